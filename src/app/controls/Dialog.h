@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+
+// A modal dialog whose default button answers Enter and whose cancel button answers Esc, also
+// when it is hidden. A close through the window frame goes to queryUnload with
+// CloseReason::User; closeFromCode() closes with CloseReason::Code.
+class Dialog : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class CloseReason { Code, User };
+
+    explicit Dialog(QWidget *parent = nullptr);
+
+    void setDefaultButton(QPushButton *button);
+    void setCancelButton(QPushButton *button);
+    // Ends the dialog from the program's own code with the given result.
+    void closeFromCode(int result);
+
+protected:
+    // Return false to keep the dialog open. The default lets every close through; a close by
+    // the user counts as cancel (the cancel button is clicked, when there is one).
+    virtual bool queryUnload(CloseReason reason);
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    QPushButton *m_defaultButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    bool m_closingFromCode = false;
+};

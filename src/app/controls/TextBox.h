@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+// A single-line text box: change runs on every change of the text, by typing or by code;
+// entering the box selects its whole text.
+class TextBox : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget *parent = nullptr);
+
+signals:
+    void change();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+};
+
+// A multi-line text box with a scroll bar; change as above.
+class MultiLineTextBox : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit MultiLineTextBox(QWidget *parent = nullptr);
+    QString text() const { return toPlainText(); }
+    void setText(const QString &text) { setPlainText(text); }
+
+signals:
+    void change();
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <string>
+#include <utility>
+
+// The one error type of the program. The source names where the error was raised (a driver's
+// name, the program's title, or the tag of the procedure that passed it on); the description
+// is the rest of the chain, read from the outside in.
+class AppError : public std::exception
+{
+public:
+    AppError(QString source, QString description);
+
+    const QString &source() const { return m_source; }
+    const QString &description() const { return m_description; }
+    const char *what() const noexcept override { return m_what.c_str(); }
+
+    // An error that the program's own code detects: the program's title is its source.
+    static AppError fromProgram(const QString &description);
+
+private:
+    QString m_source;
+    QString m_description;
+    std::string m_what;
+};
+
+// Turns whatever was caught into the error that an inner procedure raises: its own tag as
+// source, and "source->description" of what it caught as description.
+[[noreturn]] void rethrowTagged(const char *tag);
+
+// Inner procedures wrap their body in passOn, so that the handler at the top of the call chain
+// logs the whole path: passOn("frmMain:RefreshTreeView", [&] { ... }).
+template <typename Body>
+decltype(auto) passOn(const char *tag, Body &&body)
+{
+    try {
+        return std::forward<Body>(body)();
+    } catch (...) {
+        rethrowTagged(tag);
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+
+class Connection;
+
+// A client-side snapshot of one query: all rows read at once, positioned on the first.
+// A snapshot of "SELECT * FROM [T] ..." on one table is updatable: addNew, setField, update
+// (store: an INSERT, or an UPDATE by key that first checks the original values of the columns
+// it changes), deleteCurrent. Every store and delete reaches the database at once.
+class Recordset
+{
+public:
+    Recordset() = default;
+
+    bool isEOF() const;
+    void moveNext();
+    void moveFirst();
+    int recordCount() const;
+
+    int fieldCount() const;
+    QString fieldName(int position) const;
+    // Null-aware; names are matched without regard to case. An unknown name or position throws.
+    QVariant field(const QString &name) const;
+    QVariant field(int position) const;
+
+    // Only on an updatable recordset.
+    void setField(const QString &name, const QVariant &value);
+    void addNew();
+    void update();
+    void deleteCurrent();
+
+    void close();
+    bool isUpdatable() const;
+
+private:
+    friend class RecordsetLoader;
+    std::shared_ptr<Connection> m_connection;
+    QString m_table;     // empty when not updatable
+    QString m_keyColumn; // e.g. "groupID" for [Group]
+    QStringList m_columns;
+    QVector<QVector<QVariant>> m_rows;
+    QVector<QVector<QVariant>> m_originals; // as read, for the optimistic check
+    int m_position = 0;
+    bool m_adding = false;
+    QVector<QVariant> m_newRow;
+    QVector<bool> m_changed;
+    bool m_open = false;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "data/Recordset.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+
+class Connection;
+
+// The program's one database connection and its recordsets.
+namespace modDatabase {
+
+// Builds a new shared connection from the settings in memory and tries to open it. Never
+// throws: the outcome is IsConnectionOpen(), the last failing step's text LastConnectionError().
+void OpenConnection();
+QString LastConnectionError();
+bool IsConnectionOpen();
+
+// The shared connection itself, for the settings dialog to keep and put back. May be null.
+std::shared_ptr<Connection> SharedConnection();
+void SetSharedConnection(std::shared_ptr<Connection> connection);
+
+// Runs the query on the shared connection (reopened when closed) and returns its snapshot.
+// Values are bound, in order, to the "?" markers of the text.
+Recordset GetRecordset(const QString &strSQL, const QVariantList &params = {});
+
+// Deletes every row of rs from its current row to its end, one at a time.
+void DeleteRecordset(Recordset &rs);
+
+void CloseConnection();
+
+QVariant StrToNull(const QString &strValue);
+QString NullToStr(const QVariant &varValue);
+
+// Multi-row writes that belong together: rolls back on destruction unless committed.
+class Transaction
+{
+public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    std::shared_ptr<Connection> m_connection;
+    bool m_done = false;
+};
+
+} // namespace modDatabase

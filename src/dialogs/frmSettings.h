@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/controls/Dialog.h"
+
+#include <memory>
+
+class Connection;
+
+// The settings dialog "Nastavitve": database kind and location, credentials, page file.
+// OK stores the values only after a connection with them opened; Cancel puts back the stored
+// values and the connection in use before. Cancel with no working connection before asks the
+// program to end: endProgram() is then true and the dialog is rejected.
+class frmSettings : public Dialog
+{
+    Q_OBJECT
+public:
+    explicit frmSettings(QWidget *parent = nullptr);
+    ~frmSettings() override;
+
+    bool endProgram() const { return m_endProgram; }
+
+private:
+    bool m_endProgram = false;
+    std::shared_ptr<Connection> m_savedConnection;
+    struct Controls;
+    std::unique_ptr<Controls> m_controls;
+};

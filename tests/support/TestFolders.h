@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Fresh, private folders for one test: configuration, data, runtime and the working directory
+// are all pointed (through the XDG variables and chdir) into one temporary folder, so that no
+// test sees another's settings, log or page file. Restores the previous working directory.
+class TestFolders
+{
+public:
+    TestFolders();
+    ~TestFolders();
+
+    QString root() const;
+    QString workDir() const;      // the working directory (errors.log lands here)
+    QString configDir() const;    // $XDG_CONFIG_HOME
+    QString dataDir() const;      // $XDG_DATA_HOME
+    QString runtimeDir() const;   // $XDG_RUNTIME_DIR
+
+    // A new empty database made from the schema, in the working directory.
+    QString makeDatabase(const QString &fileName = QStringLiteral("Jedilko.mdb")) const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_previousWorkDir;
+};
