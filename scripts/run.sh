@@ -3,11 +3,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DJEDILKO_BUILD_TESTS=OFF >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr/local -DJEDILKO_BUILD_TESTS=OFF >/dev/null
 cmake --build build -j "$(nproc)"
 if [ "$(id -u)" -eq 0 ]; then
   cmake --install build >/dev/null
 else
   sudo cmake --install build >/dev/null
 fi
-exec jedilko-start
+exec /usr/local/bin/jedilko-start
