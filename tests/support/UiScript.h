@@ -5,8 +5,9 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
-
+#include <QStringList>
 #include <functional>
+#include <memory>
 
 // A scripted stand-in for message boxes and modal dialogs. Each step says what the program must
 // show next and how the test answers it. A box or dialog that the script does not expect fails
@@ -20,13 +21,16 @@
 class UiScript : public ui::Backend
 {
 public:
-    UiScript();  // installs itself
+    UiScript(); // installs itself
     ~UiScript() override; // puts the real backend back
+    UiScript(const UiScript &) = delete;
+    UiScript &operator=(const UiScript &) = delete;
 
     UiScript &expectQuestion(const QString &text, bool answerYes);
     UiScript &expectMessage(const QString &text, ui::Icon icon = ui::Icon::Information);
     // Message whose text starts with prefix (for texts that carry a driver's message).
-    UiScript &expectMessageStartingWith(const QString &prefix, ui::Icon icon = ui::Icon::Information);
+    UiScript &expectMessageStartingWith(
+        const QString &prefix, ui::Icon icon = ui::Icon::Information);
     // The fixed error message of the error handlers.
     UiScript &expectErrorMessage();
     // The dialog is shown (not exec'd) before the function runs; the function presses buttons
@@ -35,6 +39,7 @@ public:
 
     // True when every step was used and nothing unexpected was shown.
     bool finished() const;
+    // What went wrong, one line each: unexpected boxes and dialogs, then the steps left unused.
     QString problems() const;
     // Texts of every box shown so far, in order.
     const QStringList &shown() const { return m_shown; }
@@ -45,7 +50,10 @@ public:
 
 private:
     struct Step;
-    QList<Step> *m_steps;
+    // Takes the next step when it is of that kind and accepts text; records a problem otherwise.
+    std::unique_ptr<Step> take(int kind, const QString &text, ui::Icon icon);
+
+    std::unique_ptr<QList<Step>> m_steps;
     QStringList m_problems;
     QStringList m_shown;
 };

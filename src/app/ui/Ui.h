@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QCursor>
+#include <QPointer>
 #include <QString>
-
-#include <functional>
+#include <QWidget>
 
 class QDialog;
-class QWidget;
 
 // Every message box, modal dialog and wait pointer of the program goes through here, so that a
 // test can put a script in their place (see UiScript.h).
@@ -32,7 +32,7 @@ public:
     ScreenWaitPointer &operator=(const ScreenWaitPointer &) = delete;
 
 private:
-    bool m_active;
+    quint64 m_generation; // of RestoreScreenPointer calls, when the guard was made
 };
 
 // Puts the screen's default pointer back at once, as a dialog does when it opens over a command
@@ -49,8 +49,9 @@ public:
     WindowWaitPointer &operator=(const WindowWaitPointer &) = delete;
 
 private:
-    QWidget *m_window;
+    QPointer<QWidget> m_window;
     bool m_hadCursor;
+    QCursor m_previous;
 };
 
 // What a test puts in place of the real boxes and dialogs. Null restores the real ones.
