@@ -5,6 +5,7 @@
 #include <memory>
 
 class Connection;
+class QString;
 
 // The settings dialog "Nastavitve": database kind and location, credentials, page file.
 // OK stores the values only after a connection with them opened; Cancel puts back the stored
@@ -20,6 +21,14 @@ public:
     bool endProgram() const { return m_endProgram; }
 
 private:
+    void Form_Load();
+    void ChooseKind(bool sqlServer);
+    void cmdDatabase_Click();
+    void cmdNew_Click();
+    void cmdTempFilename_Click();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
     bool m_endProgram = false;
     std::shared_ptr<Connection> m_savedConnection;
     struct Controls;

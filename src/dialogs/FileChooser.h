@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The file dialogs of the settings dialog: Qt's own (so that they speak Slovenian and a test
+// can drive them), shown through the ui seam.
+namespace fileChooser {
+
+enum class Mode {
+    OpenExisting, // the file must exist
+    Save, // an existing file is replaced after a question
+    SaveNew, // the caller refuses existing files itself, so no replace question
+};
+
+// Starts from start: a folder, or a file whose folder is opened with its name filled in.
+// Returns the chosen path, or empty text when the user cancelled.
+QString Choose(QWidget *parent, Mode mode, const QString &title, const QString &filters,
+    const QString &defaultSuffix, const QString &start);
+
+} // namespace fileChooser
