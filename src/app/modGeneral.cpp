@@ -1,0 +1,132 @@
+#include "app/modGeneral.h"
+
+#include "app/controls/ComboBox.h"
+#include "app/controls/ListView.h"
+#include "app/controls/TreeView.h"
+#include "app/core/Errors.h"
+#include "app/core/Folders.h"
+#include "app/core/modRegistry.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace modGeneral {
+namespace {
+
+// "https:", "mailto:"; a drive letter such as "C:" is no scheme.
+bool HasScheme(const QString &file)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    return scheme.match(file).hasMatch();
+}
+
+// The search of one level: node and its following siblings, each before its children.
+QTreeWidgetItem *SearchLevel(QTreeWidgetItem *node, const QString &key)
+{
+    QTreeWidgetItem *parent = node->parent();
+    QTreeWidget *tree = node->treeWidget();
+    const auto siblingAt = [&](int index) {
+        return parent ? parent->child(index) : tree ? tree->topLevelItem(index) : nullptr;
+    };
+    const int first = parent ? parent->indexOfChild(node)
+        : tree               ? tree->indexOfTopLevelItem(node)
+                             : 0;
+    for (int index = first;; ++index) {
+        QTreeWidgetItem *sibling = index == first ? node : siblingAt(index);
+        if (!sibling)
+            return nullptr;
+        if (TreeView::keyOf(sibling) == key)
+            return sibling;
+        if (sibling->childCount() > 0) {
+            if (QTreeWidgetItem *found = SearchLevel(sibling->child(0), key))
+                return found;
+        }
+    }
+}
+
+} // namespace
+
+void SelectComboItem(ComboBox &combo, qint32 key)
+{
+    passOn("modGeneral:SelectComboItem", [&] {
+        for (int index = 0; index < combo.count(); ++index) {
+            if (combo.itemDataAt(index) == key) {
+                combo.selectIndex(index);
+                return;
+            }
+        }
+        combo.selectIndex(-1);
+    });
+}
+
+void SelectListItem(ListView &list, const QString &key)
+{
+    passOn("modGeneral:SelectListItem", [&] {
+        for (int index = 0; index < list.topLevelItemCount(); ++index) {
+            QTreeWidgetItem *item = list.topLevelItem(index);
+            if (ListView::keyOf(item) == key) {
+                list.selectItem(item);
+                return;
+            }
+        }
+    });
+}
+
+void SelectTreeViewItem(TreeView &tree, const QString &key)
+{
+    passOn("modGeneral:SelectTreeViewItem", [&] {
+        if (!tree.firstNode())
+            return;
+        if (QTreeWidgetItem *node = SelectNodesItem(tree.firstNode(), key))
+            tree.selectNode(node);
+    });
+}
+
+QTreeWidgetItem *SelectNodesItem(QTreeWidgetItem *node, const QString &key)
+{
+    return passOn(
+        "modGeneral:SelectNodesItem", [&] { return node ? SearchLevel(node, key) : nullptr; });
+}
+
+bool IsNumeric(const QString &text)
+{
+    return passOn("modGeneral:IsNumeric", [&] {
+        for (const QChar character : text) {
+            if (character < u'0' || character > u'9')
+                return false;
+        }
+        return true;
+    });
+}
+
+QString RemoveQuotes(const QString &text)
+{
+    return passOn("modGeneral:RemoveQuotes", [&] { return QString(text).remove(u'\''); });
+}
+
+QString ResolveRegisteredFile(const QString &file, const QString &installFolder)
+{
+    if (HasScheme(file))
+        return file;
+    const QString path = QString(file).replace(u'\\', u'/');
+    if (QDir::isAbsolutePath(path))
+        return QDir::cleanPath(path);
+    const QDir folder(QString(installFolder).replace(u'\\', u'/'));
+    return QDir::cleanPath(folder.filePath(path));
+}
+
+void OpenRegisteredFile(const QString &file)
+{
+    passOn("modGeneral:OpenRegisteredFile", [&] {
+        const QString installFolder
+            = modRegistry::GetRegistryString(QString::fromUtf8(modRegistry::kSettingsKey),
+                QStringLiteral("InstallDir"), folders::DefaultInstallFolder(), true);
+        const QString target = ResolveRegisteredFile(file, installFolder);
+        // Like the shell's "Open" verb, the outcome is the desktop's to show.
+        QDesktopServices::openUrl(HasScheme(target) ? QUrl(target) : QUrl::fromLocalFile(target));
+    });
+}
+
+} // namespace modGeneral

@@ -32,7 +32,13 @@ void OpenRegisteredFile(const QString &file);
 QString ResolveRegisteredFile(const QString &file, const QString &installFolder);
 
 // Twips to logical pixels and back: 15 twips make one pixel.
-constexpr int TwipsToPixels(int twips) { return twips / 15; }
-constexpr int PixelsToTwips(int pixels) { return pixels * 15; }
+constexpr int TwipsToPixels(int twips)
+{
+    return twips / 15;
+}
+constexpr int PixelsToTwips(int pixels)
+{
+    return pixels * 15;
+}
 
 } // namespace modGeneral

@@ -1,0 +1,38 @@
+#include "app/controls/ComboBox.h"
+
+ComboBox::ComboBox(QWidget *parent)
+    : QComboBox(parent)
+{
+    setEditable(false);
+    connect(this, &QComboBox::activated, this, &ComboBox::click);
+}
+
+void ComboBox::addEntry(const QString &text, qint32 itemData)
+{
+    // QComboBox selects the first entry added to an empty box; a refilled box selects nothing.
+    const int selected = currentIndex();
+    addItem(text, itemData);
+    if (currentIndex() != selected)
+        setCurrentIndex(selected);
+}
+
+qint32 ComboBox::itemDataAt(int index) const
+{
+    return itemData(index).toInt();
+}
+
+void ComboBox::removeAll()
+{
+    clear();
+    setCurrentIndex(-1);
+}
+
+void ComboBox::selectIndex(int index)
+{
+    if (index < 0 || index >= count()) {
+        setCurrentIndex(-1);
+        return;
+    }
+    setCurrentIndex(index);
+    emit click();
+}

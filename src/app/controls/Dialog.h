@@ -4,8 +4,8 @@
 
 class QPushButton;
 
-// A modal dialog whose default button answers Enter and whose cancel button answers Esc, also
-// when it is hidden. A close through the window frame goes to queryUnload with
+// A modal dialog whose default button answers Enter (QDialog does that) and whose cancel button
+// answers Esc, also when it is hidden. A close through the window frame goes to queryUnload with
 // CloseReason::User; closeFromCode() closes with CloseReason::Code.
 class Dialog : public QDialog
 {
@@ -25,12 +25,11 @@ protected:
     // the user counts as cancel (the cancel button is clicked, when there is one).
     virtual bool queryUnload(CloseReason reason);
 
-    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
 
 private:
     QPushButton *m_defaultButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
-    bool m_closingFromCode = false;
+    bool m_clickingCancel = false;
 };

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "app/controls/UserSelection.h"
+
+#include <QList>
 #include <QTreeWidget>
+#include <functional>
 
 // A list view in report mode: columns with a width in twips (0 hides a column) and an
-// alignment, header captions only where given; items with a text key, a text and sub-items.
-// Adding items to an empty list selects the first one.
+// alignment, header captions only where given (setHeaderShown overrides); items with a text key, a
+// text and sub-items. Adding items to an empty list selects the first one.
 class ListView : public QTreeWidget
 {
     Q_OBJECT
 public:
     explicit ListView(QWidget *parent = nullptr);
 
-    void addColumn(const QString &caption, int widthTwips,
-                   Qt::Alignment alignment = Qt::AlignLeft);
+    void addColumn(const QString &caption, int widthTwips, Qt::Alignment alignment = Qt::AlignLeft);
     void setHeaderShown(bool shown);
 
     // texts[0] is the item's text, the rest its sub-items.
@@ -27,5 +30,19 @@ public:
 signals:
     void itemClick(QTreeWidgetItem *item);
     void dblClick();
-    void columnClick(int column);
+    void columnClick(int column); // the column's position, from 0
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // Raises itemClick after the base class is done, so that a handler selecting in code raises
+    // nothing. Returns whether it raised it.
+    bool handleAsUser(const std::function<void()> &handle);
+
+    QList<Qt::Alignment> m_alignments; // one per column
+    UserSelection m_userSelection { *this };
 };

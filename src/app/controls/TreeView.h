@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/controls/UserSelection.h"
+
 #include <QHash>
 #include <QTreeWidget>
+#include <functional>
 
 // The tree view the forms rely on: nodes with a text key (unique in the tree), a text and a
 // bold flag; added as the last top-level node or as the last child of a node given by its key.
@@ -15,8 +18,8 @@ public:
 
     QTreeWidgetItem *addNode(const QString &key, const QString &text, bool bold = false);
     // Null when no node carries parentKey.
-    QTreeWidgetItem *addChild(const QString &parentKey, const QString &key, const QString &text,
-                              bool bold = false);
+    QTreeWidgetItem *addChild(
+        const QString &parentKey, const QString &key, const QString &text, bool bold = false);
     void removeAll();
 
     static QString keyOf(const QTreeWidgetItem *node);
@@ -33,10 +36,15 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Raises nodeClick after the base class is done, so that a handler selecting in code raises
+    // nothing. Returns whether it raised it.
+    bool handleAsUser(const std::function<void()> &handle);
+
     QHash<QString, QTreeWidgetItem *> m_nodesByKey;
-    bool m_selectingInCode = false;
+    UserSelection m_userSelection { *this };
 };

@@ -10,8 +10,7 @@ bool reportCurrentException(const char *tag);
 inline constexpr char kFixedMessage[] = "Prišlo je do nepričakovane napake.\r\n\r\n"
                                         "Opis napake v datoteki errors.log sporočite avtorju.";
 
-template <typename Body>
-bool report(const char *tag, Body &&body)
+template <typename Body> bool report(const char *tag, Body &&body)
 {
     try {
         body();

@@ -1,5 +1,7 @@
 #include "app/ui/Ui.h"
 
+#include "app/core/Version.h"
+
 #include <QCursor>
 #include <QDialog>
 #include <QGuiApplication>
@@ -33,7 +35,7 @@ QMessageBox::Icon toBoxIcon(Icon icon)
 
 QString title()
 {
-    return QStringLiteral("Jedilko");
+    return QString::fromUtf8(version::kTitle);
 }
 
 } // namespace
