@@ -1,0 +1,555 @@
+#include "app/core/Settings.h"
+#include "app/core/modRegistry.h"
+#include "data/Connection.h"
+#include "data/Schema.h"
+#include "data/modDatabase.h"
+#include "dialogs/frmSettings.h"
+#include "support/TestFolders.h"
+#include "support/UiScript.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStyleOption>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNotConnected = u"Povezava z zbirko podatkov ni bila vzpostavljena.\r\n\r\n"_s;
+const QString kFillQuestion
+    = u"Ali želite novo zbirko podatkov napolniti z zgledno kuharsko knjigo?"_s;
+
+template <typename T> T *control(const QWidget &form, const QString &name)
+{
+    T *found = form.findChild<T *>(name);
+    if (!found)
+        qFatal("no control %s", qPrintable(name));
+    return found;
+}
+
+QLineEdit *box(const QWidget &form, const QString &name)
+{
+    return control<QLineEdit>(form, name);
+}
+
+QPushButton *button(const QWidget &form, const QString &name)
+{
+    return control<QPushButton>(form, name);
+}
+
+int recipeCount(const QString &path)
+{
+    int count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"check"_s);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(u"SELECT COUNT(*) FROM [Recipe]"_s, db);
+            if (query.next())
+                count = query.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase(u"check"_s);
+    return count;
+}
+
+QString hiveText()
+{
+    QFile file(modRegistry::HiveFilePath(true));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// Settings as start-up would find them after an earlier session stored them.
+void storeAndLoad(const Settings &settings)
+{
+    StoreSettings(settings);
+    CurrentSettings() = ReadSettings();
+}
+
+} // namespace
+
+class tst_frmSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void hasItsDefaultValues();
+    void tabOrder();
+    void loadsTheSettings_data();
+    void loadsTheSettings();
+    void kindSwitch();
+
+    void okWithMissingFileKeepsDialogOpen();
+    void okWithGoodFileStoresAndCloses();
+    void switchToAccessStoresEmptyServer();
+    void failedOkThenCancelRestoresPrevious();
+    void cancelWithoutWorkingConnectionEndsProgram_data();
+    void cancelWithoutWorkingConnectionEndsProgram();
+
+    void fileDialogs_data();
+    void fileDialogs();
+    void cancelledFileDialogChangesNothing_data();
+    void cancelledFileDialogChangesNothing();
+
+    void newDatabase_data();
+    void newDatabase();
+    void newDatabaseRefusesExistingFile();
+
+private:
+    std::unique_ptr<TestFolders> m_folders;
+};
+
+void tst_frmSettings::init()
+{
+    m_folders = std::make_unique<TestFolders>();
+    modDatabase::SetSharedConnection(nullptr);
+    CurrentSettings() = ReadSettings();
+}
+
+void tst_frmSettings::cleanup()
+{
+    modDatabase::SetSharedConnection(nullptr);
+    CurrentSettings() = Settings {};
+    m_folders.reset();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void tst_frmSettings::hasItsDefaultValues()
+{
+    frmSettings dlg;
+    QCOMPARE(dlg.windowTitle(), u"Nastavitve"_s);
+    QVERIFY(!(dlg.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
+    QVERIFY(dlg.width() >= 310 && dlg.height() >= 210);
+
+    QVERIFY(control<QRadioButton>(dlg, u"optAccess"_s)->isChecked());
+    QVERIFY(!control<QRadioButton>(dlg, u"optSqlServer"_s)->isChecked());
+    QVERIFY(control<QLabel>(dlg, u"lblServer"_s)->isHidden());
+    QVERIFY(box(dlg, u"txtServer"_s)->isHidden());
+    QVERIFY(!button(dlg, u"cmdDatabase"_s)->isHidden());
+    QVERIFY(!button(dlg, u"cmdNew"_s)->isHidden());
+    QCOMPARE(box(dlg, u"txtDatabase"_s)->width(), 2205 / 15);
+    QCOMPARE(box(dlg, u"txtDatabase"_s)->text(), u"Jedilko.mdb"_s);
+    QCOMPARE(box(dlg, u"txtTempFilename"_s)->text(), DefaultTempFilename());
+    QVERIFY(box(dlg, u"txtServer"_s)->text().isEmpty());
+    QVERIFY(box(dlg, u"txtUsername"_s)->text().isEmpty());
+    QVERIFY(box(dlg, u"txtPassword"_s)->text().isEmpty());
+
+    QLineEdit *password = box(dlg, u"txtPassword"_s);
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    QStyleOptionFrame option;
+    option.initFrom(password);
+    QCOMPARE(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &option, password),
+        int(u'*'));
+
+    const QList<std::pair<QString, QString>> captions = {
+        { u"optAccess"_s, u"Access"_s },
+        { u"optSqlServer"_s, u"SQL Server"_s },
+        { u"lblServer"_s, u"Strežnik:"_s },
+        { u"lblDatabase"_s, u"Zbirka podatkov:"_s },
+        { u"cmdDatabase"_s, u"..."_s },
+        { u"cmdNew"_s, u"Nova..."_s },
+        { u"lblUsername"_s, u"Uporabniško ime:"_s },
+        { u"lblPassword"_s, u"Geslo:"_s },
+        { u"lblTempFilename"_s, u"Začasna datoteka:"_s },
+        { u"cmdTempFilename"_s, u"..."_s },
+        { u"cmdOK"_s, u"Potrdi"_s },
+        { u"cmdCancel"_s, u"Prekliči"_s },
+    };
+    for (const auto &[name, caption] : captions) {
+        QWidget *w = control<QWidget>(dlg, name);
+        const QVariant text = w->property("text");
+        QVERIFY2(text.toString() == caption, qPrintable(name));
+    }
+    QCOMPARE(control<QWidget>(dlg, u"fraDatabase"_s)->property("title").toString(),
+        u"Zbirka podatkov"_s);
+
+    // Everything must fit in the fixed size, with either kind chosen.
+    dlg.show();
+    for (const bool sqlServer : { false, true }) {
+        control<QRadioButton>(dlg, sqlServer ? u"optSqlServer"_s : u"optAccess"_s)->click();
+        for (QWidget *w : dlg.findChildren<QWidget *>()) {
+            if (!w->isVisible())
+                continue;
+            const QRect inDialog(w->mapTo(&dlg, QPoint(0, 0)), w->size());
+            QVERIFY2(dlg.rect().contains(inDialog), qPrintable(w->objectName()));
+        }
+    }
+    QVERIFY(button(dlg, u"cmdOK"_s)->x() < button(dlg, u"cmdCancel"_s)->x());
+}
+
+void tst_frmSettings::tabOrder()
+{
+    frmSettings dlg;
+    const QStringList expected = { u"optAccess"_s, u"optSqlServer"_s, u"txtServer"_s,
+        u"cmdDatabase"_s, u"cmdNew"_s, u"txtDatabase"_s, u"txtUsername"_s, u"txtPassword"_s,
+        u"txtTempFilename"_s, u"cmdTempFilename"_s, u"cmdOK"_s, u"cmdCancel"_s };
+    QWidget *first = control<QWidget>(dlg, u"optAccess"_s);
+    QStringList order;
+    QWidget *w = first;
+    do {
+        if (expected.contains(w->objectName()))
+            order.append(w->objectName());
+        w = w->nextInFocusChain();
+    } while (w != first);
+    QCOMPARE(order, expected);
+}
+
+void tst_frmSettings::loadsTheSettings_data()
+{
+    QTest::addColumn<int>("databaseType");
+    QTest::addColumn<bool>("sqlServer");
+    QTest::newRow("2 is SQL Server") << 2 << true;
+    QTest::newRow("1 is Access") << 1 << false;
+    QTest::newRow("0 is Access") << 0 << false;
+    QTest::newRow("3 is Access") << 3 << false;
+    QTest::newRow("-2 is Access") << -2 << false;
+}
+
+void tst_frmSettings::loadsTheSettings()
+{
+    QFETCH(int, databaseType);
+    QFETCH(bool, sqlServer);
+    storeAndLoad({ u"strežnik"_s, u"recepti"_s, u"/tmp/stran.html"_s, u"kuhar"_s, u"Žgance;1"_s,
+        databaseType });
+
+    frmSettings dlg;
+    QCOMPARE(control<QRadioButton>(dlg, u"optSqlServer"_s)->isChecked(), sqlServer);
+    QCOMPARE(control<QRadioButton>(dlg, u"optAccess"_s)->isChecked(), !sqlServer);
+    QCOMPARE(box(dlg, u"txtServer"_s)->isHidden(), !sqlServer);
+    QCOMPARE(button(dlg, u"cmdDatabase"_s)->isHidden(), sqlServer);
+    QCOMPARE(box(dlg, u"txtServer"_s)->text(), u"strežnik"_s);
+    QCOMPARE(box(dlg, u"txtDatabase"_s)->text(), u"recepti"_s);
+    QCOMPARE(box(dlg, u"txtTempFilename"_s)->text(), u"/tmp/stran.html"_s);
+    QCOMPARE(box(dlg, u"txtUsername"_s)->text(), u"kuhar"_s);
+    QCOMPARE(box(dlg, u"txtPassword"_s)->text(), u"Žgance;1"_s);
+}
+
+void tst_frmSettings::kindSwitch()
+{
+    frmSettings dlg;
+    dlg.show();
+    auto *lblServer = control<QLabel>(dlg, u"lblServer"_s);
+    QLineEdit *txtServer = box(dlg, u"txtServer"_s);
+    QLineEdit *txtDatabase = box(dlg, u"txtDatabase"_s);
+    QPushButton *cmdDatabase = button(dlg, u"cmdDatabase"_s);
+    QPushButton *cmdNew = button(dlg, u"cmdNew"_s);
+
+    control<QRadioButton>(dlg, u"optSqlServer"_s)->click();
+    QVERIFY(lblServer->isVisible() && txtServer->isVisible());
+    QVERIFY(!cmdDatabase->isVisible() && !cmdNew->isVisible());
+    QCOMPARE(txtDatabase->width(), 2565 / 15);
+
+    control<QRadioButton>(dlg, u"optAccess"_s)->click();
+    QVERIFY(!lblServer->isVisible() && !txtServer->isVisible());
+    QVERIFY(cmdDatabase->isVisible() && cmdNew->isVisible());
+    QCOMPARE(txtDatabase->width(), 2205 / 15);
+}
+
+void tst_frmSettings::okWithMissingFileKeepsDialogOpen()
+{
+    const QString missing = QDir(m_folders->workDir()).filePath(u"ni.mdb"_s);
+    UiScript script;
+    frmSettings dlg;
+    dlg.show();
+    box(dlg, u"txtDatabase"_s)->setText(missing);
+    box(dlg, u"txtUsername"_s)->setText(u"kuhar"_s);
+    button(dlg, u"cmdOK"_s)->click();
+
+    QVERIFY(!modDatabase::IsConnectionOpen());
+    QVERIFY(!modDatabase::LastConnectionError().isEmpty());
+    QCOMPARE(script.shown(), QStringList { kNotConnected + modDatabase::LastConnectionError() });
+    QVERIFY(dlg.isVisible());
+    QVERIFY(!QFile::exists(missing));
+    // What was entered stays in memory for the next try; the store keeps the old values.
+    QCOMPARE(CurrentSettings().DatabaseName, missing);
+    QCOMPARE(CurrentSettings().Username, u"kuhar"_s);
+    QCOMPARE(ReadSettings().DatabaseName, u"Jedilko.mdb"_s);
+    QVERIFY(ReadSettings().Username.isEmpty());
+}
+
+void tst_frmSettings::okWithGoodFileStoresAndCloses()
+{
+    const QString database = m_folders->makeDatabase(u"recepti.db"_s);
+    const QString page = QDir(m_folders->runtimeDir()).filePath(u"stran.html"_s);
+    const QString password = u"Tajno;geslo\"ž"_s;
+    UiScript script;
+    frmSettings dlg;
+    dlg.show();
+    box(dlg, u"txtDatabase"_s)->setText(database);
+    box(dlg, u"txtUsername"_s)->setText(u"kuhar"_s);
+    box(dlg, u"txtPassword"_s)->setText(password);
+    box(dlg, u"txtTempFilename"_s)->setText(page);
+    button(dlg, u"cmdOK"_s)->click();
+
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QVERIFY(!dlg.endProgram());
+    QVERIFY(modDatabase::IsConnectionOpen());
+
+    const Settings stored = ReadSettings();
+    QCOMPARE(stored.DatabaseType, 1);
+    QVERIFY(stored.ServerName.isEmpty());
+    QCOMPARE(stored.DatabaseName, database);
+    QCOMPARE(stored.TempFilename, page);
+    QCOMPARE(stored.Username, u"kuhar"_s);
+    QCOMPARE(stored.Password, password);
+    QVERIFY(!hiveText().contains(password));
+    QCOMPARE(CurrentSettings().Password, password);
+}
+
+void tst_frmSettings::switchToAccessStoresEmptyServer()
+{
+    const QString database = m_folders->makeDatabase();
+    storeAndLoad({ u"strežnik"_s, database, DefaultTempFilename(), {}, {}, 2 });
+    UiScript script;
+    frmSettings dlg;
+    dlg.show();
+    QVERIFY(control<QRadioButton>(dlg, u"optSqlServer"_s)->isChecked());
+    control<QRadioButton>(dlg, u"optAccess"_s)->click();
+    button(dlg, u"cmdOK"_s)->click();
+
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(ReadSettings().DatabaseType, 1);
+    QVERIFY(ReadSettings().ServerName.isEmpty());
+    QVERIFY(CurrentSettings().ServerName.isEmpty());
+}
+
+void tst_frmSettings::failedOkThenCancelRestoresPrevious()
+{
+    const QString database = m_folders->makeDatabase();
+    storeAndLoad({ {}, database, DefaultTempFilename(), u"kuhar"_s, u"geslo"_s, 1 });
+    modDatabase::OpenConnection();
+    const std::shared_ptr<Connection> previous = modDatabase::SharedConnection();
+    QVERIFY(previous && previous->isOpen());
+
+    UiScript script;
+    script.expectMessageStartingWith(kNotConnected);
+    frmSettings dlg;
+    dlg.show();
+    box(dlg, u"txtDatabase"_s)->setText(u"ni.mdb"_s);
+    box(dlg, u"txtUsername"_s)->setText(u"drugi"_s);
+    button(dlg, u"cmdOK"_s)->click();
+    QVERIFY(dlg.isVisible());
+    QVERIFY(modDatabase::SharedConnection() != previous);
+
+    button(dlg, u"cmdCancel"_s)->click();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QVERIFY(!dlg.endProgram());
+    QCOMPARE(modDatabase::SharedConnection(), previous);
+    QVERIFY(previous->isOpen());
+    QCOMPARE(CurrentSettings().DatabaseName, database);
+    QCOMPARE(CurrentSettings().Username, u"kuhar"_s);
+    QCOMPARE(CurrentSettings().Password, u"geslo"_s);
+    QCOMPARE(ReadSettings().DatabaseName, database);
+}
+
+void tst_frmSettings::cancelWithoutWorkingConnectionEndsProgram_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("triedToConnect");
+    for (const bool tried : { false, true }) {
+        const char *state = tried ? "failed connection" : "no connection";
+        for (const char *how : { "button", "Esc", "close box" })
+            QTest::addRow("%s, %s", how, state) << QString::fromLatin1(how) << tried;
+    }
+}
+
+void tst_frmSettings::cancelWithoutWorkingConnectionEndsProgram()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, triedToConnect);
+    if (triedToConnect)
+        modDatabase::OpenConnection(); // "Jedilko.mdb" does not exist
+    QVERIFY(!modDatabase::IsConnectionOpen());
+
+    UiScript script;
+    frmSettings dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    box(dlg, u"txtDatabase"_s)->setText(u"drugo.mdb"_s);
+    if (how == u"button")
+        button(dlg, u"cmdCancel"_s)->click();
+    else if (how == u"Esc")
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+    else
+        dlg.close();
+
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QVERIFY(dlg.endProgram());
+    QVERIFY(!QFile::exists(modRegistry::HiveFilePath(true)));
+}
+
+void tst_frmSettings::fileDialogs_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("chosen");
+
+    QTest::newRow("database") << u"cmdDatabase"_s << u"txtDatabase"_s
+                              << u"Izberite zbirko podatkov"_s
+                              << u"Zbirka podatkov (*.mdb *.db *.sqlite)"_s << u"mdb"_s << false
+                              << u"druga.mdb"_s;
+    QTest::newRow("page file") << u"cmdTempFilename"_s << u"txtTempFilename"_s
+                               << u"Izberite začasno datoteko"_s << u"Dokument HTML (*.html)"_s
+                               << u"html"_s << true << u"nova.html"_s;
+}
+
+// The dialog opens where the box points, with the box's file selected; the chosen file lands
+// in the box.
+void tst_frmSettings::fileDialogs()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(QString, boxName);
+    QFETCH(QString, title);
+    QFETCH(QString, filter);
+    QFETCH(QString, suffix);
+    QFETCH(bool, save);
+    QFETCH(QString, chosen);
+
+    const QDir work(m_folders->workDir());
+    work.mkdir(u"mapa"_s);
+    const QString start = m_folders->makeDatabase(u"mapa/zdaj.x"_s);
+    const QString target = work.filePath(chosen);
+    QVERIFY(QFile::copy(start, target));
+
+    UiScript script;
+    script.expectDialog([&](QDialog &shown) {
+        auto *fd = qobject_cast<QFileDialog *>(&shown);
+        if (!fd)
+            return int(QDialog::Rejected);
+        [&] {
+            QCOMPARE(fd->windowTitle(), title);
+            QCOMPARE(fd->nameFilters().value(0), filter);
+            QCOMPARE(fd->defaultSuffix(), suffix);
+            QCOMPARE(fd->acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+            QCOMPARE(fd->fileMode(), save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+            QVERIFY(!fd->testOption(QFileDialog::DontConfirmOverwrite));
+            QCOMPARE(fd->directory().absolutePath(), work.filePath(u"mapa"_s));
+            QCOMPARE(fd->selectedFiles().value(0), start);
+        }();
+        fd->selectFile(target);
+        return int(QDialog::Accepted);
+    });
+    frmSettings dlg;
+    box(dlg, boxName)->setText(start);
+    button(dlg, buttonName)->click();
+
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QCOMPARE(box(dlg, boxName)->text(), target);
+}
+
+void tst_frmSettings::cancelledFileDialogChangesNothing_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::newRow("database") << u"cmdDatabase"_s;
+    QTest::newRow("new database") << u"cmdNew"_s;
+    QTest::newRow("page file") << u"cmdTempFilename"_s;
+}
+
+void tst_frmSettings::cancelledFileDialogChangesNothing()
+{
+    QFETCH(QString, buttonName);
+    UiScript script;
+    script.expectDialog([](QDialog &) { return int(QDialog::Rejected); });
+    frmSettings dlg;
+    const QStringList names = { u"txtDatabase"_s, u"txtTempFilename"_s };
+    const QStringList before = { box(dlg, names[0])->text(), box(dlg, names[1])->text() };
+    button(dlg, buttonName)->click();
+
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QVERIFY(script.shown().isEmpty());
+    QCOMPARE(QStringList({ box(dlg, names[0])->text(), box(dlg, names[1])->text() }), before);
+    QCOMPARE(QDir(m_folders->workDir()).entryList(QDir::Files), QStringList());
+}
+
+void tst_frmSettings::newDatabase_data()
+{
+    QTest::addColumn<bool>("fill");
+    QTest::newRow("with the sample cookbook") << true;
+    QTest::newRow("empty") << false;
+}
+
+void tst_frmSettings::newDatabase()
+{
+    QFETCH(bool, fill);
+    const QString path = QDir(m_folders->workDir()).filePath(u"nova.mdb"_s);
+    UiScript script;
+    script.expectDialog([&](QDialog &shown) {
+        auto *fd = qobject_cast<QFileDialog *>(&shown);
+        if (!fd)
+            return int(QDialog::Rejected);
+        [&] {
+            QCOMPARE(fd->windowTitle(), u"Nova zbirka podatkov"_s);
+            QCOMPARE(fd->acceptMode(), QFileDialog::AcceptSave);
+            QCOMPARE(fd->defaultSuffix(), u"mdb"_s);
+        }();
+        fd->selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    script.expectQuestion(kFillQuestion, fill);
+    frmSettings dlg;
+    button(dlg, u"cmdNew"_s)->click();
+
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QCOMPARE(box(dlg, u"txtDatabase"_s)->text(), path);
+    const int recipes = recipeCount(path);
+    if (fill)
+        QVERIFY(recipes > 0);
+    else
+        QCOMPARE(recipes, 0);
+}
+
+void tst_frmSettings::newDatabaseRefusesExistingFile()
+{
+    const QString path = QDir(m_folders->workDir()).filePath(u"obstaja.mdb"_s);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("moji podatki");
+    }
+    UiScript script;
+    script.expectDialog([&](QDialog &shown) {
+        if (auto *fd = qobject_cast<QFileDialog *>(&shown))
+            fd->selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    script.expectMessage(
+        u"Datoteka "_s % path % u" že obstaja. Nova zbirka podatkov potrebuje ime, ki ga še ni."_s);
+    frmSettings dlg;
+    button(dlg, u"cmdNew"_s)->click();
+
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QCOMPARE(box(dlg, u"txtDatabase"_s)->text(), u"Jedilko.mdb"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("moji podatki"));
+}
+
+QTEST_MAIN(tst_frmSettings)
+#include "tst_frmSettings.moc"
