@@ -1,0 +1,95 @@
+#include "display/PageFile.h"
+
+#include "app/core/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringDecoder>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace pagefile {
+
+namespace {
+
+// The characters Windows-1250 holds, read off its own decoding table. Asking the encoder instead
+// would lose U+FEFF, which it drops without complaint.
+const QHash<char32_t, char> &Windows1250Bytes()
+{
+    static const QHash<char32_t, char> table = [] {
+        QHash<char32_t, char> bytes;
+        QStringDecoder decoder("windows-1250");
+        for (int byte = 0x80; byte <= 0xFF; ++byte) {
+            const char single = static_cast<char>(byte);
+            const QString decoded = decoder(QByteArrayView(&single, 1));
+            decoder.resetState();
+            if (decoded.size() == 1 && decoded.at(0) != QChar::ReplacementCharacter)
+                bytes.insert(decoded.at(0).unicode(), single);
+        }
+        return bytes;
+    }();
+    return table;
+}
+
+[[noreturn]] void ThrowNotWritten(const QString &path, const QString &reason)
+{
+    throw AppError::fromProgram(
+        u"Datoteke "_s + QDir::toNativeSeparators(path) + u" ni mogoče zapisati: "_s + reason);
+}
+
+} // namespace
+
+QByteArray EncodeWindows1250(const QString &page)
+{
+    const QHash<char32_t, char> &bytes = Windows1250Bytes();
+    QByteArray encoded;
+    encoded.reserve(page.size());
+    for (qsizetype i = 0; i < page.size(); ++i) {
+        char32_t codePoint = page.at(i).unicode();
+        if (QChar::isHighSurrogate(codePoint) && i + 1 < page.size()
+            && page.at(i + 1).isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(page.at(i), page.at(i + 1));
+            ++i;
+        }
+        if (codePoint < 0x80) {
+            encoded += static_cast<char>(codePoint);
+        } else if (const auto found = bytes.constFind(codePoint); found != bytes.cend()) {
+            encoded += *found;
+        } else {
+            encoded += "&#";
+            encoded += QByteArray::number(static_cast<uint>(codePoint));
+            encoded += ';';
+        }
+    }
+    return encoded;
+}
+
+void WritePageFile(const QString &path, const QString &page)
+{
+    const QByteArray bytes = EncodeWindows1250(page);
+    const QFileInfo target(path);
+    QTemporaryFile file(target.absoluteDir().filePath(target.fileName() + u".XXXXXX"_s));
+    if (!file.open())
+        ThrowNotWritten(path, file.errorString());
+    if (file.write(bytes) != bytes.size())
+        ThrowNotWritten(path, file.errorString());
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        ThrowNotWritten(path, file.errorString());
+    // rename() replaces a link planted at the path instead of writing through it, as QSaveFile
+    // would.
+    const QByteArray from = QFile::encodeName(file.fileName());
+    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
+    if (std::rename(from.constData(), to.constData()) != 0) {
+        const int renameError = errno;
+        ThrowNotWritten(path, qt_error_string(renameError));
+    }
+    file.setAutoRemove(false);
+}
+
+} // namespace pagefile
