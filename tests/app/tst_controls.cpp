@@ -1,0 +1,483 @@
+#include "LeakCheck.h"
+#include "SampleTree.h"
+#include "app/controls/ComboBox.h"
+#include "app/controls/Dialog.h"
+#include "app/controls/ListView.h"
+#include "app/controls/TextBox.h"
+#include "app/controls/TreeView.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPoint centreOf(const QTreeWidget &view, QTreeWidgetItem *item)
+{
+    return view.visualItemRect(item).center();
+}
+
+// Records why queryUnload was asked and can refuse.
+class ProbeDialog : public Dialog
+{
+public:
+    ProbeDialog()
+    {
+        auto *layout = new QVBoxLayout(this);
+        box = new TextBox(this);
+        ok = new QPushButton(u"V redu"_s, this);
+        cancel = new QPushButton(u"Prekliči"_s, this);
+        layout->addWidget(box);
+        layout->addWidget(ok);
+        layout->addWidget(cancel);
+        setDefaultButton(ok);
+        setCancelButton(cancel);
+        connect(ok, &QPushButton::clicked, this, [this] { closeFromCode(QDialog::Accepted); });
+        connect(cancel, &QPushButton::clicked, this, [this] { closeFromCode(QDialog::Rejected); });
+    }
+
+    QList<CloseReason> reasons;
+    bool allowClose = true;
+    TextBox *box;
+    QPushButton *ok;
+    QPushButton *cancel;
+
+protected:
+    bool queryUnload(CloseReason reason) override
+    {
+        reasons.append(reason);
+        return allowClose;
+    }
+};
+
+void showActive(QWidget &widget)
+{
+    widget.show();
+    widget.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&widget));
+}
+
+} // namespace
+
+class TestControls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void treeAddsByKey();
+    void treeSelectInCodeShowsTheNodeQuietly();
+    void treeUserClickRaisesNodeClick();
+    void treeKeyboardRaisesNodeClick();
+    void treeSelectInNodeClickRaisesNothingMore();
+    void treeRightPressKeepsTheSelection();
+    void treeDoubleClickActsOnTheClickedNode();
+    void treeRemoveAllForgetsKeys();
+
+    void listSelectsFirstItemOfAnEmptyList();
+    void listColumns();
+    void listUserClickRaisesItemClick();
+    void listColumnClick();
+
+    void comboSelectInCodeRaisesClick();
+    void comboUserChoiceRaisesClick();
+    void comboRefillSelectsNothing();
+
+    void textBoxChange();
+    void textBoxSelectsAllOnEntering_data();
+    void textBoxSelectsAllOnEntering();
+    void multiLineChange();
+
+    void dialogEnterPressesDefaultButton();
+    void dialogEscPressesHiddenCancelButton();
+    void dialogFrameCloseCountsAsCancel();
+    void dialogRefusedCloseStaysOpen();
+    void dialogCloseFromCode();
+    void dialogWithoutCancelButton();
+    void dialogCancelHandlerThatRejects();
+};
+
+void TestControls::cleanup()
+{
+    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), qPrintable(leakedWindows()));
+}
+
+void TestControls::treeAddsByKey()
+{
+    TreeView tree;
+    fillSampleTree(tree);
+    QTreeWidgetItem *group = tree.firstNode();
+    QCOMPARE(TreeView::keyOf(group), u"G1"_s);
+    QVERIFY(group->font(0).bold());
+    QCOMPARE(group->childCount(), 2);
+    QCOMPARE(TreeView::keyOf(group->child(1)), u"T2"_s); // added as the last child
+    QTreeWidgetItem *recipe = group->child(0)->child(1);
+    QCOMPARE(TreeView::keyOf(recipe), u"R2"_s);
+    QCOMPARE(recipe->text(0), u"Juha z rezanci"_s);
+    QVERIFY(!recipe->font(0).bold());
+    QVERIFY(!tree.addChild(u"T9"_s, u"R9"_s, u"Brez skupine"_s));
+    QCOMPARE(tree.topLevelItemCount(), 2);
+    QVERIFY(tree.selectedKey().isEmpty());
+}
+
+void TestControls::treeSelectInCodeShowsTheNodeQuietly()
+{
+    TreeView tree;
+    fillSampleTree(tree);
+    QSignalSpy clicks(&tree, &TreeView::nodeClick);
+    QTreeWidgetItem *recipe = tree.firstNode()->child(0)->child(1);
+    tree.selectNode(recipe);
+    QCOMPARE(tree.selectedNode(), recipe);
+    QCOMPARE(tree.selectedKey(), u"R2"_s);
+    QVERIFY(tree.firstNode()->isExpanded());
+    QVERIFY(tree.firstNode()->child(0)->isExpanded());
+    QCOMPARE(clicks.count(), 0);
+}
+
+void TestControls::treeUserClickRaisesNodeClick()
+{
+    TreeView tree;
+    fillSampleTree(tree);
+    showActive(tree);
+    QSignalSpy clicks(&tree, &TreeView::nodeClick);
+    QTreeWidgetItem *second = tree.topLevelItem(1);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, centreOf(tree, second));
+    QCOMPARE(tree.selectedNode(), second);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(clicks.at(0).at(0).value<QTreeWidgetItem *>(), second);
+    // Clicking the selected node again is a node click too.
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, centreOf(tree, second));
+    QCOMPARE(clicks.count(), 2);
+}
+
+void TestControls::treeKeyboardRaisesNodeClick()
+{
+    TreeView tree;
+    fillSampleTree(tree);
+    showActive(tree);
+    tree.selectNode(tree.firstNode());
+    QSignalSpy clicks(&tree, &TreeView::nodeClick);
+    QTest::keyClick(&tree, Qt::Key_Down);
+    QCOMPARE(tree.selectedKey(), u"G2"_s);
+    QCOMPARE(clicks.count(), 1);
+}
+
+void TestControls::treeSelectInNodeClickRaisesNothingMore()
+{
+    TreeView tree;
+    fillSampleTree(tree);
+    showActive(tree);
+    // Handlers rebuild the tree and select a node again by its key.
+    int clicks = 0;
+    connect(&tree, &TreeView::nodeClick, &tree, [&](QTreeWidgetItem *) {
+        ++clicks;
+        tree.removeAll();
+        fillSampleTree(tree);
+        tree.selectNode(tree.firstNode()->child(1));
+    });
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, centreOf(tree, tree.topLevelItem(1)));
+    QCOMPARE(clicks, 1);
+    QCOMPARE(tree.selectedKey(), u"T2"_s);
+}
+
+void TestControls::treeRightPressKeepsTheSelection()
+{
+    TreeView tree;
+    fillSampleTree(tree);
+    showActive(tree);
+    tree.selectNode(tree.firstNode());
+    QSignalSpy clicks(&tree, &TreeView::nodeClick);
+    QSignalSpy rightDowns(&tree, &TreeView::rightMouseDown);
+    const QPoint at = centreOf(tree, tree.topLevelItem(1));
+    QTest::mousePress(tree.viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(tree.viewport(), Qt::RightButton, {}, at);
+    QCOMPARE(tree.selectedKey(), u"G1"_s);
+    QCOMPARE(clicks.count(), 0);
+    QCOMPARE(rightDowns.count(), 1);
+    QCOMPARE(rightDowns.at(0).at(0).toPoint(), tree.viewport()->mapToGlobal(at));
+}
+
+void TestControls::treeDoubleClickActsOnTheClickedNode()
+{
+    TreeView tree;
+    fillSampleTree(tree);
+    showActive(tree);
+    tree.selectNode(tree.firstNode());
+    QSignalSpy clicks(&tree, &TreeView::nodeClick);
+    QString keyAtDoubleClick;
+    connect(&tree, &TreeView::dblClick, &tree, [&] { keyAtDoubleClick = tree.selectedKey(); });
+    const QPoint at = centreOf(tree, tree.topLevelItem(1));
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(keyAtDoubleClick, u"G2"_s);
+    QCOMPARE(clicks.at(0).at(0).value<QTreeWidgetItem *>(), tree.topLevelItem(1));
+}
+
+void TestControls::treeRemoveAllForgetsKeys()
+{
+    TreeView tree;
+    fillSampleTree(tree);
+    tree.selectNode(tree.firstNode());
+    QSignalSpy clicks(&tree, &TreeView::nodeClick);
+    tree.removeAll();
+    QCOMPARE(tree.topLevelItemCount(), 0);
+    QVERIFY(!tree.addChild(u"G1"_s, u"T1"_s, u"Goveje juhe"_s));
+    QVERIFY(tree.selectedKey().isEmpty());
+    QCOMPARE(clicks.count(), 0);
+}
+
+void TestControls::listSelectsFirstItemOfAnEmptyList()
+{
+    ListView list;
+    list.addColumn(QString(), 3000);
+    QSignalSpy clicks(&list, &ListView::itemClick);
+    list.addItem(u"I1"_s, { u"Čebula"_s });
+    list.addItem(u"I2"_s, { u"Sol"_s });
+    QCOMPARE(list.selectedKey(), u"I1"_s);
+    list.selectItem(list.topLevelItem(1));
+    list.addItem(u"I3"_s, { u"Poper"_s });
+    QCOMPARE(list.selectedKey(), u"I2"_s); // a list that had items keeps its selection
+    list.removeAll();
+    QVERIFY(!list.selectedItem());
+    list.addItem(u"I4"_s, { u"Moka"_s });
+    QCOMPARE(list.selectedKey(), u"I4"_s);
+    QCOMPARE(clicks.count(), 0);
+}
+
+void TestControls::listColumns()
+{
+    ListView list;
+    list.addColumn(QString(), 3000);
+    list.addColumn(QString(), 0);
+    list.addColumn(QString(), 1500, Qt::AlignRight);
+    QVERIFY(list.isHeaderHidden());
+    QTreeWidgetItem *item = list.addItem(u"I1"_s, { u"Jajca"_s, u"7"_s, u"3"_s });
+    QCOMPARE(list.columnCount(), 3);
+    QVERIFY(!list.isColumnHidden(0));
+    QVERIFY(list.isColumnHidden(1));
+    QCOMPARE(list.columnWidth(0), 200);
+    QCOMPARE(list.columnWidth(2), 100);
+    QVERIFY(Qt::Alignment(item->textAlignment(2)) & Qt::AlignRight);
+    QCOMPARE(item->text(1), u"7"_s);
+
+    ListView withCaptions;
+    withCaptions.addColumn(u"Naslov"_s, 3000);
+    QVERIFY(!withCaptions.isHeaderHidden());
+    QCOMPARE(withCaptions.headerItem()->text(0), u"Naslov"_s);
+}
+
+void TestControls::listUserClickRaisesItemClick()
+{
+    ListView list;
+    list.addColumn(QString(), 3000);
+    list.addItem(u"I1"_s, { u"Čebula"_s });
+    list.addItem(u"I2"_s, { u"Sol"_s });
+    showActive(list);
+    QSignalSpy clicks(&list, &ListView::itemClick);
+    QSignalSpy doubles(&list, &ListView::dblClick);
+    const QPoint at = centreOf(list, list.topLevelItem(1));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(list.selectedKey(), u"I2"_s);
+    QCOMPARE(clicks.count(), 1);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(doubles.count(), 1);
+    QTest::keyClick(&list, Qt::Key_Up);
+    QCOMPARE(list.selectedKey(), u"I1"_s);
+    QCOMPARE(clicks.last().at(0).value<QTreeWidgetItem *>(), list.topLevelItem(0));
+}
+
+void TestControls::listColumnClick()
+{
+    ListView list;
+    list.addColumn(u"Naslov"_s, 3000);
+    list.addColumn(u"Skupina"_s, 3000);
+    showActive(list);
+    QSignalSpy columns(&list, &ListView::columnClick);
+    QHeaderView *header = list.header();
+    const QPoint at(header->sectionViewportPosition(1) + 10, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(columns.count(), 1);
+    QCOMPARE(columns.at(0).at(0).toInt(), 1);
+}
+
+void TestControls::comboSelectInCodeRaisesClick()
+{
+    ComboBox combo;
+    combo.addEntry(u"Juhe"_s, 7);
+    combo.addEntry(u"Sladice"_s, 9);
+    QSignalSpy clicks(&combo, &ComboBox::click);
+    combo.selectIndex(1);
+    QCOMPARE(combo.currentIndex(), 1);
+    QCOMPARE(combo.itemDataAt(1), 9);
+    QCOMPARE(clicks.count(), 1);
+    combo.selectIndex(-1);
+    QCOMPARE(combo.currentIndex(), -1);
+    QCOMPARE(clicks.count(), 1);
+}
+
+void TestControls::comboUserChoiceRaisesClick()
+{
+    ComboBox combo;
+    combo.addEntry(u"Juhe"_s, 7);
+    combo.addEntry(u"Sladice"_s, 9);
+    combo.selectIndex(0);
+    showActive(combo);
+    QSignalSpy clicks(&combo, &ComboBox::click);
+    QTest::keyClick(&combo, Qt::Key_Down);
+    QCOMPARE(combo.currentIndex(), 1);
+    QCOMPARE(clicks.count(), 1);
+}
+
+void TestControls::comboRefillSelectsNothing()
+{
+    ComboBox combo;
+    combo.addEntry(u"Juhe"_s, 7);
+    QCOMPARE(combo.currentIndex(), -1);
+    combo.selectIndex(0);
+    combo.removeAll();
+    combo.addEntry(u"Sladice"_s, 9);
+    combo.addEntry(u"Juhe"_s, 7);
+    QCOMPARE(combo.currentIndex(), -1);
+    QVERIFY(combo.currentText().isEmpty());
+}
+
+void TestControls::textBoxChange()
+{
+    TextBox box;
+    showActive(box);
+    QSignalSpy changes(&box, &TextBox::change);
+    box.setText(u"Juha"_s);
+    QCOMPARE(changes.count(), 1);
+    box.end(false);
+    QTest::keyClicks(&box, u"ab"_s);
+    QCOMPARE(box.text(), u"Juhaab"_s);
+    QCOMPARE(changes.count(), 3);
+    box.setMaxLength(6);
+    QTest::keyClick(&box, Qt::Key_C);
+    QCOMPARE(box.text(), u"Juhaab"_s);
+}
+
+void TestControls::textBoxSelectsAllOnEntering_data()
+{
+    QTest::addColumn<bool>("byMouse");
+    QTest::newRow("tab") << false;
+    QTest::newRow("mouse click") << true;
+}
+
+void TestControls::textBoxSelectsAllOnEntering()
+{
+    QFETCH(bool, byMouse);
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *first = new TextBox(&form);
+    auto *second = new TextBox(&form);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    second->setText(u"Goveja juha"_s);
+    showActive(form);
+    first->setFocus();
+    if (byMouse)
+        QTest::mouseClick(second, Qt::LeftButton, {}, second->rect().center());
+    else
+        QTest::keyClick(first, Qt::Key_Tab);
+    QTRY_COMPARE(second->selectedText(), u"Goveja juha"_s);
+}
+
+void TestControls::multiLineChange()
+{
+    MultiLineTextBox box;
+    QSignalSpy changes(&box, &MultiLineTextBox::change);
+    box.setText(u"Zavremo vodo."_s);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(box.text(), u"Zavremo vodo."_s);
+}
+
+void TestControls::dialogEnterPressesDefaultButton()
+{
+    ProbeDialog dlg;
+    showActive(dlg);
+    dlg.box->setFocus();
+    QSignalSpy oks(dlg.ok, &QPushButton::clicked);
+    QTest::keyClick(dlg.box, Qt::Key_Return);
+    QCOMPARE(oks.count(), 1);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QVERIFY(!dlg.isVisible());
+}
+
+void TestControls::dialogEscPressesHiddenCancelButton()
+{
+    ProbeDialog dlg;
+    dlg.cancel->hide();
+    showActive(dlg);
+    dlg.box->setFocus();
+    QSignalSpy cancels(dlg.cancel, &QPushButton::clicked);
+    QTest::keyClick(dlg.box, Qt::Key_Escape);
+    QCOMPARE(cancels.count(), 1);
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QVERIFY(!dlg.isVisible());
+}
+
+void TestControls::dialogFrameCloseCountsAsCancel()
+{
+    ProbeDialog dlg;
+    showActive(dlg);
+    QSignalSpy cancels(dlg.cancel, &QPushButton::clicked);
+    QVERIFY(dlg.close());
+    QCOMPARE(dlg.reasons.value(0), Dialog::CloseReason::User);
+    QCOMPARE(cancels.count(), 1);
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QVERIFY(!dlg.isVisible());
+}
+
+void TestControls::dialogRefusedCloseStaysOpen()
+{
+    ProbeDialog dlg;
+    dlg.allowClose = false;
+    showActive(dlg);
+    QSignalSpy cancels(dlg.cancel, &QPushButton::clicked);
+    QVERIFY(!dlg.close());
+    QCOMPARE(cancels.count(), 0);
+    QVERIFY(dlg.isVisible());
+}
+
+void TestControls::dialogCloseFromCode()
+{
+    ProbeDialog dlg;
+    showActive(dlg);
+    dlg.closeFromCode(QDialog::Accepted);
+    QCOMPARE(dlg.reasons, QList<Dialog::CloseReason> { Dialog::CloseReason::Code });
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QVERIFY(!dlg.isVisible());
+}
+
+void TestControls::dialogWithoutCancelButton()
+{
+    Dialog dlg;
+    auto *box = new TextBox(&dlg);
+    showActive(dlg);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+}
+
+void TestControls::dialogCancelHandlerThatRejects()
+{
+    Dialog dlg;
+    auto *cancel = new QPushButton(u"Prekliči"_s, &dlg);
+    dlg.setCancelButton(cancel);
+    connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);
+    showActive(dlg);
+    QSignalSpy cancels(cancel, &QPushButton::clicked);
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    QCOMPARE(cancels.count(), 1);
+    QVERIFY(!dlg.isVisible());
+}
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"
