@@ -2,6 +2,7 @@
 
 #include <QTextBrowser>
 
+class QDate;
 class QPrinter;
 
 // The page view of the main window. Shows a file's present content every time it is pointed at
@@ -21,7 +22,8 @@ public:
     QString pageTitle() const;
 
     // Prints with the print dialog first (prompt) or at once on the default printer. Returns
-    // false when the user cancelled the dialog. printTemplateTeardown follows a finished job.
+    // false when the user cancelled the dialog. printTemplateTeardown follows a finished job,
+    // later, from the event loop; a cancelled dialog or a failed job raises none.
     // Throws AppError when there is no printer to print on (without the dialog).
     bool printPage(bool prompt, const QString &header, const QString &footer);
     // Prints into a PDF file instead of a printer, with the same header and footer.
@@ -32,10 +34,13 @@ public:
     void paintPages(QPrinter &printer, const QString &header, const QString &footer);
 
     // The header or footer text for one page, split into its left and right part.
-    struct HeaderLine { QString left; QString right; };
+    struct HeaderLine
+    {
+        QString left;
+        QString right;
+    };
     static HeaderLine expandPageSetupCodes(const QString &codes, const QString &title,
-                                           const QString &address, int page, int pages,
-                                           const QDate &date);
+        const QString &address, int page, int pages, const QDate &date);
 
 signals:
     void printTemplateTeardown();
@@ -45,5 +50,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // Paints the job and announces its end once control is back in the event loop.
+    void printJob(QPrinter &printer, const QString &header, const QString &footer);
+
     QString m_address;
 };

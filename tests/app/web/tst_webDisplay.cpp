@@ -1,0 +1,424 @@
+#include "app/core/Errors.h"
+#include "app/web/webDisplay.h"
+#include "support/TestFolders.h"
+#include "support/UiScript.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDate>
+#include <QFile>
+#include <QMainWindow>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStringConverter>
+#include <QTest>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray PageBytes(
+    const QString &title, const QString &body, const char *charset = "windows-1250")
+{
+    const QString html = u"<html><head><title>"_s + title
+        + u"</title><meta http-equiv=\"Content-Type\" content=\"text/html; charset="_s
+        + QLatin1StringView(charset)
+        + u"\"><style type=\"text/css\"><!--body{font-family:verdana;font-size:12px;}--></style>"
+          u"</head><body>"_s
+        + body + u"</body></html>"_s;
+    QStringEncoder encoder(charset);
+    return encoder(html);
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The text of a PDF, one entry per page, as pdftotext lays it out.
+QStringList PdfPages(const QString &pdfPath)
+{
+    QProcess process;
+    process.start(u"pdftotext"_s, { u"-layout"_s, pdfPath, u"-"_s });
+    if (!process.waitForFinished() || process.exitCode() != 0)
+        return {};
+    // Compatibility decomposition turns the font's "fi" ligature back into two letters.
+    QStringList pages = QString::fromUtf8(process.readAllStandardOutput())
+                            .normalized(QString::NormalizationForm_KC)
+                            .split(u'\f');
+    if (!pages.isEmpty() && pages.constLast().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+QStringList NonEmptyLines(const QString &page)
+{
+    QStringList lines;
+    for (const QString &line : page.split(u'\n'))
+        if (!line.trimmed().isEmpty())
+            lines.append(line);
+    return lines;
+}
+
+// A page of numbered paragraphs that fills one and a half A4 sheets.
+QString NumberedLines(int count)
+{
+    QString body;
+    for (int i = 1; i <= count; ++i)
+        body += u"<div>Vrstica %1 opis</div>"_s.arg(i);
+    return body;
+}
+
+} // namespace
+
+class tst_webDisplay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_folders = std::make_unique<TestFolders>(); }
+    void cleanup() { m_folders.reset(); }
+
+    void navigateShowsPresentContentOfSameFile();
+    void aboutBlankEmptiesView();
+    void navigateDecodesMetaCharset_data();
+    void navigateDecodesMetaCharset();
+    void unreadableFileKeepsPageAndThrows();
+    void noContextMenu();
+    void windowShortcutsWinOverView_data();
+    void windowShortcutsWinOverView();
+    void viewHasNoCopyOrSelectAllOfItsOwn();
+    void expandPageSetupCodes_data();
+    void expandPageSetupCodes();
+    void pdfCarriesHeaderAndFooterOnEveryPage_data();
+    void pdfCarriesHeaderAndFooterOnEveryPage();
+    void teardownFollowsJobLater();
+    void failedJobThrowsAndHasNoTeardown();
+    void printDialogCancelPrintsNothing();
+    void printDialogAcceptedPrints();
+    void printWithoutPrinterThrows();
+
+private:
+    QString pagePath() const { return m_folders->root() + u"/tmpRecipeDB.html"_s; }
+    void showSoupPage(webDisplay &view) const
+    {
+        WriteFile(pagePath(), PageBytes(u"Juhe"_s, u"<p>Goveja juha</p>"_s));
+        view.navigate(pagePath());
+    }
+
+    std::unique_ptr<TestFolders> m_folders;
+};
+
+void tst_webDisplay::navigateShowsPresentContentOfSameFile()
+{
+    webDisplay view;
+    WriteFile(pagePath(), PageBytes(u"Prva"_s, u"<h1>Golaž</h1>"_s));
+    view.navigate(pagePath());
+    QVERIFY(view.toPlainText().contains(u"Golaž"_s));
+    QCOMPARE(view.pageTitle(), u"Prva"_s);
+
+    WriteFile(pagePath(), PageBytes(u"Druga"_s, u"<h1>Štruklji</h1>"_s));
+    view.navigate(pagePath());
+    QVERIFY(view.toPlainText().contains(u"Štruklji"_s));
+    QVERIFY(!view.toPlainText().contains(u"Golaž"_s));
+    QCOMPARE(view.pageTitle(), u"Druga"_s);
+    QCOMPARE(view.address(), pagePath());
+}
+
+void tst_webDisplay::aboutBlankEmptiesView()
+{
+    webDisplay view;
+    showSoupPage(view);
+    view.navigate(u"about:blank"_s);
+    QCOMPARE(view.toPlainText(), QString());
+    QCOMPARE(view.pageTitle(), QString());
+    QCOMPARE(view.address(), u"about:blank"_s);
+}
+
+void tst_webDisplay::navigateDecodesMetaCharset_data()
+{
+    QTest::addColumn<QByteArray>("charset");
+    QTest::newRow("windows-1250, as the page file is") << QByteArray("windows-1250");
+    QTest::newRow("utf-8") << QByteArray("utf-8");
+    QTest::newRow("iso-8859-2") << QByteArray("iso-8859-2");
+}
+
+void tst_webDisplay::navigateDecodesMetaCharset()
+{
+    QFETCH(QByteArray, charset);
+    const QString letters = u"čšž ČŠŽ"_s;
+    webDisplay view;
+    WriteFile(pagePath(), PageBytes(u"Kruh z "_s + letters, letters, charset.constData()));
+    view.navigate(pagePath());
+    QCOMPARE(view.toPlainText().trimmed(), letters);
+    QCOMPARE(view.pageTitle(), u"Kruh z "_s + letters);
+}
+
+void tst_webDisplay::unreadableFileKeepsPageAndThrows()
+{
+    webDisplay view;
+    showSoupPage(view);
+    const QString missing = m_folders->root() + u"/ni.html"_s;
+    try {
+        view.navigate(missing);
+        QFAIL("navigating to a missing file did not fail");
+    } catch (const AppError &error) {
+        QCOMPARE(error.source(), u"Jedilko"_s);
+        QVERIFY2(error.description().contains(missing), qPrintable(error.description()));
+    }
+    QVERIFY(view.toPlainText().contains(u"Goveja juha"_s));
+    QCOMPARE(view.address(), pagePath());
+}
+
+void tst_webDisplay::noContextMenu()
+{
+    // The parent would get the event if the view passed it on.
+    class Parent : public QWidget
+    {
+    public:
+        bool asked = false;
+
+    protected:
+        void contextMenuEvent(QContextMenuEvent *) override { asked = true; }
+    } parent;
+    auto *view = new webDisplay(&parent);
+    showSoupPage(*view);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+
+    const QPoint at(10, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QVERIFY(!parent.asked);
+}
+
+void tst_webDisplay::windowShortcutsWinOverView_data()
+{
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::newRow("print Ctrl+P") << QKeySequence(u"Ctrl+P"_s);
+    QTest::newRow("select all Ctrl+A") << QKeySequence(QKeySequence::SelectAll);
+    QTest::newRow("copy Ctrl+C") << QKeySequence(QKeySequence::Copy);
+}
+
+void tst_webDisplay::windowShortcutsWinOverView()
+{
+    QFETCH(QKeySequence, shortcut);
+    QMainWindow window;
+    auto *view = new webDisplay(&window);
+    window.setCentralWidget(view);
+    auto *action = new QAction(u"Ukaz"_s, &window);
+    action->setShortcut(shortcut);
+    window.addAction(action);
+    QSignalSpy triggered(action, &QAction::triggered);
+    showSoupPage(*view);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    view->setFocus();
+    QVERIFY(view->hasFocus());
+
+    const QKeyCombination key = shortcut[0];
+    QTest::keyClick(view, key.key(), key.keyboardModifiers());
+    QCOMPARE(triggered.count(), 1);
+    QVERIFY(!view->textCursor().hasSelection());
+}
+
+void tst_webDisplay::viewHasNoCopyOrSelectAllOfItsOwn()
+{
+    webDisplay view;
+    showSoupPage(view);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(!view.textCursor().hasSelection());
+
+    view.selectAll();
+    QApplication::clipboard()->setText(u"prej"_s);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), u"prej"_s);
+}
+
+void tst_webDisplay::expandPageSetupCodes_data()
+{
+    QTest::addColumn<QString>("codes");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::newRow("the program's header")
+        << u"&w&bStran &p od &P"_s << u"Ribja juha"_s << u"Stran 2 od 7"_s;
+    QTest::newRow("the browser's default header")
+        << u"&w&bPage &p of &P"_s << u"Ribja juha"_s << u"Page 2 of 7"_s;
+    QTest::newRow("the browser's default footer")
+        << u"&u&b&d"_s << u"file:///tmp/stran.html"_s << u"05.03.2026"_s;
+    QTest::newRow("literal ampersand") << u"Kruh && sol&b&&"_s << u"Kruh & sol"_s << u"&"_s;
+    QTest::newRow("empty") << QString() << QString() << QString();
+    QTest::newRow("right part only") << u"&bStran &p"_s << QString() << u"Stran 2"_s;
+    QTest::newRow("ampersand at the end") << u"A&"_s << u"A&"_s << QString();
+    QTest::newRow("unknown code kept") << u"&x&w"_s << u"&xRibja juha"_s << QString();
+    QTest::newRow("codes inside text") << u"(&p/&P)"_s << u"(2/7)"_s << QString();
+}
+
+void tst_webDisplay::expandPageSetupCodes()
+{
+    QFETCH(QString, codes);
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    const webDisplay::HeaderLine line = webDisplay::expandPageSetupCodes(
+        codes, u"Ribja juha"_s, u"file:///tmp/stran.html"_s, 2, 7, QDate(2026, 3, 5));
+    QCOMPARE(line.left, left);
+    QCOMPARE(line.right, right);
+}
+
+void tst_webDisplay::pdfCarriesHeaderAndFooterOnEveryPage_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("footer");
+    QTest::addColumn<QString>("pageWord"); // "Stran %1 od %2" in the header's language
+    QTest::newRow("the program's page setup")
+        << u"&w&bStran &p od &P"_s << QString() << u"Stran %1 od %2"_s;
+    QTest::newRow("the browser's defaults")
+        << u"&w&bPage &p of &P"_s << u"&u&b&d"_s << u"Page %1 of %2"_s;
+}
+
+void tst_webDisplay::pdfCarriesHeaderAndFooterOnEveryPage()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, footer);
+    QFETCH(QString, pageWord);
+    const int lineCount = 100;
+    const QString title = u"Ajdovi žganci"_s;
+    webDisplay view;
+    WriteFile(pagePath(), PageBytes(title, NumberedLines(lineCount)));
+    view.navigate(pagePath());
+    const QString pdf = m_folders->root() + u"/recept.pdf"_s;
+    view.printToPdf(pdf, header, footer);
+
+    const QStringList pages = PdfPages(pdf);
+    QCOMPARE(pages.size(), 2);
+    const QString url = QUrl::fromLocalFile(pagePath()).toString();
+    const QString date = QDate::currentDate().toString(u"dd.MM.yyyy"_s);
+    QList<int> seen(lineCount + 1, 0);
+    for (int i = 0; i < pages.size(); ++i) {
+        const QStringList lines = NonEmptyLines(pages.at(i));
+        QVERIFY(lines.size() > 2);
+        const QString top = lines.constFirst().trimmed();
+        QVERIFY2(top.startsWith(title), qPrintable(top));
+        QVERIFY2(top.endsWith(pageWord.arg(i + 1).arg(2)), qPrintable(top));
+        const QString bottom = lines.constLast().trimmed();
+        if (footer.isEmpty()) {
+            QVERIFY2(bottom.startsWith(u"Vrstica"_s), qPrintable(bottom));
+        } else {
+            QVERIFY2(bottom.startsWith(url), qPrintable(bottom));
+            QVERIFY2(bottom.endsWith(date), qPrintable(bottom));
+        }
+        for (const QString &line : lines) {
+            const QString text = line.trimmed();
+            if (text.startsWith(u"Vrstica "_s))
+                ++seen[text.section(u' ', 1, 1).toInt()];
+        }
+    }
+    // Every line lands on exactly one page: none cut away at a page break, none printed twice.
+    for (int number = 1; number <= lineCount; ++number)
+        QVERIFY2(
+            seen.at(number) == 1, qPrintable(u"Vrstica %1: %2"_s.arg(number).arg(seen.at(number))));
+}
+
+void tst_webDisplay::teardownFollowsJobLater()
+{
+    webDisplay view;
+    showSoupPage(view);
+    QSignalSpy teardown(&view, &webDisplay::printTemplateTeardown);
+    const QString pdf = m_folders->root() + u"/recept.pdf"_s;
+    view.printToPdf(pdf, u"&w&bStran &p od &P"_s, QString());
+    QVERIFY(QFile::exists(pdf));
+    QCOMPARE(teardown.count(), 0);
+    QVERIFY(teardown.wait());
+    QCOMPARE(teardown.count(), 1);
+}
+
+void tst_webDisplay::failedJobThrowsAndHasNoTeardown()
+{
+    webDisplay view;
+    showSoupPage(view);
+    QSignalSpy teardown(&view, &webDisplay::printTemplateTeardown);
+    const QString pdf = m_folders->root() + u"/ni/mape/recept.pdf"_s;
+    QVERIFY_THROWS_EXCEPTION(AppError, view.printToPdf(pdf, u"&w"_s, QString()));
+    QCoreApplication::processEvents();
+    QCOMPARE(teardown.count(), 0);
+}
+
+void tst_webDisplay::printDialogCancelPrintsNothing()
+{
+    webDisplay view;
+    showSoupPage(view);
+    QSignalSpy teardown(&view, &webDisplay::printTemplateTeardown);
+    UiScript script;
+    bool wasPrintDialog = false;
+    script.expectDialog([&](QDialog &dlg) {
+        wasPrintDialog = qobject_cast<QPrintDialog *>(&dlg) != nullptr;
+        return QDialog::Rejected;
+    });
+    QVERIFY(!view.printPage(true, u"&w&bStran &p od &P"_s, QString()));
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QVERIFY(wasPrintDialog);
+    QCoreApplication::processEvents();
+    QCOMPARE(teardown.count(), 0);
+}
+
+void tst_webDisplay::printDialogAcceptedPrints()
+{
+    webDisplay view;
+    showSoupPage(view);
+    QSignalSpy teardown(&view, &webDisplay::printTemplateTeardown);
+    const QString pdf = m_folders->root() + u"/natisnjeno.pdf"_s;
+    UiScript script;
+    bool wasPrintDialog = false;
+    script.expectDialog([&](QDialog &dlg) {
+        auto *dialog = qobject_cast<QPrintDialog *>(&dlg);
+        wasPrintDialog = dialog != nullptr;
+        if (!dialog)
+            return QDialog::Rejected;
+        // What choosing "print to file" in the dialog leaves in its printer.
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(pdf);
+        return QDialog::Accepted;
+    });
+    QVERIFY(view.printPage(true, u"&w&bStran &p od &P"_s, QString()));
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QVERIFY(wasPrintDialog);
+    const QStringList pages = PdfPages(pdf);
+    QCOMPARE(pages.size(), 1);
+    const QString top = NonEmptyLines(pages.constFirst()).constFirst().trimmed();
+    QVERIFY2(top.startsWith(u"Juhe"_s) && top.endsWith(u"Stran 1 od 1"_s), qPrintable(top));
+    QVERIFY(teardown.wait());
+}
+
+void tst_webDisplay::printWithoutPrinterThrows()
+{
+    if (webDisplay::hasPrinter())
+        QSKIP("this machine has a printer");
+    webDisplay view;
+    showSoupPage(view);
+    QSignalSpy teardown(&view, &webDisplay::printTemplateTeardown);
+    try {
+        view.printPage(false, u"&w&bStran &p od &P"_s, QString());
+        QFAIL("printing with no printer did not fail");
+    } catch (const AppError &error) {
+        QCOMPARE(error.source(), u"Jedilko"_s);
+        QCOMPARE(error.description(), u"Ni nameščenega tiskalnika."_s);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(teardown.count(), 0);
+}
+
+QTEST_MAIN(tst_webDisplay)
+#include "tst_webDisplay.moc"
