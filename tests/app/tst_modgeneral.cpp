@@ -3,14 +3,39 @@
 #include "app/controls/ComboBox.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TreeView.h"
+#include "app/core/Folders.h"
+#include "app/core/modRegistry.h"
 #include "app/modGeneral.h"
+#include "support/TestFolders.h"
 
+#include <QDesktopServices>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+// Takes the place of the desktop's handler for the schemes a test opens.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+public:
+    OpenedUrls()
+    {
+        for (const QString &scheme : { u"file"_s, u"https"_s, u"mailto"_s })
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~OpenedUrls() override
+    {
+        for (const QString &scheme : { u"file"_s, u"https"_s, u"mailto"_s })
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
 
 class TestModGeneral : public QObject
 {
@@ -35,6 +60,8 @@ private slots:
     void removeQuotes();
     void resolveRegisteredFile_data();
     void resolveRegisteredFile();
+    void openRegisteredFile_data();
+    void openRegisteredFile();
 };
 
 void TestModGeneral::cleanup()
@@ -275,6 +302,40 @@ void TestModGeneral::resolveRegisteredFile()
     QFETCH(QString, installFolder);
     QFETCH(QString, expected);
     QCOMPARE(modGeneral::ResolveRegisteredFile(file, installFolder), expected);
+}
+
+void TestModGeneral::openRegisteredFile_data()
+{
+    QTest::addColumn<QString>("installDir"); // empty: not in the settings
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QUrl>("expected");
+
+    QTest::newRow("manual in the installation folder")
+        << u"/opt/Jedilko"_s << u"docs\\page11.html"_s
+        << QUrl::fromLocalFile(u"/opt/Jedilko/docs/page11.html"_s);
+    QTest::newRow("no installation folder set")
+        << QString() << u"docs\\page11.html"_s
+        << QUrl::fromLocalFile(folders::DefaultInstallFolder() + u"/docs/page11.html"_s);
+    QTest::newRow("name with blanks and a hash")
+        << u"/opt/Jedilko"_s << u"docs\\moj recept #1.html"_s
+        << QUrl::fromLocalFile(u"/opt/Jedilko/docs/moj recept #1.html"_s);
+    QTest::newRow("web address") << u"/opt/Jedilko"_s << u"https://example.org/jedilko"_s
+                                 << QUrl(u"https://example.org/jedilko"_s);
+}
+
+void TestModGeneral::openRegisteredFile()
+{
+    QFETCH(QString, installDir);
+    QFETCH(QString, file);
+    QFETCH(QUrl, expected);
+
+    TestFolders folders;
+    if (!installDir.isEmpty())
+        modRegistry::SetRegistryString(
+            QString::fromUtf8(modRegistry::kSettingsKey), u"InstallDir"_s, installDir, true);
+    OpenedUrls opened;
+    modGeneral::OpenRegisteredFile(file);
+    QCOMPARE(opened.urls, QList<QUrl> { expected });
 }
 
 QTEST_MAIN(TestModGeneral)
