@@ -99,6 +99,8 @@ private slots:
     void expandPageSetupCodes();
     void pdfCarriesHeaderAndFooterOnEveryPage_data();
     void pdfCarriesHeaderAndFooterOnEveryPage();
+    void pageRangeAndOrderFromPrinter_data();
+    void pageRangeAndOrderFromPrinter();
     void teardownFollowsJobLater();
     void failedJobThrowsAndHasNoTeardown();
     void printDialogCancelPrintsNothing();
@@ -330,6 +332,45 @@ void tst_webDisplay::pdfCarriesHeaderAndFooterOnEveryPage()
     for (int number = 1; number <= lineCount; ++number)
         QVERIFY2(
             seen.at(number) == 1, qPrintable(u"Vrstica %1: %2"_s.arg(number).arg(seen.at(number))));
+}
+
+void tst_webDisplay::pageRangeAndOrderFromPrinter_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("lastFirst");
+    QTest::addColumn<QList<int>>("printed");
+    QTest::newRow("all") << 0 << 0 << false << QList<int> { 1, 2 };
+    QTest::newRow("second only") << 2 << 2 << false << QList<int> { 2 };
+    QTest::newRow("range past the end") << 2 << 9 << false << QList<int> { 2 };
+    QTest::newRow("last page first") << 0 << 0 << true << QList<int> { 2, 1 };
+}
+
+void tst_webDisplay::pageRangeAndOrderFromPrinter()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, lastFirst);
+    QFETCH(QList<int>, printed);
+    webDisplay view;
+    WriteFile(pagePath(), PageBytes(u"Ajdovi žganci"_s, NumberedLines(100)));
+    view.navigate(pagePath());
+    const QString pdf = m_folders->root() + u"/izbor.pdf"_s;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFromTo(from, to);
+    printer.setPageOrder(lastFirst ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+    view.paintPages(printer, u"&w&bStran &p od &P"_s, QString());
+
+    QList<int> numbers;
+    for (const QString &page : PdfPages(pdf)) {
+        const QString top = NonEmptyLines(page).value(0).trimmed();
+        numbers.append(top.section(u' ', -3, -3).toInt());
+        QVERIFY2(top.endsWith(u" od 2"_s), qPrintable(top));
+    }
+    QCOMPARE(numbers, printed);
 }
 
 void tst_webDisplay::teardownFollowsJobLater()
