@@ -143,17 +143,22 @@ void TestUiScript::dialogClosedByItsButtonGivesItsResult()
     QDialog dlg;
     auto *ok = new QPushButton(u"V redu"_s, &dlg);
     connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
+    dlg.setModal(true);
     bool visibleInFunction = false;
+    bool modalInFunction = true;
 
     UiScript script;
     script.expectDialog([&](QDialog &shown) {
         visibleInFunction = shown.isVisible();
+        modalInFunction = shown.windowModality() != Qt::NonModal;
         QTest::mouseClick(ok, Qt::LeftButton);
         return int(QDialog::Rejected); // ignored: the dialog closed itself
     });
     QCOMPARE(ui::runModal(dlg), int(QDialog::Accepted));
     QVERIFY(visibleInFunction);
+    QVERIFY(!modalInFunction);
     QVERIFY(!dlg.isVisible());
+    QVERIFY(dlg.isModal());
     QVERIFY2(script.finished(), qPrintable(script.problems()));
 }
 

@@ -160,13 +160,16 @@ int UiScript::runModal(QDialog &dlg)
     bool closed = false;
     const QMetaObject::Connection watch
         = QObject::connect(&dlg, &QDialog::finished, [&closed] { closed = true; });
+    // Shown without modality, so that the function can reach every window the test has.
+    const Qt::WindowModality modality = dlg.windowModality();
+    dlg.setWindowModality(Qt::NonModal);
     dlg.show();
     const int answer = step->handle(dlg);
     if (!dialog)
         return answer;
     QObject::disconnect(watch);
-    if (closed)
-        return dlg.result();
-    dlg.done(answer);
-    return answer;
+    if (!closed)
+        dlg.done(answer);
+    dlg.setWindowModality(modality);
+    return closed ? dlg.result() : answer;
 }

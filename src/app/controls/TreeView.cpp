@@ -61,10 +61,8 @@ QTreeWidgetItem *TreeView::addChild(
 
 void TreeView::removeAll()
 {
-    setUpdatesEnabled(false);
     m_nodesByKey.clear();
     clear();
-    setUpdatesEnabled(true);
 }
 
 QString TreeView::keyOf(const QTreeWidgetItem *node)
