@@ -18,6 +18,8 @@ LinkLabel::LinkLabel(const QString &text, QWidget *parent)
 
 void LinkLabel::setUnderlined(bool underlined)
 {
+    if (font().underline() == underlined)
+        return;
     QFont f = font();
     f.setUnderline(underlined);
     setFont(f);

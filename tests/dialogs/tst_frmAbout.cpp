@@ -256,12 +256,15 @@ void tst_frmAbout::closes_data()
 void tst_frmAbout::closes()
 {
     QFETCH(QString, how);
+    // Keys go where the user's keys go: to the control that has the focus.
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
     if (how == u"OK")
         QTest::mouseClick(m_dlg->findChild<QPushButton *>(u"cmdOK"_s), Qt::LeftButton);
     else if (how == u"Enter")
-        QTest::keyClick(m_dlg.get(), Qt::Key_Return);
+        QTest::keyClick(focus, Qt::Key_Return);
     else if (how == u"Esc")
-        QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
+        QTest::keyClick(focus, Qt::Key_Escape);
     else
         m_dlg->close();
     QVERIFY(!m_dlg->isVisible());
