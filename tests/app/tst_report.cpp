@@ -5,6 +5,7 @@
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 #include <stdexcept>
@@ -62,6 +63,7 @@ private slots:
     void kindsOfError_data();
     void kindsOfError();
     void bodyWithoutErrorShowsNothing();
+    void unwritableLogStillShowsTheBox();
     void workBeforeTheErrorStaysDone();
     void screenPointerRestoredBeforeTheBox();
     void windowPointerRestoredByTheBody();
@@ -127,6 +129,17 @@ void TestReport::bodyWithoutErrorShowsNothing()
     QVERIFY(report("frmMain:Form_Resize", [] {}));
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QVERIFY(!QFile::exists(u"errors.log"_s));
+}
+
+void TestReport::unwritableLogStillShowsTheBox()
+{
+    TestFolders folders;
+    // A folder in the log's place cannot be opened for writing, not even by root.
+    QVERIFY(QDir().mkdir(u"errors.log"_s));
+    UiScript script;
+    script.expectErrorMessage();
+    QVERIFY(!report("frmMain:Form_Load", [] { RefreshTreeView(); }));
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
 }
 
 void TestReport::workBeforeTheErrorStaysDone()
