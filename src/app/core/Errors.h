@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <exception>
 #include <string>
 #include <utility>
@@ -33,8 +32,7 @@ private:
 
 // Inner procedures wrap their body in passOn, so that the handler at the top of the call chain
 // logs the whole path: passOn("frmMain:RefreshTreeView", [&] { ... }).
-template <typename Body>
-decltype(auto) passOn(const char *tag, Body &&body)
+template <typename Body> decltype(auto) passOn(const char *tag, Body &&body)
 {
     try {
         return std::forward<Body>(body)();

@@ -1,0 +1,65 @@
+#include "app/core/Settings.h"
+
+#include "app/core/Errors.h"
+#include "app/core/Folders.h"
+#include "app/core/Protect.h"
+#include "app/core/modRegistry.h"
+
+namespace {
+
+QString SettingsKey()
+{
+    return QString::fromUtf8(modRegistry::kSettingsKey);
+}
+
+QString ReadText(const char *name, const QString &strDefault)
+{
+    return modRegistry::GetRegistryString(
+        SettingsKey(), QString::fromLatin1(name), strDefault, true);
+}
+
+void StoreText(const char *name, const QString &strValue)
+{
+    modRegistry::SetRegistryString(SettingsKey(), QString::fromLatin1(name), strValue, true);
+}
+
+} // namespace
+
+Settings &CurrentSettings()
+{
+    static Settings settings;
+    return settings;
+}
+
+QString DefaultTempFilename()
+{
+    return folders::TemporaryFolder() + QStringLiteral("/tmpRecipeDB.html");
+}
+
+Settings ReadSettings()
+{
+    return passOn("modGeneral:ReadSettings", [] {
+        Settings settings;
+        settings.ServerName = ReadText("ServerName", QString());
+        settings.DatabaseName = ReadText("DatabaseName", QStringLiteral("Jedilko.mdb"));
+        settings.TempFilename = ReadText("TempFilename", DefaultTempFilename());
+        settings.Username = ReadText("Username", QString());
+        settings.Password = protect::Unprotect(ReadText("Password", QString()));
+        settings.DatabaseType
+            = modRegistry::GetRegistryLong(SettingsKey(), QStringLiteral("DatabaseType"), 1, true);
+        return settings;
+    });
+}
+
+void StoreSettings(const Settings &settings)
+{
+    passOn("modGeneral:StoreSettings", [&] {
+        StoreText("ServerName", settings.ServerName);
+        StoreText("DatabaseName", settings.DatabaseName);
+        StoreText("TempFilename", settings.TempFilename);
+        StoreText("Username", settings.Username);
+        StoreText("Password", protect::Protect(settings.Password));
+        modRegistry::SetRegistryLong(
+            SettingsKey(), QStringLiteral("DatabaseType"), settings.DatabaseType, true);
+    });
+}

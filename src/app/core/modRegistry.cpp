@@ -1,0 +1,131 @@
+#include "app/core/modRegistry.h"
+
+#include "app/core/Errors.h"
+#include "app/core/Folders.h"
+#include "app/core/Hive.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLockFile>
+#include <QSaveFile>
+
+namespace modRegistry {
+
+namespace {
+
+using ValueData = std::variant<QString, qint32>;
+
+// Long enough for another copy of the program to finish its own write.
+constexpr int kLockWaitMs = 5000;
+
+enum class HiveState { Missing, Unreadable, Unparsable, Read };
+
+struct LoadedHive
+{
+    HiveState state;
+    Hive hive;
+};
+
+LoadedHive LoadHive(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return { file.exists() ? HiveState::Unreadable : HiveState::Missing, {} };
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return { HiveState::Unreadable, {} };
+    std::optional<Hive> hive = Hive::parse(bytes);
+    if (!hive)
+        return { HiveState::Unparsable, {} };
+    return { HiveState::Read, std::move(*hive) };
+}
+
+std::optional<ValueData> ReadValue(
+    const QString &strKey, const QString &strValueName, bool booLocalMachine)
+{
+    const LoadedHive loaded = LoadHive(HiveFilePath(booLocalMachine));
+    const HiveValue *value = loaded.hive.find(strKey, strValueName);
+    if (!value)
+        return std::nullopt;
+    return value->data;
+}
+
+// Keeps what the user had: the unreadable file stays beside the new one.
+bool MoveAside(const QString &path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+    return QFile::rename(path, path + QStringLiteral(".bad-") + stamp);
+}
+
+// Re-reads the file under the lock so that values another running copy wrote in the meantime
+// survive, then replaces the file whole.
+void WriteValue(
+    const QString &strKey, const QString &strValueName, const ValueData &data, bool booLocalMachine)
+{
+    const QString path = HiveFilePath(booLocalMachine);
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs))
+        return;
+    LoadedHive loaded = LoadHive(path);
+    if (loaded.state == HiveState::Unreadable)
+        return;
+    if (loaded.state == HiveState::Unparsable && !MoveAside(path))
+        return;
+    if (!loaded.hive.set(strKey, strValueName, data))
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(loaded.hive.format());
+    file.commit();
+}
+
+} // namespace
+
+QString GetRegistryString(const QString &strKey, const QString &strValueName,
+    const QString &strDefault, bool booLocalMachine)
+{
+    return passOn("modRegistry:GetRegistryString", [&] {
+        const std::optional<ValueData> data = ReadValue(strKey, strValueName, booLocalMachine);
+        const QString *text = data ? std::get_if<QString>(&*data) : nullptr;
+        if (!text)
+            return strDefault;
+        const qsizetype end = text->indexOf(QChar(u'\0'));
+        return end < 0 ? *text : text->left(end);
+    });
+}
+
+void SetRegistryString(const QString &strKey, const QString &strValueName, const QString &strValue,
+    bool booLocalMachine)
+{
+    passOn("modRegistry:SetRegistryString", [&] {
+        // Empty text is stored as a single NUL; a read cuts at the NUL and gives empty text back.
+        const QString text = strValue.isEmpty() ? QString(QChar(u'\0')) : strValue;
+        WriteValue(strKey, strValueName, text, booLocalMachine);
+    });
+}
+
+qint32 GetRegistryLong(
+    const QString &strKey, const QString &strValueName, qint32 lngDefault, bool booLocalMachine)
+{
+    return passOn("modRegistry:GetRegistryLong", [&] {
+        const std::optional<ValueData> data = ReadValue(strKey, strValueName, booLocalMachine);
+        const qint32 *number = data ? std::get_if<qint32>(&*data) : nullptr;
+        return number ? *number : lngDefault;
+    });
+}
+
+void SetRegistryLong(
+    const QString &strKey, const QString &strValueName, qint32 lngValue, bool booLocalMachine)
+{
+    passOn("modRegistry:SetRegistryLong",
+        [&] { WriteValue(strKey, strValueName, lngValue, booLocalMachine); });
+}
+
+QString HiveFilePath(bool booLocalMachine)
+{
+    return folders::ConfigFolder()
+        + (booLocalMachine ? QStringLiteral("/system.reg") : QStringLiteral("/user.reg"));
+}
+
+} // namespace modRegistry

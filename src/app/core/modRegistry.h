@@ -12,13 +12,13 @@ inline constexpr char kSettingsKey[] = "Software\\Morvatek\\Jedilko";
 inline constexpr char kPageSetupKey[] = "Software\\Microsoft\\Internet Explorer\\PageSetup";
 
 QString GetRegistryString(const QString &strKey, const QString &strValueName,
-                          const QString &strDefault, bool booLocalMachine);
-void SetRegistryString(const QString &strKey, const QString &strValueName,
-                       const QString &strValue, bool booLocalMachine);
-qint32 GetRegistryLong(const QString &strKey, const QString &strValueName, qint32 lngDefault,
-                       bool booLocalMachine);
-void SetRegistryLong(const QString &strKey, const QString &strValueName, qint32 lngValue,
-                     bool booLocalMachine);
+    const QString &strDefault, bool booLocalMachine);
+void SetRegistryString(const QString &strKey, const QString &strValueName, const QString &strValue,
+    bool booLocalMachine);
+qint32 GetRegistryLong(
+    const QString &strKey, const QString &strValueName, qint32 lngDefault, bool booLocalMachine);
+void SetRegistryLong(
+    const QString &strKey, const QString &strValueName, qint32 lngValue, bool booLocalMachine);
 
 // The file that holds a root: $XDG_CONFIG_HOME/jedilko/system.reg or user.reg.
 QString HiveFilePath(bool booLocalMachine);

@@ -1,0 +1,291 @@
+#include "app/core/modRegistry.h"
+#include "support/TestFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using namespace modRegistry;
+
+namespace {
+
+const QString kKey = QString::fromUtf8(kSettingsKey);
+const QString kDefault = u"privzeto"_s;
+constexpr qint32 kLongDefault = -7;
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The machine root with one settings section holding the given value lines.
+QByteArray MachineHive(const QByteArray &lines)
+{
+    return "REGEDIT4\n\n[Software\\Morvatek\\Jedilko]\n" + lines;
+}
+
+QStringList BadCopies()
+{
+    return QDir(QFileInfo(HiveFilePath(true)).path())
+        .entryList({ u"system.reg.bad-*"_s }, QDir::Files);
+}
+
+} // namespace
+
+class tst_registry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void storedBytes_data();
+    void storedBytes();
+    void readString_data();
+    void readString();
+    void readLong_data();
+    void readLong();
+    void rewriteKeepsEverythingElse();
+    void readNeverCreatesTheFile();
+    void rootsAreKeptApart();
+    void unparsableFile_data();
+    void unparsableFile();
+    void unreadableFileIsLeftAlone();
+    void twoRunningCopiesKeepEachOthersValues();
+
+private:
+    std::optional<TestFolders> m_folders;
+};
+
+void tst_registry::init()
+{
+    m_folders.emplace();
+}
+
+void tst_registry::cleanup()
+{
+    m_folders.reset();
+}
+
+void tst_registry::storedBytes_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QVariant>("readBack");
+
+    QTest::newRow("text") << QVariant(u"C:\\Recepti\\Jedilko.mdb"_s)
+                          << QByteArray(R"("Value"="C:\\Recepti\\Jedilko.mdb")")
+                          << QVariant(u"C:\\Recepti\\Jedilko.mdb"_s);
+    QTest::newRow("empty text is one NUL")
+        << QVariant(QString()) << QByteArray(R"("Value"="\0")") << QVariant(QString());
+    QTest::newRow("quote, backslash, line break, NUL")
+        << QVariant(u"a\"b\\c\r\nd"_s + QChar(0) + u"e"_s)
+        << QByteArray(R"("Value"="a\"b\\c\r\nd\0e")") << QVariant(u"a\"b\\c\r\nd"_s);
+    QTest::newRow("Slovenian letters in UTF-8") << QVariant(u"Čebula šž"_s)
+                                                << QByteArray("\"Value\"=\"\xc4\x8c"
+                                                              "ebula \xc5\xa1\xc5\xbe\"")
+                                                << QVariant(u"Čebula šž"_s);
+    QTest::newRow("dword") << QVariant(qint32(10)) << QByteArray("\"Value\"=dword:0000000a")
+                           << QVariant(qint32(10));
+    QTest::newRow("negative dword")
+        << QVariant(qint32(-2)) << QByteArray("\"Value\"=dword:fffffffe") << QVariant(qint32(-2));
+    QTest::newRow("smallest dword")
+        << QVariant(std::numeric_limits<qint32>::min()) << QByteArray("\"Value\"=dword:80000000")
+        << QVariant(std::numeric_limits<qint32>::min());
+}
+
+void tst_registry::storedBytes()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QByteArray, line);
+    QFETCH(QVariant, readBack);
+
+    if (value.typeId() == QMetaType::QString) {
+        SetRegistryString(kKey, u"Value"_s, value.toString(), true);
+        QCOMPARE(GetRegistryString(kKey, u"Value"_s, kDefault, true), readBack.toString());
+    } else {
+        SetRegistryLong(kKey, u"Value"_s, value.value<qint32>(), true);
+        QCOMPARE(GetRegistryLong(kKey, u"Value"_s, kLongDefault, true), readBack.value<qint32>());
+    }
+    QCOMPARE(ReadAll(HiveFilePath(true)), MachineHive(line + '\n'));
+}
+
+void tst_registry::readString_data()
+{
+    QTest::addColumn<QByteArray>("hive");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("without NUL, read whole")
+        << MachineHive(R"("A"="abc")") << kKey << u"A"_s << u"abc"_s;
+    QTest::newRow("cut at the first NUL")
+        << MachineHive(R"("A"="ab\0cd\0")") << kKey << u"A"_s << u"ab"_s;
+    QTest::newRow("one NUL is empty text")
+        << MachineHive(R"("A"="\0")") << kKey << u"A"_s << QString();
+    QTest::newRow("dword read as text gives the default")
+        << MachineHive(R"("A"=dword:00000001)") << kKey << u"A"_s << kDefault;
+    QTest::newRow("value name in another case")
+        << MachineHive(R"("DATABASENAME"="x.mdb")") << kKey << u"DatabaseName"_s << u"x.mdb"_s;
+    QTest::newRow("key path in another case")
+        << MachineHive(R"("A"="x")") << u"SOFTWARE\\morvatek\\JEDILKO"_s << u"A"_s << u"x"_s;
+    QTest::newRow("Slovenian name in another case") << MachineHive("\"\xc4\x8c"
+                                                                   "ebula\"=\"x\"")
+                                                    << kKey << u"čEBULA"_s << u"x"_s;
+    QTest::newRow("missing value") << MachineHive(R"("A"="x")") << kKey << u"B"_s << kDefault;
+    QTest::newRow("missing key") << MachineHive(R"("A"="x")") << u"Software\\Drugo"_s << u"A"_s
+                                 << kDefault;
+    QTest::newRow("Windows line ends")
+        << QByteArray("REGEDIT4\r\n\r\n[Software\\Morvatek\\Jedilko]\r\n\"A\"=\"x\"\r\n") << kKey
+        << u"A"_s << u"x"_s;
+    QTest::newRow("second section of the same key") << MachineHive(
+        "\"A\"=\"x\"\n[Software\\Drugo]\n\"B\"=\"y\"\n[software\\morvatek\\jedilko]\n"
+        "\"C\"=\"z\"\n") << kKey << u"C"_s << u"z"_s;
+}
+
+void tst_registry::readString()
+{
+    QFETCH(QByteArray, hive);
+    QFETCH(QString, key);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QVERIFY(WriteAll(HiveFilePath(true), hive));
+    QCOMPARE(GetRegistryString(key, name, kDefault, true), expected);
+}
+
+void tst_registry::readLong_data()
+{
+    QTest::addColumn<QByteArray>("hive");
+    QTest::addColumn<qint32>("expected");
+
+    QTest::newRow("number") << MachineHive(R"("A"=dword:00001f40)") << 8000;
+    QTest::newRow("upper-case digits") << MachineHive(R"("A"=DWORD:0000001F)") << 31;
+    QTest::newRow("negative") << MachineHive(R"("A"=dword:ffffffff)") << -1;
+    QTest::newRow("text read as number gives the default")
+        << MachineHive(R"("A"="2")") << kLongDefault;
+    QTest::newRow("missing") << MachineHive(R"("B"=dword:00000002)") << kLongDefault;
+}
+
+void tst_registry::readLong()
+{
+    QFETCH(QByteArray, hive);
+    QFETCH(qint32, expected);
+    QVERIFY(WriteAll(HiveFilePath(true), hive));
+    QCOMPARE(GetRegistryLong(kKey, u"A"_s, kLongDefault, true), expected);
+}
+
+void tst_registry::rewriteKeepsEverythingElse()
+{
+    QVERIFY(WriteAll(HiveFilePath(true),
+        "REGEDIT4\n\n[Software\\Drugo]\n\"X\"=\"1\"\n\n[SOFTWARE\\Morvatek\\Jedilko]\n"
+        "\"WindowWidth\"=dword:00001f40\n\"ServerName\"=\"strežnik\"\n"));
+    SetRegistryLong(u"software\\morvatek\\jedilko"_s, u"windowwidth"_s, 9000, true);
+    SetRegistryString(kKey, u"TempFilename"_s, u"/tmp/a.html"_s, true);
+    QCOMPARE(ReadAll(HiveFilePath(true)),
+        QByteArray("REGEDIT4\n\n[Software\\Drugo]\n\"X\"=\"1\"\n\n[SOFTWARE\\Morvatek\\Jedilko]\n"
+                   "\"WindowWidth\"=dword:00002328\n\"ServerName\"=\"strežnik\"\n"
+                   "\"TempFilename\"=\"/tmp/a.html\"\n"));
+}
+
+void tst_registry::readNeverCreatesTheFile()
+{
+    QCOMPARE(GetRegistryString(kKey, u"ServerName"_s, kDefault, true), kDefault);
+    QCOMPARE(GetRegistryLong(kKey, u"DatabaseType"_s, 1, true), 1);
+    QVERIFY(!QFile::exists(HiveFilePath(true)));
+    QVERIFY(!QFile::exists(HiveFilePath(false)));
+}
+
+void tst_registry::rootsAreKeptApart()
+{
+    const QString pageSetup = QString::fromUtf8(kPageSetupKey);
+    SetRegistryString(pageSetup, u"header"_s, u"&w&bStran &p od &P"_s, false);
+    SetRegistryString(kKey, u"header"_s, u"stroj"_s, true);
+    QCOMPARE(GetRegistryString(pageSetup, u"header"_s, kDefault, false), u"&w&bStran &p od &P"_s);
+    QCOMPARE(GetRegistryString(pageSetup, u"header"_s, kDefault, true), kDefault);
+    QCOMPARE(GetRegistryString(kKey, u"header"_s, kDefault, false), kDefault);
+    QCOMPARE(QFileInfo(HiveFilePath(false)).fileName(), u"user.reg"_s);
+    QCOMPARE(QFileInfo(HiveFilePath(true)).fileName(), u"system.reg"_s);
+    QCOMPARE(QFileInfo(HiveFilePath(true)).path(), m_folders->configDir() + u"/jedilko"_s);
+}
+
+void tst_registry::unparsableFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("binary") << QByteArray("\x00\x01\xff\xfe garbage", 13);
+    QTest::newRow("no header") << QByteArray("[Software\\Morvatek\\Jedilko]\n\"A\"=\"x\"\n");
+    QTest::newRow("value before any key") << QByteArray("REGEDIT4\n\"A\"=\"x\"\n");
+    QTest::newRow("unknown escape") << MachineHive(R"("A"="\q")");
+    QTest::newRow("unterminated text") << MachineHive(R"("A"="abc)");
+    QTest::newRow("dword too long") << MachineHive(R"("A"=dword:000000001)");
+    QTest::newRow("dword not hex") << MachineHive(R"("A"=dword:0000000g)");
+    QTest::newRow("unknown type") << MachineHive(R"("A"=hex:01,02)");
+    QTest::newRow("not UTF-8") << MachineHive("\"A\"=\"\xe8\"");
+}
+
+void tst_registry::unparsableFile()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = HiveFilePath(true);
+    QVERIFY(WriteAll(path, bytes));
+
+    QCOMPARE(GetRegistryString(kKey, u"A"_s, kDefault, true), kDefault);
+    QCOMPARE(ReadAll(path), bytes);
+    QVERIFY(BadCopies().isEmpty());
+
+    SetRegistryLong(kKey, u"DatabaseType"_s, 2, true);
+    const QStringList copies = BadCopies();
+    QCOMPARE(copies.size(), 1);
+    QVERIFY(QRegularExpression(u"^system\\.reg\\.bad-\\d{14}$"_s).match(copies.first()).hasMatch());
+    QCOMPARE(ReadAll(QFileInfo(path).dir().filePath(copies.first())), bytes);
+    QCOMPARE(ReadAll(path), MachineHive("\"DatabaseType\"=dword:00000002\n"));
+}
+
+void tst_registry::unreadableFileIsLeftAlone()
+{
+    // A folder where the file should be: nothing can be read, so a write would lose whatever
+    // the file held; it is dropped instead.
+    const QString path = HiveFilePath(true);
+    QVERIFY(QDir().mkpath(path + u"/inside"_s));
+    SetRegistryString(kKey, u"ServerName"_s, u"strežnik"_s, true);
+    QCOMPARE(GetRegistryString(kKey, u"ServerName"_s, kDefault, true), kDefault);
+    QVERIFY(QFileInfo(path + u"/inside"_s).isDir());
+    QVERIFY(BadCopies().isEmpty());
+}
+
+void tst_registry::twoRunningCopiesKeepEachOthersValues()
+{
+    constexpr int kCount = 150;
+    SetRegistryString(kKey, u"DatabaseName"_s, u"Jedilko.mdb"_s, true);
+    QProcess first;
+    QProcess second;
+    first.start(QStringLiteral(REGISTRY_WRITER), { u"A"_s, QString::number(kCount) });
+    second.start(QStringLiteral(REGISTRY_WRITER), { u"B"_s, QString::number(kCount) });
+    QVERIFY(first.waitForFinished(120000));
+    QVERIFY(second.waitForFinished(120000));
+    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(second.exitCode(), 0);
+
+    for (int i = 0; i < kCount; ++i) {
+        QCOMPARE(GetRegistryLong(kKey, u"A"_s + QString::number(i), -1, true), i);
+        QCOMPARE(GetRegistryLong(kKey, u"B"_s + QString::number(i), -1, true), i);
+    }
+    QCOMPARE(GetRegistryString(kKey, u"DatabaseName"_s, kDefault, true), u"Jedilko.mdb"_s);
+    QVERIFY(!QFile::exists(HiveFilePath(true) + u".lock"_s));
+}
+
+QTEST_GUILESS_MAIN(tst_registry)
+#include "tst_registry.moc"

@@ -1,0 +1,205 @@
+#include "app/core/Folders.h"
+#include "app/core/Settings.h"
+#include "app/core/modRegistry.h"
+#include "support/TestFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+#include <optional>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+Settings SampleSettings()
+{
+    Settings settings;
+    settings.ServerName = u"strežnik\\SQLEXPRESS"_s;
+    settings.DatabaseName = u"Kuharica"_s;
+    settings.TempFilename = u"/home/ana/stran.html"_s;
+    settings.Username = u"ana"_s;
+    settings.Password = u"skrivnost-č"_s;
+    settings.DatabaseType = 2;
+    return settings;
+}
+
+} // namespace
+
+class tst_settings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void freshMachineDefaults();
+    void storedSettingsReadBack();
+    void storedInOrderWithThePasswordProtected();
+    void storedValuesOfAnotherKind_data();
+    void storedValuesOfAnotherKind();
+
+    void temporaryFolderIsTheRuntimeFolder();
+    void temporaryFolderFallsBackToPrivateCache_data();
+    void temporaryFolderFallsBackToPrivateCache();
+    void installFolderHoldsTheManual();
+
+private:
+    std::optional<TestFolders> m_folders;
+};
+
+void tst_settings::init()
+{
+    m_folders.emplace();
+}
+
+void tst_settings::cleanup()
+{
+    m_folders.reset();
+}
+
+void tst_settings::freshMachineDefaults()
+{
+    const Settings settings = ReadSettings();
+    QCOMPARE(settings.ServerName, QString());
+    QCOMPARE(settings.DatabaseName, u"Jedilko.mdb"_s);
+    QCOMPARE(settings.TempFilename, m_folders->runtimeDir() + u"/tmpRecipeDB.html"_s);
+    QCOMPARE(settings.Username, QString());
+    QCOMPARE(settings.Password, QString());
+    QCOMPARE(settings.DatabaseType, 1);
+    QVERIFY(!QFile::exists(modRegistry::HiveFilePath(true)));
+}
+
+void tst_settings::storedSettingsReadBack()
+{
+    const Settings stored = SampleSettings();
+    StoreSettings(stored);
+    const Settings read = ReadSettings();
+    QCOMPARE(read.ServerName, stored.ServerName);
+    QCOMPARE(read.DatabaseName, stored.DatabaseName);
+    QCOMPARE(read.TempFilename, stored.TempFilename);
+    QCOMPARE(read.Username, stored.Username);
+    QCOMPARE(read.Password, stored.Password);
+    QCOMPARE(read.DatabaseType, stored.DatabaseType);
+
+    // Emptied settings stay empty, they do not fall back to the defaults.
+    StoreSettings(Settings {});
+    const Settings emptied = ReadSettings();
+    QCOMPARE(emptied.DatabaseName, QString());
+    QCOMPARE(emptied.TempFilename, QString());
+    QCOMPARE(emptied.Password, QString());
+}
+
+void tst_settings::storedInOrderWithThePasswordProtected()
+{
+    StoreSettings(SampleSettings());
+    const QString hive = QString::fromUtf8(ReadAll(modRegistry::HiveFilePath(true)));
+    const QStringList lines = hive.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 8);
+    QCOMPARE(lines.at(0), u"REGEDIT4"_s);
+    QCOMPARE(lines.at(1), u"[Software\\Morvatek\\Jedilko]"_s);
+    QCOMPARE(lines.at(2), u"\"ServerName\"=\"strežnik\\\\SQLEXPRESS\""_s);
+    QCOMPARE(lines.at(3), u"\"DatabaseName\"=\"Kuharica\""_s);
+    QCOMPARE(lines.at(4), u"\"TempFilename\"=\"/home/ana/stran.html\""_s);
+    QCOMPARE(lines.at(5), u"\"Username\"=\"ana\""_s);
+    QVERIFY(lines.at(6).startsWith(u"\"Password\"=\""_s));
+    QCOMPARE(lines.at(7), u"\"DatabaseType\"=dword:00000002"_s);
+    QVERIFY(!hive.contains(u"skrivnost"_s));
+}
+
+void tst_settings::storedValuesOfAnotherKind_data()
+{
+    QTest::addColumn<QByteArray>("values");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<qint32>("databaseType");
+    QTest::addColumn<QString>("databaseName");
+
+    QTest::newRow("database type stored as text")
+        << QByteArray("\"DatabaseType\"=\"2\"\n") << QString() << 1 << u"Jedilko.mdb"_s;
+    QTest::newRow("password in the clear from an earlier installation") << QByteArray(
+        "\"Password\"=\"staro geslo\"\n") << u"staro geslo"_s << 1 << u"Jedilko.mdb"_s;
+    QTest::newRow("database name stored as a number")
+        << QByteArray("\"DatabaseName\"=dword:00000005\n\"DatabaseType\"=dword:00000002\n")
+        << QString() << 2 << u"Jedilko.mdb"_s;
+    QTest::newRow("database name stored empty")
+        << QByteArray("\"DatabaseName\"=\"\\0\"\n") << QString() << 1 << QString();
+}
+
+void tst_settings::storedValuesOfAnotherKind()
+{
+    QFETCH(QByteArray, values);
+    QFETCH(QString, password);
+    QFETCH(qint32, databaseType);
+    QFETCH(QString, databaseName);
+    QVERIFY(WriteAll(
+        modRegistry::HiveFilePath(true), "REGEDIT4\n\n[Software\\Morvatek\\Jedilko]\n" + values));
+    const Settings settings = ReadSettings();
+    QCOMPARE(settings.Password, password);
+    QCOMPARE(settings.DatabaseType, databaseType);
+    QCOMPARE(settings.DatabaseName, databaseName);
+}
+
+void tst_settings::temporaryFolderIsTheRuntimeFolder()
+{
+    QCOMPARE(folders::TemporaryFolder(), m_folders->runtimeDir());
+    QCOMPARE(DefaultTempFilename(), m_folders->runtimeDir() + u"/tmpRecipeDB.html"_s);
+}
+
+void tst_settings::temporaryFolderFallsBackToPrivateCache_data()
+{
+    QTest::addColumn<QString>("runtime");
+    QTest::newRow("not set") << QString();
+    QTest::newRow("missing folder") << u"missing"_s;
+    QTest::newRow("a file") << u"file"_s;
+    QTest::newRow("relative path") << u"relative"_s;
+}
+
+void tst_settings::temporaryFolderFallsBackToPrivateCache()
+{
+    QFETCH(QString, runtime);
+    QVERIFY(WriteAll(m_folders->root() + u"/file"_s, "x"));
+    QVERIFY(QDir(m_folders->workDir()).mkdir(u"relative"_s));
+    if (runtime.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else if (runtime == u"relative")
+        qputenv("XDG_RUNTIME_DIR", "relative");
+    else
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_folders->root() + u'/' + runtime));
+
+    const QString expected = m_folders->cacheDir() + u"/jedilko"_s;
+    QCOMPARE(folders::TemporaryFolder(), expected);
+    struct stat info
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(expected).constData(), &info), 0);
+    QVERIFY(S_ISDIR(info.st_mode));
+    QCOMPARE(info.st_mode & 07777, mode_t(0700));
+    QCOMPARE(DefaultTempFilename(), expected + u"/tmpRecipeDB.html"_s);
+}
+
+void tst_settings::installFolderHoldsTheManual()
+{
+    // Run from the build tree: the source tree's data folder.
+    const QString folder = folders::DefaultInstallFolder();
+    QVERIFY(QDir::isAbsolutePath(folder));
+    QVERIFY2(QFile::exists(folder + u"/docs/page11.html"_s), qPrintable(folder));
+}
+
+QTEST_GUILESS_MAIN(tst_settings)
+#include "tst_settings.moc"
