@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "app/core/Errors.h"
 #include "app/core/LogError.h"
 #include "app/core/Version.h"
@@ -38,14 +39,6 @@ QString HandlerMessage(const Thrower &origin)
         return error.source() + u"->"_s + error.description();
     }
     return u"(no error)"_s;
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
 }
 
 QString VersionText()

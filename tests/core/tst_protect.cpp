@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "app/core/Protect.h"
 #include "support/TestFolders.h"
 
@@ -14,14 +15,6 @@ namespace {
 QString KeyPath(const TestFolders &folders)
 {
     return folders.dataDir() + u"/jedilko/secret.key"_s;
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "app/core/modRegistry.h"
 #include "support/TestFolders.h"
 
@@ -15,20 +16,6 @@ namespace {
 const QString kKey = QString::fromUtf8(kSettingsKey);
 const QString kDefault = u"privzeto"_s;
 constexpr qint32 kLongDefault = -7;
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // The machine root with one settings section holding the given value lines.
 QByteArray MachineHive(const QByteArray &lines)

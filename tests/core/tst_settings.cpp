@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "app/core/Folders.h"
 #include "app/core/Settings.h"
 #include "app/core/modRegistry.h"
@@ -12,20 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 Settings SampleSettings()
 {
