@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,6 +96,8 @@ private slots:
     void kindSwitch();
 
     void okWithMissingFileKeepsDialogOpen();
+    void loadingRestoresTheScreenPointer();
+    void okWithGoodFileStoresAndCloses_data();
     void okWithGoodFileStoresAndCloses();
     void switchToAccessStoresEmptyServer();
     void failedOkThenCancelRestoresPrevious();
@@ -275,6 +278,7 @@ void tst_frmSettings::okWithMissingFileKeepsDialogOpen()
     QVERIFY(!modDatabase::LastConnectionError().isEmpty());
     QCOMPARE(script.shown(), QStringList { kNotConnected + modDatabase::LastConnectionError() });
     QVERIFY(dlg.isVisible());
+    QVERIFY(dlg.cursor().shape() != Qt::WaitCursor);
     QVERIFY(!QFile::exists(missing));
     // What was entered stays in memory for the next try; the store keeps the old values.
     QCOMPARE(CurrentSettings().DatabaseName, missing);
@@ -283,8 +287,26 @@ void tst_frmSettings::okWithMissingFileKeepsDialogOpen()
     QVERIFY(ReadSettings().Username.isEmpty());
 }
 
+// The main window's menu command shows the wait pointer on the whole screen before it opens
+// the dialog; the user must not face a dialog under a wait pointer.
+void tst_frmSettings::loadingRestoresTheScreenPointer()
+{
+    ui::ScreenWaitPointer wait;
+    QVERIFY(QGuiApplication::overrideCursor());
+    frmSettings dlg;
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void tst_frmSettings::okWithGoodFileStoresAndCloses_data()
+{
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("Potrdi") << false;
+    QTest::newRow("Enter in a box") << true;
+}
+
 void tst_frmSettings::okWithGoodFileStoresAndCloses()
 {
+    QFETCH(bool, byEnter);
     const QString database = m_folders->makeDatabase(u"recepti.db"_s);
     const QString page = QDir(m_folders->runtimeDir()).filePath(u"stran.html"_s);
     const QString password = u"Tajno;geslo\"ž"_s;
@@ -295,7 +317,10 @@ void tst_frmSettings::okWithGoodFileStoresAndCloses()
     box(dlg, u"txtUsername"_s)->setText(u"kuhar"_s);
     box(dlg, u"txtPassword"_s)->setText(password);
     box(dlg, u"txtTempFilename"_s)->setText(page);
-    button(dlg, u"cmdOK"_s)->click();
+    if (byEnter)
+        QTest::keyClick(box(dlg, u"txtPassword"_s), Qt::Key_Return);
+    else
+        button(dlg, u"cmdOK"_s)->click();
 
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QVERIFY(!dlg.isVisible());
