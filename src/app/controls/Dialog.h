@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QDialog>
-
-class QPushButton;
+#include <QPointer>
+#include <QPushButton>
 
 // A modal dialog whose default button answers Enter (QDialog does that) and whose cancel button
 // answers Esc, also when it is hidden. A close through the window frame goes to queryUnload with
@@ -29,7 +29,7 @@ protected:
     void reject() override;
 
 private:
-    QPushButton *m_defaultButton = nullptr;
-    QPushButton *m_cancelButton = nullptr;
+    QPointer<QPushButton> m_defaultButton;
+    QPointer<QPushButton> m_cancelButton;
     bool m_clickingCancel = false;
 };
