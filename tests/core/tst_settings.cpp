@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 #include <optional>
 #include <sys/stat.h>
@@ -46,6 +47,8 @@ private slots:
     void temporaryFolderFallsBackToPrivateCache_data();
     void temporaryFolderFallsBackToPrivateCache();
     void installFolderHoldsTheManual();
+    void installFolderFromTheExecutable_data();
+    void installFolderFromTheExecutable();
 
 private:
     std::optional<TestFolders> m_folders;
@@ -186,6 +189,39 @@ void tst_settings::installFolderHoldsTheManual()
     const QString folder = folders::DefaultInstallFolder();
     QVERIFY(QDir::isAbsolutePath(folder));
     QVERIFY2(QFile::exists(folder + u"/docs/page11.html"_s), qPrintable(folder));
+}
+
+void tst_settings::installFolderFromTheExecutable_data()
+{
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("dataFolder");
+    QTest::addColumn<bool>("installed");
+
+    QTest::newRow("installed") << u"usr/bin/jedilko"_s << u"usr/share/jedilko"_s << true;
+    QTest::newRow("bin without data") << u"usr/bin/jedilko"_s << QString() << false;
+    QTest::newRow("not in a bin folder")
+        << u"opt/jedilko/jedilko"_s << u"opt/share/jedilko"_s << false;
+}
+
+void tst_settings::installFolderFromTheExecutable()
+{
+    QFETCH(QString, executable);
+    QFETCH(QString, dataFolder);
+    QFETCH(bool, installed);
+    const QDir root(m_folders->root());
+    const QString program = root.filePath(executable);
+    QVERIFY(root.mkpath(QFileInfo(program).path()));
+    QVERIFY(QFile::copy(QStringLiteral(INSTALL_FOLDER_PROBE), program));
+    if (!dataFolder.isEmpty())
+        QVERIFY(root.mkpath(dataFolder));
+
+    QProcess probe;
+    probe.start(program, {});
+    QVERIFY(probe.waitForFinished(60000));
+    QCOMPARE(probe.exitCode(), 0);
+    const QString found = QString::fromUtf8(probe.readAllStandardOutput());
+    QCOMPARE(
+        found, installed ? root.filePath(dataFolder) : QStringLiteral(JEDILKO_SOURCE_DATA_DIR));
 }
 
 QTEST_GUILESS_MAIN(tst_settings)
