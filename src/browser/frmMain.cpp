@@ -1,0 +1,406 @@
+#include "browser/frmMain.h"
+
+#include "app/controls/TreeView.h"
+#include "app/core/Errors.h"
+#include "app/core/Version.h"
+#include "app/core/modRegistry.h"
+#include "app/modGeneral.h"
+#include "app/ui/Report.h"
+#include "app/ui/Ui.h"
+#include "app/web/webDisplay.h"
+#include "browser/Geometry.h"
+#include "browser/Splitter.h"
+#include "data/modDatabase.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
+#include <QToolBar>
+
+using namespace Qt::StringLiterals;
+using modGeneral::PixelsToTwips;
+using modGeneral::TwipsToPixels;
+
+namespace {
+
+QString SettingsKey()
+{
+    return QString::fromUtf8(modRegistry::kSettingsKey);
+}
+
+void StoreLong(const QString &valueName, qint32 value)
+{
+    modRegistry::SetRegistryLong(SettingsKey(), valueName, value, true);
+}
+
+qint32 ReadLong(const QString &valueName, qint32 defaultValue)
+{
+    return modRegistry::GetRegistryLong(SettingsKey(), valueName, defaultValue, true);
+}
+
+struct ToolbarButton
+{
+    const char *key; // empty for a separator
+    const char *toolTip;
+    const char *iconName;
+    const char *otherIconName; // the same picture in older themes, or null
+    QStyle::StandardPixmap lastResort;
+};
+
+// The theme's icons where it has them; a bare X server's theme has none, so Adwaita stands in,
+// and Qt's own pictures after that.
+QIcon ToolbarIcon(const ToolbarButton &button, const QStyle &style)
+{
+    const QIcon builtIn = style.standardIcon(button.lastResort);
+    const QIcon other = button.otherIconName
+        ? QIcon::fromTheme(QString::fromUtf8(button.otherIconName), builtIn)
+        : builtIn;
+    return QIcon::fromTheme(QString::fromUtf8(button.iconName), other);
+}
+
+} // namespace
+
+struct frmMain::MenuEntry
+{
+    const char *name;
+    const char *caption; // null for a separator
+    QKeySequence shortcut;
+    void (frmMain::*handler)();
+};
+
+frmMain::frmMain(QWidget *parent)
+    : QMainWindow(parent)
+    , m_tvRecipes(new TreeView)
+    , m_webDisplay(new webDisplay)
+    , m_imgSplitter(new Splitter)
+    , m_client(new QWidget)
+{
+    setObjectName(u"frmMain"_s);
+    m_tvRecipes->setObjectName(u"tvRecipes"_s);
+    m_webDisplay->setObjectName(u"webDisplay"_s);
+    m_imgSplitter->setObjectName(u"imgSplitter"_s);
+    m_client->setObjectName(u"client"_s);
+
+    // The panes are placed by the splitter's rules, not by a layout.
+    m_tvRecipes->setParent(m_client);
+    m_imgSplitter->setParent(m_client);
+    m_webDisplay->setParent(m_client);
+    setCentralWidget(m_client);
+    m_client->installEventFilter(this);
+
+    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == u"hicolor"_s)
+        QIcon::setFallbackThemeName(u"Adwaita"_s);
+    BuildMenus();
+    BuildToolbar();
+
+    connect(m_imgSplitter, &Splitter::mouseDown, this, &frmMain::imgSplitter_MouseDown);
+    connect(m_imgSplitter, &Splitter::mouseMove, this, &frmMain::imgSplitter_MouseMove);
+    connect(m_imgSplitter, &Splitter::mouseUp, this, &frmMain::imgSplitter_MouseUp);
+    connect(m_tvRecipes, &TreeView::nodeClick, this,
+        [this](QTreeWidgetItem *node) { tvRecipes_NodeClick(node); });
+    connect(m_tvRecipes, &TreeView::dblClick, this, &frmMain::tvRecipes_DblClick);
+    connect(m_tvRecipes, &TreeView::rightMouseDown, this, &frmMain::tvRecipes_MouseDown);
+    connect(m_webDisplay, &webDisplay::printTemplateTeardown, this,
+        &frmMain::webDisplay_PrintTemplateTeardown);
+
+    setTabOrder(m_tvRecipes, m_webDisplay);
+    m_tvRecipes->setFocus();
+    Form_Load();
+}
+
+frmMain::~frmMain() = default;
+
+QMenu *frmMain::AddMenu(
+    const char *name, const char *caption, std::initializer_list<MenuEntry> entries)
+{
+    QMenu *menu = menuBar()->addMenu(QString::fromUtf8(caption));
+    menu->setObjectName(QString::fromUtf8(name));
+    for (const MenuEntry &entry : entries) {
+        QAction *action = entry.caption ? menu->addAction(QString::fromUtf8(entry.caption))
+                                        : menu->addSeparator();
+        action->setObjectName(QString::fromUtf8(entry.name));
+        if (!entry.caption)
+            continue;
+        action->setShortcut(entry.shortcut);
+        connect(action, &QAction::triggered, this, entry.handler);
+        m_actions.insert(action->objectName(), action);
+    }
+    // A pop-up's default entry is bold only while it pops up.
+    connect(menu, &QMenu::aboutToHide, menu, [menu] { menu->setDefaultAction(nullptr); });
+    return menu;
+}
+
+void frmMain::BuildMenus()
+{
+    const QKeySequence none;
+    m_mnuDocument = AddMenu("mnuDocument", "&Dokument",
+        {
+            { "mnuDocumentNew", "&Nov recept...", QKeySequence(u"Ctrl+N"_s),
+                &frmMain::mnuDocumentNew_Click },
+            { "mnuDocumentEdit", "&Uredi recept...", QKeySequence(u"Ctrl+E"_s),
+                &frmMain::mnuDocumentEdit_Click },
+            { "mnuDocumentDelete", "Iz&briši recept", QKeySequence(u"Ctrl+D"_s),
+                &frmMain::mnuDocumentDelete_Click },
+            { "mnuDocumentBar0", nullptr, none, nullptr },
+            { "mnuDocumentPrint", "Na&tisni recept...", QKeySequence(u"Ctrl+P"_s),
+                &frmMain::mnuDocumentPrint_Click },
+            { "mnuDocumentBar1", nullptr, none, nullptr },
+            { "mnuDocumentQuit", "&Izhod", QKeySequence(u"Ctrl+Q"_s),
+                &frmMain::mnuDocumentQuit_Click },
+        });
+    m_mnuEdit = AddMenu("mnuEdit", "&Urejanje",
+        {
+            { "mnuEditGroupNew", "&Nova skupina...", none, &frmMain::mnuEditGroupNew_Click },
+            { "mnuEditGroupEdit", "&Uredi skupino...", none, &frmMain::mnuEditGroupEdit_Click },
+            { "mnuEditGroupDelete", "&Izbriši skupino", none, &frmMain::mnuEditGroupDelete_Click },
+            { "mnuEditBar0", nullptr, none, nullptr },
+            { "mnuEditTypeNew", "Nova &podskupina...", none, &frmMain::mnuEditTypeNew_Click },
+            { "mnuEditTypeEdit", "Uredi p&odskupino...", none, &frmMain::mnuEditTypeEdit_Click },
+            { "mnuEditTypeDelete", "Izbriši po&dskupino", none, &frmMain::mnuEditTypeDelete_Click },
+            { "mnuEditBar1", nullptr, none, nullptr },
+            { "mnuEditSources", "Uredi seznam &virov...", none, &frmMain::mnuEditSources_Click },
+            { "mnuEditIngredients", "Uredi seznam &sestavin...", none,
+                &frmMain::mnuEditIngredients_Click },
+            { "mnuEditUnits", "Uredi seznam &enot...", none, &frmMain::mnuEditUnits_Click },
+        });
+    AddMenu("mnuTools", "&Orodja",
+        {
+            { "mnuToolsFind", "&Iskanje...", QKeySequence(u"Ctrl+F"_s),
+                &frmMain::mnuToolsFind_Click },
+            { "mnuToolsSettings", "&Nastavitve...", none, &frmMain::mnuToolsSettings_Click },
+        });
+    AddMenu("mnuHelp", "&Pomoč",
+        {
+            { "mnuHelpDocumentation", "&Navodila", none, &frmMain::mnuHelpDocumentation_Click },
+            { "mnuHelpbar0", nullptr, none, nullptr },
+            { "mnuHelpAbout", "Vizitka...", none, &frmMain::mnuHelpAbout_Click },
+        });
+}
+
+void frmMain::BuildToolbar()
+{
+    static constexpr ToolbarButton kButtons[] = {
+        { "newRecipe", "Nov recept (Ctrl+N)", "document-new", nullptr, QStyle::SP_FileIcon },
+        { "editRecipe", "Uredi recept (Ctrl+E)", "document-edit", "accessories-text-editor",
+            QStyle::SP_FileDialogDetailedView },
+        { "deleteRecipe", "Izbriši recept (Ctrl+D)", "edit-delete", nullptr, QStyle::SP_TrashIcon },
+        { nullptr, nullptr, nullptr, nullptr, QStyle::SP_CustomBase },
+        { "printRecipe", "Natisni recept (Ctrl+P)", "document-print", nullptr,
+            QStyle::SP_DialogSaveButton },
+        { nullptr, nullptr, nullptr, nullptr, QStyle::SP_CustomBase },
+        { "listSources", "Uredi seznam virov", "x-office-address-book", "folder",
+            QStyle::SP_DirIcon },
+        { "listIngredients", "Uredi seznam sestavin", "format-justify-fill", "text-x-generic",
+            QStyle::SP_FileDialogListView },
+        { "listUnits", "Uredi seznam enot", "x-office-spreadsheet", "text-x-generic",
+            QStyle::SP_FileDialogInfoView },
+        { nullptr, nullptr, nullptr, nullptr, QStyle::SP_CustomBase },
+        { "find", "Iskanje (Ctrl+F)", "system-search", "edit-find",
+            QStyle::SP_FileDialogContentsView },
+        { nullptr, nullptr, nullptr, nullptr, QStyle::SP_CustomBase },
+        { "exitProgram", "Izhod (Ctrl+Q)", "application-exit", nullptr,
+            QStyle::SP_DialogCloseButton },
+    };
+    m_tbMain = addToolBar(u"tbMain"_s);
+    m_tbMain->setObjectName(u"tbMain"_s);
+    m_tbMain->setMovable(false);
+    m_tbMain->setFloatable(false);
+    m_tbMain->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_tbMain->setIconSize(QSize(16, 16));
+    // The window's own menu to hide the toolbar is no command of the program.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    for (const ToolbarButton &button : kButtons) {
+        if (!button.key) {
+            m_tbMain->addSeparator();
+            continue;
+        }
+        const QString key = QString::fromUtf8(button.key);
+        QAction *action = m_tbMain->addAction(ToolbarIcon(button, *style()), QString());
+        action->setObjectName(key);
+        action->setToolTip(QString::fromUtf8(button.toolTip));
+        connect(action, &QAction::triggered, this, [this, key] { tbMain_ButtonClick(key); });
+        m_actions.insert(key, action);
+    }
+}
+
+QAction *frmMain::Action(const char *name) const
+{
+    return m_actions.value(QString::fromUtf8(name));
+}
+
+void frmMain::Form_Load()
+{
+    report("frmMain:Form_Load", [&] {
+        setWindowTitle(QString::fromUtf8(version::kTitle) % u' ' % QString::number(version::kMajor)
+            % u'.' % QString::number(version::kMinor) % u'.' % QString::number(version::kRevision)
+            % u" - "_s % QString::fromUtf8(version::kLegalNotice));
+        // The window takes its place first, so that it has it even when the tree fails.
+        RestoreGeometry();
+        m_webDisplay->navigate(u"about:blank"_s);
+        RefreshTreeView();
+        EnableControls();
+        ui::RestoreScreenPointer();
+    });
+}
+
+void frmMain::RestoreGeometry()
+{
+    const qint32 width = ReadLong(u"WindowWidth"_s, geometry::kDefaultWindowWidth);
+    const qint32 height = ReadLong(u"WindowHeight"_s, geometry::kDefaultWindowHeight);
+    const qint32 splitter = ReadLong(u"SplitterPosition"_s, geometry::kDefaultSplitterPosition);
+    const qint32 state = ReadLong(u"WindowState"_s, 0);
+
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    m_normalSize = QSize(geometry::FitToScreen(width, PixelsToTwips(available.width())),
+        geometry::FitToScreen(height, PixelsToTwips(available.height())));
+    resize(TwipsToPixels(m_normalSize.width()), TwipsToPixels(m_normalSize.height()));
+    move(available.center() - rect().center());
+    // Lay the client area out now: the splitter's limit is its width.
+    layout()->activate();
+    m_geometryRestored = true;
+    MoveSplitter(geometry::ToInt16(splitter));
+    setWindowState(geometry::ToWindowState(geometry::ToInt16(state)));
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmMain::Form_Resize()
+{
+    report("frmMain:Form_Resize", [&] {
+        const Qt::WindowStates notNormal
+            = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+        if (!m_geometryRestored || (windowState() & notNormal))
+            return;
+        m_normalSize = QSize(geometry::KeepTwips(m_normalSize.width(), width()),
+            geometry::KeepTwips(m_normalSize.height(), height()));
+        StoreLong(u"WindowWidth"_s, m_normalSize.width());
+        StoreLong(u"WindowHeight"_s, m_normalSize.height());
+    });
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize)
+        LayoutPanes();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::LayoutPanes()
+{
+    report("frmMain:Form_Resize", [&] {
+        if (!m_geometryRestored)
+            return;
+        const int clientWidth = PixelsToTwips(m_client->width());
+        if (clientWidth - geometry::kSplitterWidth < m_splitterLeft)
+            MoveSplitter(geometry::ToInt16(m_splitterLeft));
+        else
+            PlacePanes();
+    });
+}
+
+void frmMain::MoveSplitter(qint16 intPosition)
+{
+    passOn("frmMain:MoveSplitter", [&] {
+        m_splitterLeft = geometry::SplitterLeft(intPosition, PixelsToTwips(m_client->width()));
+        PlacePanes();
+        StoreLong(u"SplitterPosition"_s, m_splitterLeft);
+    });
+}
+
+void frmMain::PlacePanes()
+{
+    // Pixels of the right pane come from the client's own width, so that it stays flush.
+    const int height = m_client->height();
+    const int treeWidth = TwipsToPixels(m_splitterLeft);
+    const int webLeft = TwipsToPixels(m_splitterLeft + geometry::kSplitterWidth);
+    m_tvRecipes->setGeometry(0, 0, treeWidth, height);
+    m_imgSplitter->setGeometry(treeWidth, 0, webLeft - treeWidth, height);
+    m_webDisplay->setGeometry(webLeft, 0, std::max(0, m_client->width() - webLeft), height);
+}
+
+void frmMain::imgSplitter_MouseDown()
+{
+    report("frmMain:imgSplitter_MouseDown", [&] { m_dragging = true; });
+}
+
+void frmMain::imgSplitter_MouseMove(int x)
+{
+    report("frmMain:imgSplitter_MouseMove", [&] {
+        if (m_dragging)
+            MoveSplitter(geometry::ToInt16(m_splitterLeft + PixelsToTwips(x)));
+    });
+}
+
+void frmMain::imgSplitter_MouseUp()
+{
+    report("frmMain:imgSplitter_MouseUp", [&] { m_dragging = false; });
+}
+
+void frmMain::EnableControls()
+{
+    passOn("frmMain:EnableControls", [&] {
+        const QString key = m_tvRecipes->selectedKey();
+        const QChar kind = key.isEmpty() ? QChar() : key.at(0);
+        if (!key.isEmpty() && kind != u'G' && kind != u'T' && kind != u'R')
+            return;
+        const bool recipe = kind == u'R';
+        const bool group = kind == u'G';
+        const bool type = kind == u'T';
+        for (const char *name :
+            { "editRecipe", "deleteRecipe", "mnuDocumentEdit", "mnuDocumentDelete" })
+            Action(name)->setEnabled(recipe);
+        Action("mnuEditGroupEdit")->setEnabled(group);
+        Action("mnuEditGroupDelete")->setEnabled(group);
+        Action("mnuEditTypeEdit")->setEnabled(type);
+        Action("mnuEditTypeDelete")->setEnabled(type);
+        Action("mnuEditTypeNew")->setEnabled(!key.isEmpty());
+    });
+}
+
+void frmMain::tbMain_ButtonClick(const QString &key)
+{
+    report("frmMain:tbMain_ButtonClick", [&] {
+        if (key == u"newRecipe")
+            mnuDocumentNew_Click();
+        else if (key == u"editRecipe")
+            mnuDocumentEdit_Click();
+        else if (key == u"deleteRecipe")
+            mnuDocumentDelete_Click();
+        else if (key == u"printRecipe")
+            PrintDisplay(false);
+        else if (key == u"listSources")
+            mnuEditSources_Click();
+        else if (key == u"listIngredients")
+            mnuEditIngredients_Click();
+        else if (key == u"listUnits")
+            mnuEditUnits_Click();
+        else if (key == u"find")
+            mnuToolsFind_Click();
+        else if (key == u"exitProgram")
+            mnuDocumentQuit_Click();
+    });
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    bool closing = false;
+    report("frmMain:Form_QueryUnload", [&] {
+        closing = m_endProgram || ui::ask(this, u"Ali res želite zapustiti program?"_s);
+        StoreLong(u"WindowState"_s, geometry::FromWindowState(windowState()));
+    });
+    if (!closing) {
+        event->ignore();
+        return;
+    }
+    report("frmMain:Form_Unload", [&] { modDatabase::CloseConnection(); });
+    event->accept();
+}

@@ -1,6 +1,16 @@
 #pragma once
 
+#include "browser/PageSetup.h"
+
+#include <QHash>
 #include <QMainWindow>
+
+class QMenu;
+class QToolBar;
+class QTreeWidgetItem;
+class Splitter;
+class TreeView;
+class webDisplay;
 
 // The main window: toolbar, recipe tree, page view and the splitter between them.
 class frmMain : public QMainWindow
@@ -9,4 +19,91 @@ class frmMain : public QMainWindow
 public:
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
+
+    // Enables the commands that the selected node allows.
+    void EnableControls();
+    // Places the splitter's left edge at intPosition twips and lays out tree and page.
+    void MoveSplitter(qint16 intPosition);
+    int splitterPosition() const { return m_splitterLeft; }
+
+    // Rebuilds the tree from the database, selects the first group and shows its page.
+    void RefreshTreeView();
+    // Shows the selected node's page; the argument is ignored, so code passes none.
+    void tvRecipes_NodeClick(QTreeWidgetItem *node = nullptr);
+    // After a command that changed data: rebuild, select key again (the first group when it is
+    // gone) and show its page.
+    void RefreshAndReselect(const QString &key);
+
+    // Deletes one stored section with its ingredient lines and every link to it.
+    void DeleteSection(qint32 lngSectionID);
+    // Prints the shown page with the program's header, the print dialog first when booPrompt.
+    void PrintDisplay(bool booPrompt);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct MenuEntry;
+    void BuildMenus();
+    void BuildToolbar();
+    QMenu *AddMenu(const char *name, const char *caption, std::initializer_list<MenuEntry> entries);
+    QAction *Action(const char *name) const;
+
+    void Form_Load();
+    void Form_Resize();
+    void LayoutPanes();
+    void PlacePanes();
+    void RestoreGeometry();
+
+    void imgSplitter_MouseDown();
+    void imgSplitter_MouseMove(int x);
+    void imgSplitter_MouseUp();
+    void tbMain_ButtonClick(const QString &key);
+    void tvRecipes_DblClick();
+    void tvRecipes_MouseDown(const QPoint &globalPosition);
+    void webDisplay_PrintTemplateTeardown();
+
+    void mnuDocumentNew_Click();
+    void mnuDocumentEdit_Click();
+    void mnuDocumentDelete_Click();
+    void mnuDocumentPrint_Click();
+    void mnuDocumentQuit_Click();
+    void mnuEditGroupNew_Click();
+    void mnuEditGroupEdit_Click();
+    void mnuEditGroupDelete_Click();
+    void mnuEditTypeNew_Click();
+    void mnuEditTypeEdit_Click();
+    void mnuEditTypeDelete_Click();
+    void mnuEditSources_Click();
+    void mnuEditIngredients_Click();
+    void mnuEditUnits_Click();
+    void mnuToolsFind_Click();
+    void mnuToolsSettings_Click();
+    void mnuHelpDocumentation_Click();
+    void mnuHelpAbout_Click();
+
+    // Without a printer: offers to print into a PDF file instead.
+    void PrintToPdf();
+
+    TreeView *m_tvRecipes;
+    webDisplay *m_webDisplay;
+    Splitter *m_imgSplitter;
+    QWidget *m_client;
+    QToolBar *m_tbMain = nullptr;
+    QMenu *m_mnuDocument = nullptr;
+    QMenu *m_mnuEdit = nullptr;
+    // Menu entries and toolbar buttons by their names and keys.
+    QHash<QString, QAction *> m_actions;
+
+    // The panes follow the client area only once the stored geometry is in place.
+    bool m_geometryRestored = false;
+    bool m_dragging = false;
+    int m_splitterLeft = 0;
+    // The last normal size in twips, kept exact while the pixels do not change.
+    QSize m_normalSize;
+    // Set when the program must end without the closing question.
+    bool m_endProgram = false;
+    PageSetup m_pageSetup;
 };

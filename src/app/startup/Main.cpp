@@ -1,2 +1,64 @@
 #include "app/startup/Main.h"
-int modGeneral::Main(int, char **) { return 0; }
+
+#include "app/core/Settings.h"
+#include "app/core/Version.h"
+#include "app/ui/Report.h"
+#include "app/ui/Translations.h"
+#include "app/ui/Ui.h"
+#include "browser/frmMain.h"
+#include "data/modDatabase.h"
+#include "dialogs/frmSettings.h"
+
+#include <QApplication>
+#include <QIcon>
+
+// The program's icon lives in the dialogs' resources, which a static library must register.
+static void InitIconResources()
+{
+    Q_INIT_RESOURCE(dialogs);
+}
+
+namespace modGeneral {
+
+std::unique_ptr<frmMain> StartUp(int &exitCode)
+{
+    std::unique_ptr<frmMain> window;
+    exitCode = 1;
+    report("modGeneral:Main", [&] {
+        // The default page file is worked out by ReadSettings itself.
+        CurrentSettings() = ReadSettings();
+        if (!CurrentSettings().DatabaseName.isEmpty())
+            modDatabase::OpenConnection();
+        if (!modDatabase::IsConnectionOpen()) {
+            frmSettings dlg;
+            ui::runModal(dlg);
+            if (dlg.endProgram() || !modDatabase::IsConnectionOpen()) {
+                exitCode = 0;
+                return;
+            }
+        }
+        window = std::make_unique<frmMain>();
+        window->show();
+        exitCode = 0;
+    });
+    if (exitCode != 0)
+        window.reset();
+    return window;
+}
+
+int Main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(version::kTitle));
+    InitIconResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/jedilko.svg")));
+    ui::InstallTranslations(app);
+
+    int exitCode = 0;
+    const std::unique_ptr<frmMain> window = StartUp(exitCode);
+    if (!window)
+        return exitCode;
+    return QApplication::exec();
+}
+
+} // namespace modGeneral

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <Qt>
+#include <QtGlobal>
+
+// The window and splitter rules of the main window, in twips.
+namespace geometry {
+
+inline constexpr int kDefaultWindowWidth = 8000;
+inline constexpr int kDefaultWindowHeight = 6000;
+inline constexpr int kDefaultSplitterPosition = 2000;
+inline constexpr int kSplitterWidth = 50;
+// The narrowest tree a requested splitter position leaves.
+inline constexpr int kMinimumSplitterPosition = 500;
+
+// A stored value as the 16-bit signed number it is applied as; values outside are clamped.
+qint16 ToInt16(qint32 value);
+
+// The splitter's left edge for a requested position in a client area clientWidth wide: never
+// left of the minimum when asked for, never past the right edge, never negative.
+int SplitterLeft(int requested, int clientWidth);
+
+// The web view's width right of a splitter at splitterLeft; 0 when nothing is left.
+int WebWidth(int splitterLeft, int clientWidth);
+
+// A stored window size fitted to the screen's available size: 0 up to available.
+int FitToScreen(qint32 stored, int available);
+
+// The size in twips of a size now in pixels: the earlier twips while they still make those
+// pixels, so that a stored 8000 does not turn into 7995 on its way through the screen.
+int KeepTwips(int earlierTwips, int pixels);
+
+// "WindowState": 0 normal, 1 minimised, 2 maximised; anything else counts as normal.
+Qt::WindowStates ToWindowState(qint32 stored);
+qint32 FromWindowState(Qt::WindowStates states);
+
+} // namespace geometry

@@ -1,0 +1,163 @@
+#include "app/controls/TreeView.h"
+#include "app/core/Errors.h"
+#include "app/modGeneral.h"
+#include "app/ui/Report.h"
+#include "app/ui/Ui.h"
+#include "app/web/webDisplay.h"
+#include "browser/frmMain.h"
+#include "data/modDatabase.h"
+#include "dialogs/FileChooser.h"
+#include "dialogs/frmAbout.h"
+#include "dialogs/frmSettings.h"
+
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+void frmMain::mnuDocumentDelete_Click()
+{
+    report("frmMain:mnuDocumentDelete_Click", [&] {
+        const ui::WindowWaitPointer wait(this);
+        const QString key = m_tvRecipes->selectedKey();
+        if (!key.startsWith(u'R'))
+            return;
+        if (!ui::ask(this, u"Ali res želite izbrisati recept?"_s))
+            return;
+        const QString recipeID = QString::number(key.mid(1).toInt());
+        {
+            // A recipe is deleted whole or not at all.
+            modDatabase::Transaction transaction;
+            Recordset sections = modDatabase::GetRecordset(
+                u"SELECT sectionID FROM [RecipeSection] WHERE recipeID = "_s % recipeID % u";"_s);
+            for (; !sections.isEOF(); sections.moveNext())
+                DeleteSection(sections.field(u"sectionID"_s).toInt());
+            sections.close();
+            Recordset recipe = modDatabase::GetRecordset(
+                u"SELECT * FROM [Recipe] WHERE recipeID = "_s % recipeID % u";"_s);
+            modDatabase::DeleteRecordset(recipe);
+            recipe.close();
+            transaction.commit();
+        }
+        RefreshTreeView();
+    });
+}
+
+void frmMain::DeleteSection(qint32 lngSectionID)
+{
+    passOn("frmMain:DeleteSection", [&] {
+        const QString id = QString::number(lngSectionID);
+        for (const QString &table : { u"SectionIngredient"_s, u"RecipeSection"_s, u"Section"_s }) {
+            Recordset rs = modDatabase::GetRecordset(
+                u"SELECT * FROM ["_s % table % u"] WHERE sectionID = "_s % id % u";"_s);
+            modDatabase::DeleteRecordset(rs);
+            rs.close();
+        }
+    });
+}
+
+void frmMain::mnuDocumentPrint_Click()
+{
+    report("frmMain:mnuDocumentPrint_Click", [&] {
+        const ui::WindowWaitPointer wait(this);
+        PrintDisplay(true);
+    });
+}
+
+void frmMain::PrintDisplay(bool booPrompt)
+{
+    passOn("frmMain:PrintDisplay", [&] {
+        const ui::WindowWaitPointer wait(this);
+        if (!booPrompt && !webDisplay::hasPrinter()) {
+            PrintToPdf();
+            return;
+        }
+        m_pageSetup.beginJob();
+        bool started = false;
+        try {
+            started = m_webDisplay->printPage(booPrompt, PageSetup::kHeader, PageSetup::kFooter);
+        } catch (...) {
+            // A job that did not start raises no end of printing.
+            m_pageSetup.endJob();
+            throw;
+        }
+        if (!started)
+            m_pageSetup.endJob();
+    });
+}
+
+void frmMain::PrintToPdf()
+{
+    if (!ui::ask(
+            this, u"Ni nameščenega tiskalnika. Ali želite recept shraniti kot datoteko PDF?"_s))
+        return;
+    const QString path = fileChooser::Choose(this, fileChooser::Mode::Save, u"Shrani kot PDF"_s,
+        u"Dokument PDF (*.pdf)"_s, u"pdf"_s, QString());
+    if (path.isEmpty())
+        return;
+    m_pageSetup.beginJob();
+    try {
+        m_webDisplay->printToPdf(path, PageSetup::kHeader, PageSetup::kFooter);
+    } catch (...) {
+        m_pageSetup.endJob();
+        throw;
+    }
+}
+
+void frmMain::webDisplay_PrintTemplateTeardown()
+{
+    report("frmMain:webDisplay_PrintTemplateTeardown", [&] { m_pageSetup.endJob(); });
+}
+
+void frmMain::mnuDocumentQuit_Click()
+{
+    report("frmMain:mnuDocumentQuit_Click", [&] { close(); });
+}
+
+void frmMain::mnuToolsSettings_Click()
+{
+    report("frmMain:mnuToolsSettings_Click", [&] {
+        const ui::ScreenWaitPointer wait;
+        bool endProgram = false;
+        {
+            frmSettings dlg(this);
+            ui::runModal(dlg);
+            endProgram = dlg.endProgram();
+        }
+        if (endProgram) {
+            m_endProgram = true;
+            close();
+            QCoreApplication::quit();
+            return;
+        }
+        RefreshTreeView();
+    });
+}
+
+void frmMain::mnuHelpDocumentation_Click()
+{
+    report("frmMain:mnuHelpDocumentation_Click",
+        [&] { modGeneral::OpenRegisteredFile(u"docs\\page11.html"_s); });
+}
+
+void frmMain::mnuHelpAbout_Click()
+{
+    report("frmMain:mnuHelpAbout_Click", [&] {
+        frmAbout dlg(this);
+        ui::runModal(dlg);
+    });
+}
+
+// The commands below open the recipe editor, the list editors, the group and subgroup dialogs
+// and the search window, which come with those forms.
+void frmMain::mnuDocumentNew_Click() { }
+void frmMain::mnuDocumentEdit_Click() { }
+void frmMain::mnuEditGroupNew_Click() { }
+void frmMain::mnuEditGroupEdit_Click() { }
+void frmMain::mnuEditGroupDelete_Click() { }
+void frmMain::mnuEditTypeNew_Click() { }
+void frmMain::mnuEditTypeEdit_Click() { }
+void frmMain::mnuEditTypeDelete_Click() { }
+void frmMain::mnuEditSources_Click() { }
+void frmMain::mnuEditIngredients_Click() { }
+void frmMain::mnuEditUnits_Click() { }
+void frmMain::mnuToolsFind_Click() { }

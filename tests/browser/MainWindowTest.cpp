@@ -1,0 +1,58 @@
+#include "MainWindowTest.h"
+
+#include "app/controls/TreeView.h"
+#include "app/core/Settings.h"
+#include "app/core/modRegistry.h"
+#include "app/web/webDisplay.h"
+#include "data/modDatabase.h"
+#include "support/TestFolders.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+void UseDatabase(const TestFolders &folders, const QString &path)
+{
+    Settings &settings = CurrentSettings();
+    settings = Settings {};
+    settings.DatabaseType = 1;
+    settings.DatabaseName = path;
+    settings.TempFilename = QDir(folders.runtimeDir()).filePath(u"tmpRecipeDB.html"_s);
+    // As an earlier session would have stored them, so that a cancelled settings dialog finds them.
+    StoreSettings(settings);
+    modDatabase::OpenConnection();
+    if (!modDatabase::IsConnectionOpen())
+        qFatal(
+            "cannot open %s: %s", qPrintable(path), qPrintable(modDatabase::LastConnectionError()));
+}
+
+QAction *ActionOf(const QWidget &window, const QString &name)
+{
+    return Control<QAction>(window, name);
+}
+
+TreeView *TreeOf(const QWidget &window)
+{
+    return Control<TreeView>(window, u"tvRecipes"_s);
+}
+
+webDisplay *WebOf(const QWidget &window)
+{
+    return Control<webDisplay>(window, u"webDisplay"_s);
+}
+
+qint32 StoredLong(const QString &name, qint32 missing)
+{
+    return modRegistry::GetRegistryLong(
+        QString::fromUtf8(modRegistry::kSettingsKey), name, missing, true);
+}
+
+QString ErrorLog(const TestFolders &folders)
+{
+    QFile file(QDir(folders.workDir()).filePath(u"errors.log"_s));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}

@@ -1,0 +1,791 @@
+#include "Fixture.h"
+#include "MainWindowTest.h"
+#include "app/controls/TreeView.h"
+#include "app/core/Settings.h"
+#include "app/core/modRegistry.h"
+#include "app/modGeneral.h"
+#include "app/web/webDisplay.h"
+#include "browser/Splitter.h"
+#include "browser/frmMain.h"
+#include "data/modDatabase.h"
+#include "support/TestFolders.h"
+#include "support/UiScript.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QHash>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using modGeneral::PixelsToTwips;
+using modGeneral::TwipsToPixels;
+
+namespace {
+
+const QString kCloseQuestion = u"Ali res želite zapustiti program?"_s;
+const QString kDeleteQuestion = u"Ali res želite izbrisati recept?"_s;
+
+// Commands that depend on the selected node, in the order of the columns of enableControls.
+const QStringList kSelectionCommands = { u"editRecipe"_s, u"deleteRecipe"_s, u"mnuDocumentEdit"_s,
+    u"mnuDocumentDelete"_s, u"mnuEditGroupEdit"_s, u"mnuEditGroupDelete"_s, u"mnuEditTypeEdit"_s,
+    u"mnuEditTypeDelete"_s, u"mnuEditTypeNew"_s };
+const QStringList kAlwaysEnabled = { u"newRecipe"_s, u"printRecipe"_s, u"listSources"_s,
+    u"listIngredients"_s, u"listUnits"_s, u"find"_s, u"exitProgram"_s, u"mnuDocumentNew"_s,
+    u"mnuDocumentPrint"_s, u"mnuDocumentQuit"_s, u"mnuEditGroupNew"_s, u"mnuEditSources"_s,
+    u"mnuEditIngredients"_s, u"mnuEditUnits"_s, u"mnuToolsFind"_s, u"mnuToolsSettings"_s,
+    u"mnuHelpDocumentation"_s, u"mnuHelpAbout"_s };
+
+QStringList Children(const QTreeWidgetItem *node)
+{
+    QStringList texts;
+    for (int i = 0; i < node->childCount(); ++i)
+        texts.append(node->child(i)->text(0));
+    return texts;
+}
+
+QStringList TopLevel(const TreeView &tree)
+{
+    QStringList texts;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        texts.append(tree.topLevelItem(i)->text(0));
+    return texts;
+}
+
+QTreeWidgetItem *Node(const TreeView &tree, const QString &key)
+{
+    QTreeWidgetItem *node = modGeneral::SelectNodesItem(tree.firstNode(), key);
+    if (!node)
+        qFatal("no node %s", qPrintable(key));
+    return node;
+}
+
+// A click of the user's own on a node.
+void ClickNode(TreeView &tree, const QString &key)
+{
+    QTreeWidgetItem *node = Node(tree, key);
+    for (QTreeWidgetItem *up = node->parent(); up; up = up->parent())
+        up->setExpanded(true);
+    tree.scrollToItem(node);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
+}
+
+void SendMouse(QWidget *widget, QEvent::Type type, int x, Qt::MouseButtons buttons)
+{
+    const QPointF position(x, 1);
+    QMouseEvent event(type, position, widget->mapToGlobal(position),
+        type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// The number of rows of every table.
+QHash<QString, qint64> RowCounts(Fixture &db)
+{
+    QHash<QString, qint64> counts;
+    for (const QString &table : { u"Group"_s, u"Type"_s, u"Recipe"_s, u"Section"_s,
+             u"RecipeSection"_s, u"SectionIngredient"_s, u"Ingredient"_s, u"Unit"_s, u"Source"_s })
+        counts.insert(table, db.number(u"SELECT COUNT(*) FROM ["_s + table + u"]"_s));
+    return counts;
+}
+
+} // namespace
+
+class tst_frmMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstStart();
+    void storedGeometry_data();
+    void storedGeometry();
+    void narrowingPullsTheSplitterBack();
+    void draggingTheSplitter();
+    void onlyANormalSizeIsStored();
+
+    void menus_data();
+    void menus();
+    void toolbar();
+    void toolbarRunsItsCommands();
+    void enableControls_data();
+    void enableControls();
+    void otherKindChangesNothing();
+
+    void treeOrderAndFirstSelection();
+    void emptyDatabase();
+    void nodeClickShowsThePage();
+    void failingPageKeepsTheViewAndReports();
+    void popupMenus_data();
+    void popupMenus();
+    void refreshAndReselect();
+
+    void deleteRecipe_data();
+    void deleteRecipe();
+    void failingDeleteLeavesTheRecipeWhole();
+
+    void closing_data();
+    void closing();
+    void failedSettingsThenCancelKeepsTheOldDatabase();
+    void settingsSwitchToAnotherDatabase();
+
+private:
+    QString makeCookbook(const QString &fileName = u"Jedilko.mdb"_s);
+    QString recipeKey(const QString &title) const;
+    // Selects a node of the kind ("G", "T", "R", or none for no node) in code; returns its key.
+    QString selectKind(TreeView &tree, const QString &kind) const;
+
+    std::unique_ptr<TestFolders> m_folders;
+    QString m_path;
+    QHash<QString, qint64> m_recipes;
+    qint64 m_sladice = 0;
+    qint64 m_torte = 0;
+};
+
+void tst_frmMain::init()
+{
+    m_folders = std::make_unique<TestFolders>();
+    m_path = makeCookbook();
+    UseDatabase(*m_folders, m_path);
+}
+
+void tst_frmMain::cleanup()
+{
+    modDatabase::CloseConnection();
+    m_recipes.clear();
+    m_folders.reset();
+}
+
+QString tst_frmMain::makeCookbook(const QString &fileName)
+{
+    const QString path = m_folders->makeDatabase(fileName);
+    Fixture db(path);
+    m_sladice = db.group(u"Sladice"_s);
+    m_torte = db.type(m_sladice, u"Torte"_s);
+    db.type(m_sladice, u"Piškoti"_s);
+    for (const QString &title : { u"Sirova torta"_s, u"Čokoladna torta"_s, u"Cvetlična torta"_s })
+        m_recipes.insert(title, db.recipe(m_torte, title));
+    db.group(u"Čaji"_s);
+    const qint64 juhe = db.group(u"Juhe"_s);
+    m_recipes.insert(u"Goveja juha"_s, db.recipe(db.type(juhe, u"Mesne"_s), u"Goveja juha"_s));
+    db.group(u"Cmoki"_s);
+    return path;
+}
+
+QString tst_frmMain::recipeKey(const QString &title) const
+{
+    return u"R"_s + QString::number(m_recipes.value(title));
+}
+
+QString tst_frmMain::selectKind(TreeView &tree, const QString &kind) const
+{
+    const QString key = kind == u"G" ? u"G"_s + QString::number(m_sladice)
+        : kind == u"T"               ? u"T"_s + QString::number(m_torte)
+        : kind == u"R"               ? recipeKey(u"Sirova torta"_s)
+                                     : QString();
+    if (key.isEmpty())
+        tree.setCurrentItem(nullptr);
+    else
+        modGeneral::SelectTreeViewItem(tree, key);
+    return key;
+}
+
+void tst_frmMain::firstStart()
+{
+    frmMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QCOMPARE(window.size(), QSize(TwipsToPixels(8000), TwipsToPixels(6000)));
+    QCOMPARE(window.splitterPosition(), 2000);
+    QCOMPARE(window.windowState(), Qt::WindowNoState);
+    QCOMPARE(StoredLong(u"WindowWidth"_s), 8000);
+    QCOMPARE(StoredLong(u"WindowHeight"_s), 6000);
+    QCOMPARE(StoredLong(u"SplitterPosition"_s), 2000);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    // Centred before the frame is known: off by the frame's width at most.
+    const QPoint offCentre = window.frameGeometry().center() - available.center();
+    QVERIFY2(qAbs(offCentre.x()) <= 4 && qAbs(offCentre.y()) <= 4,
+        qPrintable(u"%1,%2"_s.arg(offCentre.x()).arg(offCentre.y())));
+
+    // The panes fill the client area: tree, bar, page, flush with its right and lower edges.
+    const QWidget *client = window.centralWidget();
+    const QWidget *tree = TreeOf(window);
+    const QWidget *bar = Control<Splitter>(window, u"imgSplitter"_s);
+    const QWidget *web = WebOf(window);
+    QCOMPARE(tree->geometry(), QRect(0, 0, TwipsToPixels(2000), client->height()));
+    QCOMPARE(bar->x(), tree->width());
+    QCOMPARE(bar->cursor().shape(), Qt::SplitHCursor);
+    QCOMPARE(web->x(), bar->geometry().right() + 1);
+    QCOMPARE(web->geometry().right(), client->width() - 1);
+    QCOMPARE(web->height(), client->height());
+    QCOMPARE(QApplication::focusWidget(), tree);
+    QCOMPARE(window.windowTitle(), u"Jedilko 1.0.0 - © 2026 Jedilko, razvijalci programa"_s);
+}
+
+void tst_frmMain::storedGeometry_data()
+{
+    QTest::addColumn<QString>("valueName");
+    QTest::addColumn<qint32>("stored");
+    // Splitter in twips, or -1 for "against the right edge".
+    QTest::addColumn<int>("splitter");
+    // Width in pixels, or -1 for the screen's available width.
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Qt::WindowStates>("state");
+
+    const auto normal = Qt::WindowStates(Qt::WindowNoState);
+    QTest::newRow("splitter 100") << u"SplitterPosition"_s << 100 << 500 << 533 << normal;
+    QTest::newRow("splitter 3000") << u"SplitterPosition"_s << 3000 << 3000 << 533 << normal;
+    QTest::newRow("splitter beyond 16 bits")
+        << u"SplitterPosition"_s << 100000 << -1 << 533 << normal;
+    QTest::newRow("splitter negative") << u"SplitterPosition"_s << -70000 << 500 << 533 << normal;
+    QTest::newRow("width 9000") << u"WindowWidth"_s << 9000 << 2000 << 600 << normal;
+    QTest::newRow("width beyond the screen") << u"WindowWidth"_s << 30000 << 2000 << -1 << normal;
+    QTest::newRow("width beyond 16 bits") << u"WindowWidth"_s << 1000000 << 2000 << -1 << normal;
+    QTest::newRow("maximised") << u"WindowState"_s << 2 << 2000 << -1
+                               << Qt::WindowStates(Qt::WindowMaximized);
+    QTest::newRow("unknown state") << u"WindowState"_s << 5 << 2000 << 533 << normal;
+}
+
+void tst_frmMain::storedGeometry()
+{
+    QFETCH(QString, valueName);
+    QFETCH(qint32, stored);
+    QFETCH(int, splitter);
+    QFETCH(int, width);
+    QFETCH(Qt::WindowStates, state);
+    modRegistry::SetRegistryLong(
+        QString::fromUtf8(modRegistry::kSettingsKey), valueName, stored, true);
+
+    frmMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.windowState(), state);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    if (state == Qt::WindowNoState)
+        QCOMPARE(window.width(), width < 0 ? available.width() : width);
+    const int clientTwips = PixelsToTwips(window.centralWidget()->width());
+    if (state == Qt::WindowNoState)
+        QCOMPARE(window.splitterPosition(), splitter < 0 ? clientTwips - 50 : splitter);
+    QCOMPARE(StoredLong(u"SplitterPosition"_s), window.splitterPosition());
+    QCOMPARE(TreeOf(window)->width(), TwipsToPixels(window.splitterPosition()));
+}
+
+void tst_frmMain::narrowingPullsTheSplitterBack()
+{
+    frmMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.MoveSplitter(6000);
+    QCOMPARE(window.splitterPosition(), 6000);
+
+    window.resize(300, 400);
+    QTRY_COMPARE(window.width(), 300);
+    const int clientTwips = PixelsToTwips(window.centralWidget()->width());
+    QCOMPARE(window.splitterPosition(), clientTwips - 50);
+    QCOMPARE(StoredLong(u"SplitterPosition"_s), clientTwips - 50);
+    QCOMPARE(TreeOf(window)->width(), TwipsToPixels(clientTwips - 50));
+    QCOMPARE(WebOf(window)->width(), window.centralWidget()->width() - TwipsToPixels(clientTwips));
+
+    // Widening again leaves the splitter where it was pulled to.
+    window.resize(600, 400);
+    QTRY_COMPARE(window.width(), 600);
+    QCOMPARE(window.splitterPosition(), clientTwips - 50);
+}
+
+void tst_frmMain::draggingTheSplitter()
+{
+    frmMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *bar = Control<Splitter>(window, u"imgSplitter"_s);
+
+    SendMouse(bar, QEvent::MouseMove, 20, Qt::NoButton); // not dragging yet
+    QCOMPARE(window.splitterPosition(), 2000);
+    SendMouse(bar, QEvent::MouseButtonPress, 1, Qt::LeftButton);
+    SendMouse(bar, QEvent::MouseMove, 20, Qt::LeftButton);
+    QCOMPARE(window.splitterPosition(), 2000 + 20 * 15);
+    QCOMPARE(StoredLong(u"SplitterPosition"_s), 2300);
+    SendMouse(bar, QEvent::MouseMove, -200, Qt::LeftButton); // past the minimum
+    QCOMPARE(window.splitterPosition(), 500);
+    QCOMPARE(TreeOf(window)->width(), TwipsToPixels(500));
+    SendMouse(bar, QEvent::MouseButtonRelease, 0, Qt::NoButton);
+    SendMouse(bar, QEvent::MouseMove, 40, Qt::NoButton);
+    QCOMPARE(window.splitterPosition(), 500);
+}
+
+void tst_frmMain::onlyANormalSizeIsStored()
+{
+    frmMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(600, 450);
+    QTRY_COMPARE(StoredLong(u"WindowWidth"_s), 9000);
+    QCOMPARE(StoredLong(u"WindowHeight"_s), 6750);
+    window.showMaximized();
+    QTRY_VERIFY(window.isMaximized());
+    QTRY_VERIFY(window.width() != 600);
+    QCOMPARE(StoredLong(u"WindowWidth"_s), 9000);
+    QCOMPARE(StoredLong(u"WindowHeight"_s), 6750);
+}
+
+void tst_frmMain::menus_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("entries"); // name=caption=shortcut, "-" for separators
+
+    QTest::newRow("document") << u"mnuDocument=&Dokument"_s
+                              << QStringList { u"mnuDocumentNew=&Nov recept...=Ctrl+N"_s,
+                                     u"mnuDocumentEdit=&Uredi recept...=Ctrl+E"_s,
+                                     u"mnuDocumentDelete=Iz&briši recept=Ctrl+D"_s, u"-"_s,
+                                     u"mnuDocumentPrint=Na&tisni recept...=Ctrl+P"_s, u"-"_s,
+                                     u"mnuDocumentQuit=&Izhod=Ctrl+Q"_s };
+    QTest::newRow("edit") << u"mnuEdit=&Urejanje"_s
+                          << QStringList { u"mnuEditGroupNew=&Nova skupina...="_s,
+                                 u"mnuEditGroupEdit=&Uredi skupino...="_s,
+                                 u"mnuEditGroupDelete=&Izbriši skupino="_s, u"-"_s,
+                                 u"mnuEditTypeNew=Nova &podskupina...="_s,
+                                 u"mnuEditTypeEdit=Uredi p&odskupino...="_s,
+                                 u"mnuEditTypeDelete=Izbriši po&dskupino="_s, u"-"_s,
+                                 u"mnuEditSources=Uredi seznam &virov...="_s,
+                                 u"mnuEditIngredients=Uredi seznam &sestavin...="_s,
+                                 u"mnuEditUnits=Uredi seznam &enot...="_s };
+    QTest::newRow("tools") << u"mnuTools=&Orodja"_s
+                           << QStringList { u"mnuToolsFind=&Iskanje...=Ctrl+F"_s,
+                                  u"mnuToolsSettings=&Nastavitve...="_s };
+    QTest::newRow("help") << u"mnuHelp=&Pomoč"_s
+                          << QStringList { u"mnuHelpDocumentation=&Navodila="_s, u"-"_s,
+                                 u"mnuHelpAbout=Vizitka...="_s };
+}
+
+void tst_frmMain::menus()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, entries);
+    frmMain window;
+    const QStringList menuParts = menu.split(u'=');
+    auto *found = Control<QMenu>(window, menuParts[0]);
+    QCOMPARE(found->title(), menuParts[1]);
+    QVERIFY(window.menuBar()->actions().contains(found->menuAction()));
+
+    const QList<QAction *> actions = found->actions();
+    QCOMPARE(actions.size(), entries.size());
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries[i] == u"-") {
+            QVERIFY2(actions[i]->isSeparator(), qPrintable(actions[i]->objectName()));
+            continue;
+        }
+        const QStringList parts = entries[i].split(u'=');
+        QCOMPARE(actions[i]->objectName(), parts[0]);
+        QCOMPARE(actions[i]->text(), parts[1]);
+        QCOMPARE(actions[i]->shortcut(), QKeySequence(parts[2]));
+    }
+}
+
+void tst_frmMain::toolbar()
+{
+    frmMain window;
+    auto *bar = Control<QToolBar>(window, u"tbMain"_s);
+    const QStringList expected = { u"newRecipe=Nov recept (Ctrl+N)"_s,
+        u"editRecipe=Uredi recept (Ctrl+E)"_s, u"deleteRecipe=Izbriši recept (Ctrl+D)"_s, u"-"_s,
+        u"printRecipe=Natisni recept (Ctrl+P)"_s, u"-"_s, u"listSources=Uredi seznam virov"_s,
+        u"listIngredients=Uredi seznam sestavin"_s, u"listUnits=Uredi seznam enot"_s, u"-"_s,
+        u"find=Iskanje (Ctrl+F)"_s, u"-"_s, u"exitProgram=Izhod (Ctrl+Q)"_s };
+    const QList<QAction *> actions = bar->actions();
+    QCOMPARE(actions.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        if (expected[i] == u"-") {
+            QVERIFY(actions[i]->isSeparator());
+            continue;
+        }
+        const QStringList parts = expected[i].split(u'=');
+        QCOMPARE(actions[i]->objectName(), parts[0]);
+        QCOMPARE(actions[i]->toolTip(), parts[1]);
+        QVERIFY(actions[i]->text().isEmpty());
+        QVERIFY2(!actions[i]->icon().pixmap(16, 16).isNull(), qPrintable(parts[0]));
+        // The buttons leave the shortcuts to the menu entries.
+        QVERIFY(actions[i]->shortcut().isEmpty());
+    }
+    QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+}
+
+void tst_frmMain::toolbarRunsItsCommands()
+{
+    frmMain window;
+    window.show();
+    modGeneral::SelectTreeViewItem(*TreeOf(window), recipeKey(u"Sirova torta"_s));
+    window.EnableControls();
+    UiScript script;
+    script.expectQuestion(kDeleteQuestion, false);
+    script.expectQuestion(kCloseQuestion, false);
+    ActionOf(window, u"deleteRecipe"_s)->trigger();
+    ActionOf(window, u"exitProgram"_s)->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QVERIFY(window.isVisible());
+}
+
+void tst_frmMain::enableControls_data()
+{
+    QTest::addColumn<QString>("kind");
+    // One letter per command of kSelectionCommands: 1 enabled, 0 disabled.
+    QTest::addColumn<QString>("enabled");
+    QTest::newRow("none") << QString() << u"000000000"_s;
+    QTest::newRow("group") << u"G"_s << u"000011001"_s;
+    QTest::newRow("subgroup") << u"T"_s << u"000000111"_s;
+    QTest::newRow("recipe") << u"R"_s << u"111100001"_s;
+}
+
+void tst_frmMain::enableControls()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, enabled);
+    frmMain window;
+    TreeView *tree = TreeOf(window);
+    const QString key = selectKind(*tree, kind);
+    QCOMPARE(tree->selectedKey(), key);
+    window.EnableControls();
+
+    for (int i = 0; i < kSelectionCommands.size(); ++i)
+        QVERIFY2(ActionOf(window, kSelectionCommands[i])->isEnabled() == (enabled[i] == u'1'),
+            qPrintable(kSelectionCommands[i]));
+    for (const QString &name : kAlwaysEnabled)
+        QVERIFY2(ActionOf(window, name)->isEnabled(), qPrintable(name));
+}
+
+void tst_frmMain::otherKindChangesNothing()
+{
+    frmMain window;
+    TreeView *tree = TreeOf(window);
+    modGeneral::SelectTreeViewItem(*tree, recipeKey(u"Sirova torta"_s));
+    window.EnableControls();
+    tree->selectNode(tree->addNode(u"X1"_s, u"Drugo"_s));
+    window.EnableControls();
+    QVERIFY(ActionOf(window, u"mnuDocumentDelete"_s)->isEnabled());
+    QVERIFY(ActionOf(window, u"editRecipe"_s)->isEnabled());
+    QVERIFY(!ActionOf(window, u"mnuEditGroupEdit"_s)->isEnabled());
+}
+
+void tst_frmMain::treeOrderAndFirstSelection()
+{
+    frmMain window;
+    const TreeView *tree = TreeOf(window);
+    QCOMPARE(TopLevel(*tree), (QStringList { u"Cmoki"_s, u"Čaji"_s, u"Juhe"_s, u"Sladice"_s }));
+    const QTreeWidgetItem *sladice = tree->topLevelItem(3);
+    QCOMPARE(Children(sladice), (QStringList { u"Piškoti"_s, u"Torte"_s }));
+    const QTreeWidgetItem *torte = sladice->child(1);
+    QCOMPARE(Children(torte),
+        (QStringList { u"Cvetlična torta"_s, u"Čokoladna torta"_s, u"Sirova torta"_s }));
+    QCOMPARE(TreeView::keyOf(torte), u"T"_s + QString::number(m_torte));
+    QCOMPARE(TreeView::keyOf(torte->child(2)), recipeKey(u"Sirova torta"_s));
+    QCOMPARE(sladice->child(0)->childCount(), 0); // a subgroup without recipes
+    QCOMPARE(tree->topLevelItem(1)->childCount(), 0); // a group without subgroups
+
+    QVERIFY(sladice->font(0).bold());
+    QVERIFY(torte->font(0).bold());
+    QVERIFY(!torte->child(0)->font(0).bold());
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        QVERIFY(!tree->topLevelItem(i)->isExpanded());
+    QVERIFY(!torte->isExpanded());
+
+    QCOMPARE(tree->selectedKey(), TreeView::keyOf(tree->topLevelItem(0)));
+    QCOMPARE(WebOf(window)->address(), CurrentSettings().TempFilename);
+    QVERIFY(WebOf(window)->toPlainText().contains(u"Cmoki"_s));
+    QVERIFY(QFile::exists(CurrentSettings().TempFilename));
+}
+
+void tst_frmMain::emptyDatabase()
+{
+    UseDatabase(*m_folders, m_folders->makeDatabase(u"Prazna.mdb"_s));
+    frmMain window;
+    QCOMPARE(TreeOf(window)->topLevelItemCount(), 0);
+    QCOMPARE(WebOf(window)->address(), u"about:blank"_s);
+    QVERIFY(WebOf(window)->toPlainText().isEmpty());
+    for (const QString &name : kSelectionCommands)
+        QVERIFY2(!ActionOf(window, name)->isEnabled(), qPrintable(name));
+    QVERIFY(ActionOf(window, u"mnuEditGroupNew"_s)->isEnabled());
+}
+
+void tst_frmMain::nodeClickShowsThePage()
+{
+    frmMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TreeView *tree = TreeOf(window);
+    const webDisplay *web = WebOf(window);
+
+    ClickNode(*tree, recipeKey(u"Čokoladna torta"_s));
+    QCOMPARE(tree->selectedKey(), recipeKey(u"Čokoladna torta"_s));
+    QVERIFY(web->toPlainText().contains(u"Čokoladna torta"_s));
+    QVERIFY(ActionOf(window, u"deleteRecipe"_s)->isEnabled());
+
+    // The same page file, new content.
+    ClickNode(*tree, recipeKey(u"Goveja juha"_s));
+    QVERIFY(web->toPlainText().contains(u"Goveja juha"_s));
+    QVERIFY(!web->toPlainText().contains(u"Čokoladna torta"_s));
+    QCOMPARE(web->address(), CurrentSettings().TempFilename);
+
+    ClickNode(*tree, u"T"_s + QString::number(m_torte));
+    QVERIFY(web->toPlainText().contains(u"Sirova torta"_s));
+    QVERIFY(!ActionOf(window, u"deleteRecipe"_s)->isEnabled());
+    QVERIFY(ActionOf(window, u"mnuEditTypeEdit"_s)->isEnabled());
+}
+
+void tst_frmMain::failingPageKeepsTheViewAndReports()
+{
+    frmMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString shown = WebOf(window)->toPlainText();
+    CurrentSettings().TempFilename = m_folders->root() + u"/missing/folder/page.html"_s;
+
+    UiScript script;
+    script.expectErrorMessage();
+    ClickNode(*TreeOf(window), recipeKey(u"Sirova torta"_s));
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QCOMPARE(WebOf(window)->toPlainText(), shown);
+    QVERIFY(ErrorLog(*m_folders).contains(u"frmMain:tvRecipes_NodeClick->"_s));
+    // The commands follow the selection even so.
+    QVERIFY(ActionOf(window, u"deleteRecipe"_s)->isEnabled());
+    QVERIFY(window.cursor().shape() != Qt::WaitCursor);
+}
+
+void tst_frmMain::popupMenus_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("defaultEntry");
+    QTest::newRow("none") << QString() << u"mnuEdit"_s << u"mnuEditGroupNew"_s;
+    QTest::newRow("group") << u"G"_s << u"mnuEdit"_s << u"mnuEditGroupEdit"_s;
+    QTest::newRow("subgroup") << u"T"_s << u"mnuEdit"_s << u"mnuEditTypeEdit"_s;
+    QTest::newRow("recipe") << u"R"_s << u"mnuDocument"_s << u"mnuDocumentEdit"_s;
+}
+
+void tst_frmMain::popupMenus()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, menu);
+    QFETCH(QString, defaultEntry);
+    frmMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TreeView *tree = TreeOf(window);
+    const QString key = selectKind(*tree, kind);
+
+    // A right click on another node pops up the menu of the selected one and keeps it selected.
+    const QTreeWidgetItem *other = tree->topLevelItem(0);
+    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, tree->visualItemRect(other).center());
+    auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(popup);
+    QCOMPARE(popup->objectName(), menu);
+    QVERIFY(popup->defaultAction());
+    QCOMPARE(popup->defaultAction()->objectName(), defaultEntry);
+    QCOMPARE(tree->selectedKey(), key);
+    popup->close();
+    QCOMPARE(popup->defaultAction(), nullptr);
+}
+
+void tst_frmMain::refreshAndReselect()
+{
+    frmMain window;
+    TreeView *tree = TreeOf(window);
+    window.RefreshAndReselect(recipeKey(u"Goveja juha"_s));
+    QCOMPARE(tree->selectedKey(), recipeKey(u"Goveja juha"_s));
+    QVERIFY(tree->selectedNode()->parent()->parent()->isExpanded());
+    QVERIFY(WebOf(window)->toPlainText().contains(u"Goveja juha"_s));
+    QVERIFY(ActionOf(window, u"mnuDocumentEdit"_s)->isEnabled());
+
+    window.RefreshAndReselect(u"R999999"_s); // gone: the first group stays selected
+    QCOMPARE(tree->selectedKey(), TreeView::keyOf(tree->topLevelItem(0)));
+    QVERIFY(WebOf(window)->toPlainText().contains(u"Cmoki"_s));
+}
+
+void tst_frmMain::deleteRecipe_data()
+{
+    QTest::addColumn<bool>("answerYes");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void tst_frmMain::deleteRecipe()
+{
+    QFETCH(bool, answerYes);
+    const qint64 doomed = m_recipes.value(u"Sirova torta"_s);
+    const qint64 kept = m_recipes.value(u"Goveja juha"_s);
+    Fixture db(m_path);
+    QList<qint64> sections;
+    for (int place = 1; place <= 3; ++place)
+        sections.append(db.section(doomed, place, 2));
+    db.section(kept, 1, 2);
+    const QHash<QString, qint64> before = RowCounts(db);
+    const auto count = [&](const QString &table) { return RowCounts(db).value(table); };
+
+    frmMain window;
+    window.show();
+    TreeView *tree = TreeOf(window);
+    ClickNode(*tree, recipeKey(u"Sirova torta"_s));
+    UiScript script;
+    script.expectQuestion(kDeleteQuestion, answerYes);
+    ActionOf(window, u"mnuDocumentDelete"_s)->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+
+    if (!answerYes) {
+        QCOMPARE(RowCounts(db), before);
+        QCOMPARE(tree->selectedKey(), recipeKey(u"Sirova torta"_s));
+        return;
+    }
+    const QString id = QString::number(doomed);
+    QCOMPARE(db.number(u"SELECT COUNT(*) FROM [Recipe] WHERE recipeID = "_s + id), 0);
+    QCOMPARE(db.number(u"SELECT COUNT(*) FROM [RecipeSection] WHERE recipeID = "_s + id), 0);
+    for (const qint64 section : sections) {
+        const QString sid = QString::number(section);
+        QCOMPARE(db.number(u"SELECT COUNT(*) FROM [Section] WHERE sectionID = "_s + sid), 0);
+        QCOMPARE(
+            db.number(u"SELECT COUNT(*) FROM [SectionIngredient] WHERE sectionID = "_s + sid), 0);
+    }
+    QCOMPARE(count(u"Recipe"_s), before.value(u"Recipe"_s) - 1);
+    QCOMPARE(count(u"Section"_s), before.value(u"Section"_s) - 3);
+    QCOMPARE(count(u"RecipeSection"_s), before.value(u"RecipeSection"_s) - 3);
+    QCOMPARE(count(u"SectionIngredient"_s), before.value(u"SectionIngredient"_s) - 6);
+    for (const QString &table : { u"Group"_s, u"Type"_s, u"Ingredient"_s, u"Unit"_s, u"Source"_s })
+        QCOMPARE(count(table), before.value(table));
+    // No orphans anywhere.
+    QCOMPARE(db.number(u"SELECT COUNT(*) FROM [RecipeSection] WHERE recipeID NOT IN "
+                       u"(SELECT recipeID FROM [Recipe]) OR sectionID NOT IN "
+                       u"(SELECT sectionID FROM [Section])"_s),
+        0);
+    QCOMPARE(db.number(u"SELECT COUNT(*) FROM [Section] WHERE sectionID NOT IN "
+                       u"(SELECT sectionID FROM [RecipeSection])"_s),
+        0);
+    QCOMPARE(db.number(u"SELECT COUNT(*) FROM [SectionIngredient] WHERE sectionID NOT IN "
+                       u"(SELECT sectionID FROM [Section])"_s),
+        0);
+
+    QCOMPARE(modGeneral::SelectNodesItem(tree->firstNode(), recipeKey(u"Sirova torta"_s)), nullptr);
+    QCOMPARE(tree->selectedKey(), TreeView::keyOf(tree->topLevelItem(0)));
+    QVERIFY(WebOf(window)->toPlainText().contains(u"Cmoki"_s));
+}
+
+void tst_frmMain::failingDeleteLeavesTheRecipeWhole()
+{
+    const qint64 recipe = m_recipes.value(u"Sirova torta"_s);
+    Fixture db(m_path);
+    for (int place = 1; place <= 3; ++place)
+        db.section(recipe, place, 2);
+    db.exec(u"CREATE TRIGGER KeepRecipes BEFORE DELETE ON [Recipe] "
+            u"BEGIN SELECT RAISE(ABORT, 'x'); END"_s);
+    const QHash<QString, qint64> before = RowCounts(db);
+
+    frmMain window;
+    window.show();
+    TreeView *tree = TreeOf(window);
+    ClickNode(*tree, recipeKey(u"Sirova torta"_s));
+    UiScript script;
+    script.expectQuestion(kDeleteQuestion, true);
+    script.expectErrorMessage();
+    ActionOf(window, u"mnuDocumentDelete"_s)->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+
+    QCOMPARE(RowCounts(db), before);
+    QCOMPARE(
+        db.number(u"SELECT COUNT(*) FROM [Recipe] WHERE recipeID = "_s + QString::number(recipe)),
+        1);
+    const QString log = ErrorLog(*m_folders);
+    QCOMPARE(log.count(u"frmMain:mnuDocumentDelete_Click->"_s), 1);
+    QVERIFY2(log.contains(u"frmMain:mnuDocumentDelete_Click->modDatabase:DeleteRecordset->"_s),
+        qPrintable(log));
+    QVERIFY(log.contains(u"x"_s));
+    QCOMPARE(tree->selectedKey(), recipeKey(u"Sirova torta"_s));
+    QVERIFY(window.cursor().shape() != Qt::WaitCursor);
+}
+
+void tst_frmMain::closing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("maximised");
+    QTest::addColumn<bool>("answerYes");
+    QTest::newRow("close box, no") << u"close"_s << false << false;
+    QTest::newRow("close box, maximised, yes") << u"close"_s << true << true;
+    QTest::newRow("quit, maximised, no") << u"mnuDocumentQuit"_s << true << false;
+    QTest::newRow("quit, yes") << u"mnuDocumentQuit"_s << false << true;
+    QTest::newRow("toolbar, yes") << u"exitProgram"_s << false << true;
+}
+
+void tst_frmMain::closing()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, maximised);
+    QFETCH(bool, answerYes);
+    modRegistry::SetRegistryLong(
+        QString::fromUtf8(modRegistry::kSettingsKey), u"WindowState"_s, 7, true);
+    frmMain window;
+    if (maximised)
+        window.showMaximized();
+    else
+        window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    UiScript script;
+    script.expectQuestion(kCloseQuestion, answerYes);
+    if (how == u"close")
+        window.close();
+    else
+        ActionOf(window, how)->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QCOMPARE(StoredLong(u"WindowState"_s), maximised ? 2 : 0);
+    QCOMPARE(window.isVisible(), !answerYes);
+    QCOMPARE(modDatabase::IsConnectionOpen(), !answerYes);
+}
+
+void tst_frmMain::failedSettingsThenCancelKeepsTheOldDatabase()
+{
+    frmMain window;
+    window.show();
+    UiScript script;
+    script.expectDialog([&](QDialog &dlg) {
+        Control<QLineEdit>(dlg, u"txtDatabase"_s)->setText(m_folders->root() + u"/nic.mdb"_s);
+        Control<QPushButton>(dlg, u"cmdOK"_s)->click();
+        Control<QPushButton>(dlg, u"cmdCancel"_s)->click();
+        return QDialog::Rejected;
+    });
+    script.expectMessageStartingWith(u"Povezava z zbirko podatkov ni bila vzpostavljena."_s);
+    ActionOf(window, u"mnuToolsSettings"_s)->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QVERIFY(window.isVisible());
+    QCOMPARE(CurrentSettings().DatabaseName, m_path);
+    QCOMPARE(TopLevel(*TreeOf(window)),
+        (QStringList { u"Cmoki"_s, u"Čaji"_s, u"Juhe"_s, u"Sladice"_s }));
+    QVERIFY(modDatabase::IsConnectionOpen());
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+}
+
+void tst_frmMain::settingsSwitchToAnotherDatabase()
+{
+    const QString other = m_folders->makeDatabase(u"Druga.mdb"_s);
+    Fixture(other).group(u"Omake"_s);
+    frmMain window;
+    window.show();
+    ClickNode(*TreeOf(window), recipeKey(u"Sirova torta"_s));
+    UiScript script;
+    script.expectDialog([&](QDialog &dlg) {
+        Control<QLineEdit>(dlg, u"txtDatabase"_s)->setText(other);
+        Control<QPushButton>(dlg, u"cmdOK"_s)->click();
+        return QDialog::Accepted;
+    });
+    ActionOf(window, u"mnuToolsSettings"_s)->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QCOMPARE(TopLevel(*TreeOf(window)), QStringList { u"Omake"_s });
+    QVERIFY(WebOf(window)->toPlainText().contains(u"Omake"_s));
+    QCOMPARE(ReadSettings().DatabaseName, other);
+}
+
+QTEST_MAIN(tst_frmMain)
+#include "tst_frmMain.moc"

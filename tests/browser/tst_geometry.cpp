@@ -1,0 +1,180 @@
+#include "app/core/modRegistry.h"
+#include "browser/Geometry.h"
+#include "browser/PageSetup.h"
+#include "support/TestFolders.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class tst_geometry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void splitterLeft_data();
+    void splitterLeft();
+    void webWidth_data();
+    void webWidth();
+    void toInt16_data();
+    void toInt16();
+    void fitToScreen_data();
+    void fitToScreen();
+    void keepTwips_data();
+    void keepTwips();
+    void windowState_data();
+    void windowState();
+
+    void overlappingJobsKeepTheUsersPageSetup();
+};
+
+void tst_geometry::splitterLeft_data()
+{
+    QTest::addColumn<int>("requested");
+    QTest::addColumn<int>("clientWidth");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("default") << 2000 << 7880 << 2000;
+    QTest::newRow("below the minimum") << 100 << 7880 << 500;
+    QTest::newRow("just below the minimum") << 499 << 7880 << 500;
+    QTest::newRow("the minimum") << 500 << 7880 << 500;
+    QTest::newRow("negative") << -300 << 7880 << 500;
+    QTest::newRow("at the right edge") << 7830 << 7880 << 7830;
+    QTest::newRow("past the right edge") << 7831 << 7880 << 7830;
+    QTest::newRow("narrow window pulls back") << 3000 << 1000 << 950;
+    QTest::newRow("narrower than the minimum") << 500 << 300 << 250;
+    QTest::newRow("minimum ignores the width") << 100 << 300 << 500;
+    QTest::newRow("no room at all") << 600 << 30 << 0;
+}
+
+void tst_geometry::splitterLeft()
+{
+    QFETCH(int, requested);
+    QFETCH(int, clientWidth);
+    QFETCH(int, expected);
+    QCOMPARE(geometry::SplitterLeft(requested, clientWidth), expected);
+}
+
+void tst_geometry::webWidth_data()
+{
+    QTest::addColumn<int>("splitterLeft");
+    QTest::addColumn<int>("clientWidth");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("room") << 2000 << 7880 << 5830;
+    QTest::newRow("flush") << 7830 << 7880 << 0;
+    QTest::newRow("splitter outside") << 500 << 300 << 0;
+}
+
+void tst_geometry::webWidth()
+{
+    QFETCH(int, splitterLeft);
+    QFETCH(int, clientWidth);
+    QFETCH(int, expected);
+    QCOMPARE(geometry::WebWidth(splitterLeft, clientWidth), expected);
+}
+
+void tst_geometry::toInt16_data()
+{
+    QTest::addColumn<qint32>("stored");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("zero") << 0 << 0;
+    QTest::newRow("largest") << 32767 << 32767;
+    QTest::newRow("one past") << 32768 << 32767;
+    QTest::newRow("far past") << 1000000 << 32767;
+    QTest::newRow("smallest") << -32768 << -32768;
+    QTest::newRow("below") << -40000 << -32768;
+}
+
+void tst_geometry::toInt16()
+{
+    QFETCH(qint32, stored);
+    QFETCH(int, expected);
+    QCOMPARE(int(geometry::ToInt16(stored)), expected);
+}
+
+void tst_geometry::fitToScreen_data()
+{
+    QTest::addColumn<qint32>("stored");
+    QTest::addColumn<int>("available");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("fits") << 8000 << 20000 << 8000;
+    QTest::newRow("larger than the screen") << 30000 << 20000 << 20000;
+    QTest::newRow("outside 16 bits") << 70000 << 40000 << 32767;
+    QTest::newRow("negative") << -5 << 20000 << 0;
+    QTest::newRow("below 16 bits") << -70000 << 20000 << 0;
+}
+
+void tst_geometry::fitToScreen()
+{
+    QFETCH(qint32, stored);
+    QFETCH(int, available);
+    QFETCH(int, expected);
+    QCOMPARE(geometry::FitToScreen(stored, available), expected);
+}
+
+void tst_geometry::keepTwips_data()
+{
+    QTest::addColumn<int>("earlier");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("unchanged keeps the twips") << 8000 << 533 << 8000;
+    QTest::newRow("changed") << 8000 << 600 << 9000;
+    QTest::newRow("one pixel more") << 8000 << 534 << 8010;
+}
+
+void tst_geometry::keepTwips()
+{
+    QFETCH(int, earlier);
+    QFETCH(int, pixels);
+    QFETCH(int, expected);
+    QCOMPARE(geometry::KeepTwips(earlier, pixels), expected);
+}
+
+void tst_geometry::windowState_data()
+{
+    QTest::addColumn<qint32>("stored");
+    QTest::addColumn<Qt::WindowStates>("state");
+    QTest::addColumn<qint32>("storedAgain");
+    QTest::newRow("normal") << 0 << Qt::WindowStates(Qt::WindowNoState) << 0;
+    QTest::newRow("minimised") << 1 << Qt::WindowStates(Qt::WindowMinimized) << 1;
+    QTest::newRow("maximised") << 2 << Qt::WindowStates(Qt::WindowMaximized) << 2;
+    QTest::newRow("unknown") << 7 << Qt::WindowStates(Qt::WindowNoState) << 0;
+    QTest::newRow("negative") << -1 << Qt::WindowStates(Qt::WindowNoState) << 0;
+}
+
+void tst_geometry::windowState()
+{
+    QFETCH(qint32, stored);
+    QFETCH(Qt::WindowStates, state);
+    QFETCH(qint32, storedAgain);
+    QCOMPARE(geometry::ToWindowState(stored), state);
+    QCOMPARE(geometry::FromWindowState(state), storedAgain);
+}
+
+void tst_geometry::overlappingJobsKeepTheUsersPageSetup()
+{
+    const TestFolders folders;
+    const QString key = QString::fromUtf8(modRegistry::kPageSetupKey);
+    const auto value = [&](const QString &name) {
+        return modRegistry::GetRegistryString(key, name, u"(none)"_s, false);
+    };
+    modRegistry::SetRegistryString(key, u"header"_s, u"mine &p"_s, false);
+    modRegistry::SetRegistryString(key, u"footer"_s, u"my footer"_s, false);
+
+    PageSetup setup;
+    setup.beginJob();
+    setup.beginJob(); // must not take the program's values for the user's
+    QCOMPARE(value(u"header"_s), u"&w&bStran &p od &P"_s);
+    QCOMPARE(value(u"footer"_s), QString());
+    setup.endJob();
+    QCOMPARE(value(u"header"_s), u"&w&bStran &p od &P"_s);
+    setup.endJob();
+    QCOMPARE(value(u"header"_s), u"mine &p"_s);
+    QCOMPARE(value(u"footer"_s), u"my footer"_s);
+    // An end without a job changes nothing.
+    modRegistry::SetRegistryString(key, u"header"_s, u"changed"_s, false);
+    setup.endJob();
+    QCOMPARE(value(u"header"_s), u"changed"_s);
+}
+
+QTEST_GUILESS_MAIN(tst_geometry)
+#include "tst_geometry.moc"

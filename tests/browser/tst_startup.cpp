@@ -1,0 +1,152 @@
+#include "Fixture.h"
+#include "app/controls/TreeView.h"
+#include "app/core/Settings.h"
+#include "app/core/modRegistry.h"
+#include "app/startup/Main.h"
+#include "browser/frmMain.h"
+#include "data/modDatabase.h"
+#include "support/TestFolders.h"
+#include "support/UiScript.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void StoreText(const QString &name, const QString &value)
+{
+    modRegistry::SetRegistryString(QString::fromUtf8(modRegistry::kSettingsKey), name, value, true);
+}
+
+QString StoredText(const QString &name)
+{
+    return modRegistry::GetRegistryString(
+        QString::fromUtf8(modRegistry::kSettingsKey), name, u"(none)"_s, true);
+}
+
+int VisibleWindows()
+{
+    int count = 0;
+    for (const QWidget *widget : QApplication::topLevelWidgets())
+        count += widget->isVisible() ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class tst_startup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void goodDatabaseOpensTheWindow();
+    void cancelInTheSettingsDialogEnds_data();
+    void cancelInTheSettingsDialogEnds();
+    void okOnAGoodFileOpensTheWindow();
+
+private:
+    std::unique_ptr<TestFolders> m_folders;
+};
+
+void tst_startup::init()
+{
+    m_folders = std::make_unique<TestFolders>();
+    CurrentSettings() = Settings {};
+}
+
+void tst_startup::cleanup()
+{
+    modDatabase::CloseConnection();
+    m_folders.reset();
+    QCOMPARE(VisibleWindows(), 0);
+}
+
+void tst_startup::goodDatabaseOpensTheWindow()
+{
+    const QString path = m_folders->makeDatabase(u"Kuharica.mdb"_s);
+    Fixture(path).group(u"Juhe"_s);
+    StoreText(u"DatabaseName"_s, path);
+    UiScript script; // nothing may be shown
+
+    int exitCode = -1;
+    const std::unique_ptr<frmMain> window = modGeneral::StartUp(exitCode);
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QVERIFY(window);
+    QCOMPARE(exitCode, 0);
+    QVERIFY(window->isVisible());
+    const auto *tree = window->findChild<TreeView *>(u"tvRecipes"_s);
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QCOMPARE(tree->topLevelItem(0)->text(0), u"Juhe"_s);
+    QCOMPARE(CurrentSettings().DatabaseName, path);
+    QVERIFY(CurrentSettings().TempFilename.startsWith(m_folders->runtimeDir()));
+}
+
+void tst_startup::cancelInTheSettingsDialogEnds_data()
+{
+    QTest::addColumn<QString>("stored"); // "(none)" leaves DatabaseName unstored
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("first start, default missing") << u"(none)"_s << false;
+    QTest::newRow("empty name") << QString() << false;
+    QTest::newRow("missing file") << u"nikjer/Jedilko.mdb"_s << false;
+    QTest::newRow("missing file, close box") << u"nikjer/Jedilko.mdb"_s << true;
+}
+
+void tst_startup::cancelInTheSettingsDialogEnds()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, closeBox);
+    if (stored != u"(none)")
+        StoreText(u"DatabaseName"_s, stored);
+    UiScript script;
+    QString shownName = u"(not shown)"_s;
+    script.expectDialog([&](QDialog &dlg) {
+        shownName = dlg.findChild<QLineEdit *>(u"txtDatabase"_s)->text();
+        if (closeBox)
+            dlg.close();
+        else
+            dlg.findChild<QPushButton *>(u"cmdCancel"_s)->click();
+        return QDialog::Rejected;
+    });
+
+    int exitCode = -1;
+    const std::unique_ptr<frmMain> window = modGeneral::StartUp(exitCode);
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QVERIFY(!window);
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(shownName, stored == u"(none)" ? u"Jedilko.mdb"_s : stored);
+    QCOMPARE(VisibleWindows(), 0);
+    QVERIFY(!QFile::exists(u"Jedilko.mdb"_s)); // a missing file is never created
+}
+
+void tst_startup::okOnAGoodFileOpensTheWindow()
+{
+    const QString path = m_folders->makeDatabase(u"Dobra.mdb"_s);
+    Fixture(path).group(u"Sladice"_s);
+    UiScript script;
+    script.expectDialog([&](QDialog &dlg) {
+        dlg.findChild<QLineEdit *>(u"txtDatabase"_s)->setText(path);
+        dlg.findChild<QPushButton *>(u"cmdOK"_s)->click();
+        return QDialog::Accepted;
+    });
+
+    int exitCode = -1;
+    const std::unique_ptr<frmMain> window = modGeneral::StartUp(exitCode);
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(StoredText(u"DatabaseName"_s), path);
+    QCOMPARE(CurrentSettings().DatabaseName, path);
+    const auto *tree = window->findChild<TreeView *>(u"tvRecipes"_s);
+    QCOMPARE(tree->topLevelItem(0)->text(0), u"Sladice"_s);
+}
+
+QTEST_MAIN(tst_startup)
+#include "tst_startup.moc"
