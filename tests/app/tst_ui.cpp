@@ -4,6 +4,9 @@
 
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 class TestUi : public QObject
@@ -20,7 +23,42 @@ private slots:
     void windowGuardPutsBackThePointerItHad();
     void windowGuardSurvivesItsWindow();
     void slovenianQtTexts();
+    void realQuestion_data();
+    void realQuestion();
+    void realMessage_data();
+    void realMessage();
 };
+
+namespace {
+
+// What the real box looked like when it came up, and how it was answered.
+struct SeenBox
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QString defaultButton;
+};
+
+// Once the box's own event loop runs, records it and answers with the key.
+void answerNextBox(SeenBox &seen, Qt::Key key)
+{
+    QTimer::singleShot(0, [&seen, key] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        for (QAbstractButton *button : box->buttons())
+            seen.buttons.append(button->text());
+        seen.buttons.sort();
+        seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        QTest::keyClick(box, key);
+    });
+}
+
+} // namespace
 
 void TestUi::cleanup()
 {
@@ -108,6 +146,49 @@ void TestUi::slovenianQtTexts()
         QSKIP("Qt's Slovenian translation is not installed");
     QVERIFY(ui::InstallTranslations(*QCoreApplication::instance()));
     QVERIFY(QCoreApplication::translate("QFileDialog", "&Open") != QStringLiteral("&Open"));
+}
+
+void TestUi::realQuestion_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Enter answers Yes") << int(Qt::Key_Return) << true;
+    QTest::newRow("Esc answers No") << int(Qt::Key_Escape) << false;
+}
+
+void TestUi::realQuestion()
+{
+    QFETCH(int, key);
+    QFETCH(bool, yes);
+    SeenBox seen;
+    answerNextBox(seen, Qt::Key(key));
+    QCOMPARE(ui::ask(nullptr, QStringLiteral("Ali res želite izbrisati recept?")), yes);
+    QCOMPARE(seen.title, QStringLiteral("Jedilko"));
+    QCOMPARE(seen.text, QStringLiteral("Ali res želite izbrisati recept?"));
+    QCOMPARE(seen.icon, QMessageBox::Question);
+    QCOMPARE(seen.buttons, (QStringList { QStringLiteral("Da"), QStringLiteral("Ne") }));
+    QCOMPARE(seen.defaultButton, QStringLiteral("Da"));
+}
+
+void TestUi::realMessage_data()
+{
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("boxIcon");
+    QTest::newRow("information") << int(ui::Icon::Information) << int(QMessageBox::Information);
+    QTest::newRow("exclamation") << int(ui::Icon::Exclamation) << int(QMessageBox::Warning);
+}
+
+void TestUi::realMessage()
+{
+    QFETCH(int, icon);
+    QFETCH(int, boxIcon);
+    SeenBox seen;
+    answerNextBox(seen, Qt::Key_Escape);
+    ui::inform(nullptr, QStringLiteral("Vpišite naslov recepta."), ui::Icon(icon));
+    QCOMPARE(seen.title, QStringLiteral("Jedilko"));
+    QCOMPARE(seen.text, QStringLiteral("Vpišite naslov recepta."));
+    QCOMPARE(int(seen.icon), boxIcon);
+    QCOMPARE(seen.buttons, QStringList { QStringLiteral("V redu") });
 }
 
 QTEST_MAIN(TestUi)
