@@ -257,7 +257,7 @@ const std::vector<SampleRecipe> &sampleRecipes()
 {
     static const std::vector<SampleRecipe> recipes {
         { "Juhe", "Babičina beležnica", "Goveja juha",
-            { { .steps = { "Meso in kosti operemo, ju damo v lonec s hladno vodo in počasi "
+            { { .steps = { "Meso in kosti operemo, jih damo v lonec s hladno vodo in počasi "
                            "zavremo.",
                     "Peno, ki se nabira na vrhu, sproti posnemamo.",
                     "Čebulo prerežemo na pol in jo na suhi ponvi popečemo, da bo juha "
