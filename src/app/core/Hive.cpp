@@ -115,8 +115,7 @@ const HiveValue *Hive::find(const QString &keyPath, const QString &valueName) co
     return nullptr;
 }
 
-bool Hive::set(
-    const QString &keyPath, const QString &valueName, const std::variant<QString, qint32> &data)
+bool Hive::set(const QString &keyPath, const QString &valueName, const HiveData &data)
 {
     auto key = std::find_if(m_keys.begin(), m_keys.end(),
         [&](const HiveKey &candidate) { return SameName(candidate.path, keyPath); });

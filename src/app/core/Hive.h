@@ -9,10 +9,12 @@
 // One root of the registry store as it lies in its REGEDIT4-style file: keys in the order of the
 // file, each with its values in order. Text values (REG_SZ) may hold NUL characters; numbers
 // are REG_DWORD.
+using HiveData = std::variant<QString, qint32>;
+
 struct HiveValue
 {
     QString name;
-    std::variant<QString, qint32> data;
+    HiveData data;
 };
 
 struct HiveKey
@@ -29,8 +31,7 @@ public:
 
     // Creates the key or the value when missing; an existing key or value keeps its spelling.
     // False when the value already held exactly this data.
-    bool set(const QString &keyPath, const QString &valueName,
-        const std::variant<QString, qint32> &data);
+    bool set(const QString &keyPath, const QString &valueName, const HiveData &data);
 
     // nullopt when the bytes are not a hive file that this store can read back whole.
     static std::optional<Hive> parse(const QByteArray &bytes);

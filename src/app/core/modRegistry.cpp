@@ -13,8 +13,6 @@ namespace modRegistry {
 
 namespace {
 
-using ValueData = std::variant<QString, qint32>;
-
 // Long enough for another copy of the program to finish its own write.
 constexpr int kLockWaitMs = 5000;
 
@@ -40,7 +38,7 @@ LoadedHive LoadHive(const QString &path)
     return { HiveState::Read, std::move(*hive) };
 }
 
-std::optional<ValueData> ReadValue(
+std::optional<HiveData> ReadValue(
     const QString &strKey, const QString &strValueName, bool booLocalMachine)
 {
     const LoadedHive loaded = LoadHive(HiveFilePath(booLocalMachine));
@@ -50,7 +48,7 @@ std::optional<ValueData> ReadValue(
     return value->data;
 }
 
-// Keeps what the user had: the unreadable file stays beside the new one.
+// Keeps what the user had: the file that could not be read back stays beside the new one.
 bool MoveAside(const QString &path)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
@@ -60,7 +58,7 @@ bool MoveAside(const QString &path)
 // Re-reads the file under the lock so that values another running copy wrote in the meantime
 // survive, then replaces the file whole.
 void WriteValue(
-    const QString &strKey, const QString &strValueName, const ValueData &data, bool booLocalMachine)
+    const QString &strKey, const QString &strValueName, const HiveData &data, bool booLocalMachine)
 {
     const QString path = HiveFilePath(booLocalMachine);
     QLockFile lock(path + QStringLiteral(".lock"));
@@ -86,7 +84,7 @@ QString GetRegistryString(const QString &strKey, const QString &strValueName,
     const QString &strDefault, bool booLocalMachine)
 {
     return passOn("modRegistry:GetRegistryString", [&] {
-        const std::optional<ValueData> data = ReadValue(strKey, strValueName, booLocalMachine);
+        const std::optional<HiveData> data = ReadValue(strKey, strValueName, booLocalMachine);
         const QString *text = data ? std::get_if<QString>(&*data) : nullptr;
         if (!text)
             return strDefault;
@@ -109,7 +107,7 @@ qint32 GetRegistryLong(
     const QString &strKey, const QString &strValueName, qint32 lngDefault, bool booLocalMachine)
 {
     return passOn("modRegistry:GetRegistryLong", [&] {
-        const std::optional<ValueData> data = ReadValue(strKey, strValueName, booLocalMachine);
+        const std::optional<HiveData> data = ReadValue(strKey, strValueName, booLocalMachine);
         const qint32 *number = data ? std::get_if<qint32>(&*data) : nullptr;
         return number ? *number : lngDefault;
     });
