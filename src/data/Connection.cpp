@@ -1,0 +1,187 @@
+#include "data/Connection.h"
+
+#include "app/core/Errors.h"
+#include "app/core/Settings.h"
+#include "data/ServerDriver.h"
+#include "data/SlovenianText.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
+
+namespace {
+
+QString newConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("jedilko-") + QString::number(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+// What the program finds wrong with a database path before SQLite ever sees it; SQLite would
+// otherwise create a missing file, or open a stranger's file and fail only at the first query.
+QString checkDatabaseFile(const QString &path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("Ime datoteke zbirke podatkov ni podano.");
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("Datoteka zbirke podatkov ne obstaja: ") + path;
+    if (info.isDir())
+        return QStringLiteral("Pot zbirke podatkov je mapa, ne datoteka: ") + path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Datoteke zbirke podatkov ni mogoče brati: ") + path
+            + QStringLiteral(" (") + file.errorString() + u')';
+    static const QByteArray header("SQLite format 3\0", 16);
+    if (file.read(header.size()) != header)
+        return QStringLiteral("Datoteka ni zbirka podatkov SQLite: ") + path;
+    return {};
+}
+
+sqlite3 *sqliteHandle(const QSqlDatabase &database)
+{
+    const QVariant handle = database.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+Connection::Dialect odbcDialect(const QSqlDatabase &database)
+{
+    const QVariant handle = database.driver()->handle();
+    if (handle.metaType() == QMetaType::fromType<SQLHANDLE>()) {
+        const auto hdbc = *static_cast<const SQLHANDLE *>(handle.constData());
+        SQLCHAR name[64] = {};
+        SQLSMALLINT length = 0;
+        if (SQL_SUCCEEDED(SQLGetInfo(hdbc, SQL_DBMS_NAME, name, sizeof name, &length))
+            && qstrnicmp(reinterpret_cast<const char *>(name), "SQLite", 6) == 0)
+            return Connection::Dialect::SQLite;
+    }
+    return Connection::Dialect::SqlServer;
+}
+
+QString scrubbed(QString text, const QString &secret)
+{
+    if (!secret.isEmpty()) {
+        text.replace(serverDriver::QuoteValue(secret), QStringLiteral("***"));
+        text.replace(secret, QStringLiteral("***"));
+    }
+    return text;
+}
+
+Connection::Opened openFile(const QString &path)
+{
+    const QString problem = checkDatabaseFile(path);
+    if (!problem.isEmpty()) {
+        return { std::make_shared<Connection>(
+                     Connection::Kind::File, QSqlDatabase(), Connection::Dialect::SQLite),
+            QStringLiteral("Jedilko"), problem };
+    }
+    QSqlDatabase database
+        = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), newConnectionName());
+    // mode=rw: SQLite itself refuses to create the file, even if it vanished a moment ago.
+    database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    database.setDatabaseName(url.toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
+    auto connection = std::make_shared<Connection>(
+        Connection::Kind::File, database, Connection::Dialect::SQLite);
+    if (!database.open())
+        return { connection, database.driverName(), database.lastError().text() };
+
+    QString failure;
+    if (sqlite3 *db = sqliteHandle(database); !db || slovenianText::Register(db) != SQLITE_OK)
+        failure = db ? QString::fromUtf8(sqlite3_errmsg(db))
+                     : QStringLiteral("Gonilnik QSQLITE ne ponuja povezave SQLite.");
+    QSqlQuery query(database);
+    // Reading the schema is the first step that makes SQLite look at the file's contents.
+    if (failure.isEmpty()
+        && (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON"))
+            || !query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))))
+        failure = query.lastError().text();
+    query.finish();
+    if (!failure.isEmpty()) {
+        connection->close();
+        return { connection, database.driverName(), failure };
+    }
+    return { connection, {}, {} };
+}
+
+Connection::Opened openServer(const Settings &settings)
+{
+    const serverDriver::Description &driver = serverDriver::Current();
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), newConnectionName());
+    database.setConnectOptions(serverDriver::ConnectOptions(driver));
+    database.setDatabaseName(serverDriver::ConnectionString(driver, settings));
+    if (!database.open()) {
+        const QString text = scrubbed(database.lastError().text(), settings.Password);
+        return { std::make_shared<Connection>(
+                     Connection::Kind::Server, database, Connection::Dialect::SqlServer),
+            database.driverName(), text };
+    }
+    return { std::make_shared<Connection>(
+                 Connection::Kind::Server, database, odbcDialect(database)),
+        {}, {} };
+}
+
+} // namespace
+
+Connection::Connection(Kind kind, QSqlDatabase database, Dialect dialect)
+    : m_kind(kind)
+    , m_database(std::move(database))
+    , m_dialect(dialect)
+{ }
+
+Connection::~Connection()
+{
+    if (!m_database.isValid())
+        return;
+    const QString name = m_database.connectionName();
+    m_database.close();
+    m_database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
+Connection::Opened Connection::open(const Settings &settings)
+{
+    try {
+        switch (settings.DatabaseType) {
+        case 1:
+            return openFile(settings.DatabaseName);
+        case 2:
+            return openServer(settings);
+        default:
+            return { std::make_shared<Connection>(Kind::File, QSqlDatabase(), Dialect::SQLite),
+                QStringLiteral("Jedilko"),
+                QStringLiteral("Neznana vrsta zbirke podatkov: ")
+                    + QString::number(settings.DatabaseType) };
+        }
+    } catch (const std::exception &e) {
+        return { std::make_shared<Connection>(Kind::File, QSqlDatabase(), Dialect::SQLite),
+            QStringLiteral("Jedilko"), QString::fromLocal8Bit(e.what()) };
+    }
+}
+
+bool Connection::isOpen() const
+{
+    return m_database.isValid() && m_database.isOpen();
+}
+
+void Connection::close()
+{
+    if (m_database.isValid())
+        m_database.close();
+}
+
+AppError Connection::error(const QSqlError &sqlError) const
+{
+    const QString source
+        = m_database.isValid() ? m_database.driverName() : QStringLiteral("Jedilko");
+    return AppError(source, sqlError.text());
+}

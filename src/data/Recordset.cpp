@@ -1,0 +1,325 @@
+#include "data/Recordset.h"
+
+#include "app/core/Errors.h"
+#include "data/Connection.h"
+#include "data/RecordsetLoader.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace {
+
+AppError programError(const char *text)
+{
+    return AppError::fromProgram(QString::fromUtf8(text));
+}
+
+QString bracketed(const QString &name)
+{
+    QString inner = name;
+    inner.replace(u']', QStringLiteral("]]"));
+    return u'[' + inner + u']';
+}
+
+// A null of no particular type cannot be bound by every driver; a null text can.
+QVariant bindable(const QVariant &value)
+{
+    return value.isValid() ? value : QVariant(QMetaType::fromType<QString>());
+}
+
+// The table of "SELECT * FROM [T] ..." when the query reads that one table whole.
+QString singleTable(const QString &sql)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\s*SELECT\s+\*\s+FROM\s+\[?(\w+)\]?(?:\s+(?:WHERE|ORDER\s+BY)\b.*)?$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QString text = sql.trimmed();
+    if (text.endsWith(u';'))
+        text.chop(1);
+    const QRegularExpressionMatch match = pattern.match(text);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QSqlQuery execute(Connection &connection, const QString &sql, const QVariantList &params)
+{
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw connection.error(query.lastError());
+    for (const QVariant &value : params)
+        query.addBindValue(bindable(value));
+    if (!query.exec())
+        throw connection.error(query.lastError());
+    return query;
+}
+
+const char *const changedByOthers = "Zapisa je medtem spremenil ali izbrisal nekdo drug.";
+
+} // namespace
+
+Recordset RecordsetLoader::load(
+    const std::shared_ptr<Connection> &connection, const QString &sql, const QVariantList &params)
+{
+    Recordset rs;
+    QSqlQuery query = execute(*connection, sql, params);
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+        rs.m_columns.append(record.fieldName(i));
+    while (query.next()) {
+        QVector<QVariant> row(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            row[i] = query.value(i);
+        rs.m_rows.append(row);
+    }
+    if (query.lastError().isValid())
+        throw connection->error(query.lastError());
+
+    const QString table = singleTable(sql);
+    if (!table.isEmpty()) {
+        const QString key = table.left(1).toLower() + table.mid(1) + QStringLiteral("ID");
+        const int keyIndex = rs.columnIndex(key);
+        if (keyIndex >= 0) {
+            rs.m_table = table;
+            rs.m_keyColumn = rs.m_columns.at(keyIndex);
+        }
+    }
+    rs.m_connection = connection;
+    rs.m_originals = rs.m_rows;
+    rs.m_deleted = QVector<bool>(rs.m_rows.size(), false);
+    rs.m_changed = QVector<bool>(rs.m_columns.size(), false);
+    rs.m_open = true;
+    return rs;
+}
+
+bool Recordset::isEOF() const
+{
+    return !m_adding && m_position >= m_rows.size();
+}
+
+void Recordset::moveNext()
+{
+    requireNoPendingChanges();
+    if (m_position < m_rows.size())
+        ++m_position;
+    skipDeleted();
+}
+
+void Recordset::moveFirst()
+{
+    requireNoPendingChanges();
+    m_position = 0;
+    skipDeleted();
+}
+
+void Recordset::skipDeleted()
+{
+    while (m_position < m_rows.size() && m_deleted.at(m_position))
+        ++m_position;
+}
+
+int Recordset::recordCount() const
+{
+    return int(std::count(m_deleted.cbegin(), m_deleted.cend(), false));
+}
+
+int Recordset::fieldCount() const
+{
+    return int(m_columns.size());
+}
+
+QString Recordset::fieldName(int position) const
+{
+    if (position < 0 || position >= m_columns.size())
+        throw AppError::fromProgram(
+            QStringLiteral("Polja ni v zapisu: ") + QString::number(position));
+    return m_columns.at(position);
+}
+
+int Recordset::columnIndex(const QString &name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+const QVector<QVariant> &Recordset::currentRow() const
+{
+    if (m_adding)
+        return m_newRow;
+    if (m_position >= m_rows.size())
+        throw programError("Ni trenutnega zapisa.");
+    if (m_deleted.at(m_position))
+        throw programError("Trenutni zapis je izbrisan.");
+    return m_rows.at(m_position);
+}
+
+QVector<QVariant> &Recordset::currentRow()
+{
+    std::as_const(*this).currentRow(); // throws when there is no current row
+    // Through the non-const operator[], so that the row detaches from the originals it shares.
+    return m_adding ? m_newRow : m_rows[m_position];
+}
+
+QVariant Recordset::field(const QString &name) const
+{
+    const int index = columnIndex(name);
+    if (index < 0)
+        throw AppError::fromProgram(QStringLiteral("Polja ni v zapisu: ") + name);
+    return currentRow().at(index);
+}
+
+QVariant Recordset::field(int position) const
+{
+    fieldName(position);
+    return currentRow().at(position);
+}
+
+void Recordset::requireUpdatable() const
+{
+    if (!isUpdatable())
+        throw programError("Zapisov te poizvedbe ni mogoče spreminjati.");
+}
+
+void Recordset::requireNoPendingChanges() const
+{
+    if (m_adding || m_changed.contains(true))
+        throw programError("Spremembe zapisa niso shranjene.");
+}
+
+void Recordset::setField(const QString &name, const QVariant &value)
+{
+    requireUpdatable();
+    const int index = columnIndex(name);
+    if (index < 0)
+        throw AppError::fromProgram(QStringLiteral("Polja ni v zapisu: ") + name);
+    currentRow()[index] = value;
+    m_changed[index] = true;
+}
+
+void Recordset::addNew()
+{
+    requireUpdatable();
+    requireNoPendingChanges();
+    m_newRow = QVector<QVariant>(m_columns.size());
+    m_adding = true;
+}
+
+void Recordset::update()
+{
+    requireUpdatable();
+    if (m_adding)
+        insertNewRow();
+    else if (m_changed.contains(true))
+        updateCurrentRow();
+    m_changed.fill(false);
+}
+
+void Recordset::insertNewRow()
+{
+    const QString key = bracketed(m_keyColumn);
+    QStringList names;
+    QVariantList values;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_changed.at(i)) {
+            names.append(bracketed(m_columns.at(i)));
+            values.append(m_newRow.at(i));
+        }
+    }
+    const bool sqlServer = m_connection->dialect() == Connection::Dialect::SqlServer;
+    QString sql = QStringLiteral("INSERT INTO ") + bracketed(m_table);
+    if (!names.isEmpty())
+        sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + u')';
+    if (sqlServer)
+        sql += QStringLiteral(" OUTPUT INSERTED.") + key;
+    if (names.isEmpty()) {
+        sql += QStringLiteral(" DEFAULT VALUES");
+    } else {
+        QStringList markers(names.size(), QStringLiteral("?"));
+        sql += QStringLiteral(" VALUES (") + markers.join(QStringLiteral(", ")) + u')';
+    }
+
+    QSqlQuery query = execute(*m_connection, sql, values);
+    // SQLite reached through ODBC gives no rows back from INSERT ... RETURNING; the rowid of
+    // the last insert on this same connection is the new key.
+    if (!sqlServer) {
+        query.finish();
+        query = execute(*m_connection, QStringLiteral("SELECT last_insert_rowid()"), {});
+    }
+    if (!query.next()) {
+        throw query.lastError().isValid() ? m_connection->error(query.lastError())
+                                          : programError("Zbirka podatkov ni vrnila ključa.");
+    }
+    m_newRow[columnIndex(m_keyColumn)] = query.value(0);
+    query.finish();
+
+    m_rows.append(m_newRow);
+    m_originals.append(m_newRow);
+    m_deleted.append(false);
+    m_position = int(m_rows.size()) - 1;
+    m_adding = false;
+}
+
+void Recordset::updateCurrentRow()
+{
+    const QVector<QVariant> &row = m_rows.at(m_position);
+    const QVector<QVariant> &original = m_originals.at(m_position);
+    QStringList assignments;
+    QStringList conditions { bracketed(m_keyColumn) + QStringLiteral(" = ?") };
+    QVariantList values;
+    QVariantList checks { original.at(columnIndex(m_keyColumn)) };
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (!m_changed.at(i))
+            continue;
+        const QString column = bracketed(m_columns.at(i));
+        assignments.append(column + QStringLiteral(" = ?"));
+        values.append(row.at(i));
+        // The row must still hold what this snapshot read, or someone else changed it.
+        if (original.at(i).isNull()) {
+            conditions.append(column + QStringLiteral(" IS NULL"));
+        } else {
+            conditions.append(column + QStringLiteral(" = ?"));
+            checks.append(original.at(i));
+        }
+    }
+    const QString sql = QStringLiteral("UPDATE ") + bracketed(m_table) + QStringLiteral(" SET ")
+        + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
+        + conditions.join(QStringLiteral(" AND "));
+    QSqlQuery query = execute(*m_connection, sql, values + checks);
+    if (query.numRowsAffected() == 0)
+        throw programError(changedByOthers);
+    m_originals[m_position] = row;
+}
+
+void Recordset::deleteCurrent()
+{
+    requireUpdatable();
+    if (m_adding) {
+        m_adding = false;
+        m_changed.fill(false);
+        return;
+    }
+    const QVariant key = currentRow().at(columnIndex(m_keyColumn));
+    QSqlQuery query = execute(*m_connection,
+        QStringLiteral("DELETE FROM ") + bracketed(m_table) + QStringLiteral(" WHERE ")
+            + bracketed(m_keyColumn) + QStringLiteral(" = ?"),
+        { key });
+    if (query.numRowsAffected() == 0)
+        throw programError(changedByOthers);
+    m_deleted[m_position] = true;
+    m_changed.fill(false);
+}
+
+void Recordset::close()
+{
+    *this = Recordset();
+}
+
+bool Recordset::isUpdatable() const
+{
+    return m_open && !m_table.isEmpty();
+}

@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-
 #include <memory>
 
 class Connection;
@@ -41,8 +40,17 @@ public:
 
 private:
     friend class RecordsetLoader;
+    const QVector<QVariant> &currentRow() const;
+    QVector<QVariant> &currentRow();
+    int columnIndex(const QString &name) const;
+    void requireUpdatable() const;
+    void requireNoPendingChanges() const;
+    void skipDeleted();
+    void insertNewRow();
+    void updateCurrentRow();
+
     std::shared_ptr<Connection> m_connection;
-    QString m_table;     // empty when not updatable
+    QString m_table; // empty when not updatable
     QString m_keyColumn; // e.g. "groupID" for [Group]
     QStringList m_columns;
     QVector<QVector<QVariant>> m_rows;
@@ -51,5 +59,6 @@ private:
     bool m_adding = false;
     QVector<QVariant> m_newRow;
     QVector<bool> m_changed;
+    QVector<bool> m_deleted;
     bool m_open = false;
 };

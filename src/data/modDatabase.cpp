@@ -1,0 +1,140 @@
+#include "data/modDatabase.h"
+
+#include "app/core/Errors.h"
+#include "app/core/Settings.h"
+#include "data/Connection.h"
+#include "data/RecordsetLoader.h"
+
+#include <QSqlError>
+
+namespace modDatabase {
+
+namespace {
+
+std::shared_ptr<Connection> g_connection;
+QString g_lastErrorSource;
+QString g_lastError;
+
+std::shared_ptr<Connection> openedSharedConnection()
+{
+    if (!IsConnectionOpen())
+        OpenConnection();
+    if (!IsConnectionOpen())
+        throw AppError(g_lastErrorSource, g_lastError);
+    return g_connection;
+}
+
+} // namespace
+
+void OpenConnection()
+{
+    g_connection.reset();
+    Connection::Opened opened = Connection::open(CurrentSettings());
+    g_connection = std::move(opened.connection);
+    g_lastErrorSource = opened.errorSource;
+    g_lastError = opened.errorText;
+}
+
+QString LastConnectionError()
+{
+    return g_lastError;
+}
+
+bool IsConnectionOpen()
+{
+    return g_connection && g_connection->isOpen();
+}
+
+std::shared_ptr<Connection> SharedConnection()
+{
+    return g_connection;
+}
+
+void SetSharedConnection(std::shared_ptr<Connection> connection)
+{
+    g_connection = std::move(connection);
+}
+
+Recordset GetRecordset(const QString &strSQL, const QVariantList &params)
+{
+    return passOn("modDatabase:GetRecordset",
+        [&] { return RecordsetLoader::load(openedSharedConnection(), strSQL, params); });
+}
+
+void DeleteRecordset(Recordset &rs)
+{
+    passOn("modDatabase:DeleteRecordset", [&] {
+        while (!rs.isEOF()) {
+            rs.deleteCurrent();
+            rs.moveNext();
+        }
+    });
+}
+
+void CloseConnection()
+{
+    passOn("modDatabase:CloseConnection", [&] {
+        if (g_connection)
+            g_connection->close();
+        g_connection.reset();
+    });
+}
+
+QVariant StrToNull(const QString &strValue)
+{
+    return strValue.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(strValue);
+}
+
+QString NullToStr(const QVariant &varValue)
+{
+    return varValue.isNull() ? QString() : varValue.toString();
+}
+
+// Only the outermost guard on a connection begins, commits and rolls back; inner guards are
+// part of the outer work, which therefore happens whole or not at all: an inner guard that ends
+// without commit makes the outer commit fail and roll back.
+Transaction::Transaction()
+{
+    passOn("modDatabase:Transaction", [&] {
+        m_connection = openedSharedConnection();
+        const int depth = m_connection->transactionDepth();
+        if (depth == 0) {
+            if (!m_connection->database().transaction())
+                throw m_connection->error(m_connection->database().lastError());
+            m_connection->setTransactionAbandoned(false);
+        }
+        m_connection->setTransactionDepth(depth + 1);
+    });
+}
+
+Transaction::~Transaction()
+{
+    if (m_done)
+        return;
+    const int depth = m_connection->transactionDepth() - 1;
+    m_connection->setTransactionDepth(depth);
+    if (depth == 0)
+        m_connection->database().rollback();
+    else
+        m_connection->setTransactionAbandoned(true);
+}
+
+void Transaction::commit()
+{
+    passOn("modDatabase:Transaction", [&] {
+        if (m_done)
+            return;
+        const int depth = m_connection->transactionDepth() - 1;
+        if (depth == 0) {
+            if (m_connection->transactionAbandoned())
+                throw AppError::fromProgram(
+                    QStringLiteral("Dela ni mogoče shraniti, ker se del ni izvedel."));
+            if (!m_connection->database().commit())
+                throw m_connection->error(m_connection->database().lastError());
+        }
+        m_connection->setTransactionDepth(depth);
+        m_done = true;
+    });
+}
+
+} // namespace modDatabase

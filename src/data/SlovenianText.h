@@ -1,0 +1,13 @@
+#pragma once
+
+struct sqlite3;
+
+// Slovenian text rules for a file database: NOCASE becomes a case-insensitive Slovenian order
+// (c < č < d, s < š < t, z < ž) and LIKE a Unicode case-insensitive match, so that sorting, the
+// name check and the search filters behave as a Slovenian user expects.
+namespace slovenianText {
+
+// Returns SQLITE_OK or the first failing SQLite result code.
+int Register(sqlite3 *db);
+
+} // namespace slovenianText

@@ -1,0 +1,181 @@
+#include "DataFixture.h"
+#include "app/core/Errors.h"
+#include "data/Schema.h"
+#include "data/modDatabase.h"
+#include "support/TestFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+using namespace modDatabase;
+
+namespace {
+
+// Runs the plain sqlite3 shell, which knows nothing of the program's text rules.
+QString sqliteShell(const QString &path, const QString &sql)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("/usr/bin/sqlite3"), { QStringLiteral("-batch"), path, sql });
+    if (!shell.waitForFinished(10000) || shell.exitCode() != 0)
+        return QStringLiteral("failed: ") + QString::fromUtf8(shell.readAllStandardError());
+    return QString::fromUtf8(shell.readAllStandardOutput());
+}
+
+} // namespace
+
+class tst_Schema : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void databaseWrittenByProgramIsSoundForPlainSqlite();
+    void foreignKeysAreEnforced();
+    void keysAreNotReusedAfterDelete();
+    void refusesWhatExists_data();
+    void refusesWhatExists();
+    void failureLeavesNoFile();
+    void schemaTextsAreBuiltIn();
+
+private:
+    std::unique_ptr<TestFolders> m_folders;
+};
+
+void tst_Schema::init()
+{
+    m_folders = std::make_unique<TestFolders>();
+}
+
+void tst_Schema::cleanup()
+{
+    CloseConnection();
+    m_folders.reset();
+}
+
+void tst_Schema::databaseWrittenByProgramIsSoundForPlainSqlite()
+{
+    const QString path = m_folders->makeDatabase(QStringLiteral("Kuharica šefa.mdb"));
+    UseFileDatabase(path);
+    QVERIFY2(IsConnectionOpen(), qPrintable(LastConnectionError()));
+    Run(QStringLiteral("INSERT INTO [Group] (name) VALUES (?), (?)"),
+        { QStringLiteral("Žganci"), QStringLiteral("čaji") });
+    Run(QStringLiteral("INSERT INTO [Type] (groupID, name) VALUES (1, ?)"),
+        { QStringLiteral("Ajdovi") });
+    Run(QStringLiteral("INSERT INTO [Source] (name) VALUES ('Babica')"));
+    Run(QStringLiteral("INSERT INTO [Unit] (name) VALUES ('g')"));
+    Run(QStringLiteral("INSERT INTO [Ingredient] (name) VALUES ('ajdova moka')"));
+    Run(QStringLiteral("INSERT INTO [Recipe] (typeID, sourceID, title) VALUES (1, 1, ?)"),
+        { QStringLiteral("Ajdovi žganci") });
+    Run(QStringLiteral("INSERT INTO [Section] (title, instructions) VALUES (NULL, ?)"),
+        { QStringLiteral("Zavremo vodo.") });
+    Run(QStringLiteral(
+        "INSERT INTO [RecipeSection] (recipeID, sectionID, place) VALUES (1, 1, 1)"));
+    Run(QStringLiteral("INSERT INTO [SectionIngredient] (sectionID, ingredientID, unitID, amount) "
+                       "VALUES (1, 1, 1, 500)"));
+    CloseConnection();
+
+    QCOMPARE(sqliteShell(path, QStringLiteral("PRAGMA integrity_check;")), QStringLiteral("ok\n"));
+    QCOMPARE(sqliteShell(path, QStringLiteral("PRAGMA foreign_key_check;")), QString());
+    QCOMPARE(sqliteShell(
+                 path, QStringLiteral("SELECT title FROM [Recipe] WHERE title = 'AJDOVI žganci';")),
+        QStringLiteral("Ajdovi žganci\n"));
+    QCOMPARE(sqliteShell(path,
+                 QStringLiteral("INSERT INTO [Unit] (name) VALUES ('kg');"
+                                "SELECT count(*) FROM [Unit];")),
+        QStringLiteral("2\n"));
+}
+
+void tst_Schema::foreignKeysAreEnforced()
+{
+    UseFileDatabase(m_folders->makeDatabase());
+    QVERIFY_THROWS_EXCEPTION(
+        AppError, Run(QStringLiteral("INSERT INTO [Type] (groupID, name) VALUES (7, 'Juhe')")));
+    Run(QStringLiteral("INSERT INTO [Group] (name) VALUES ('Juhe')"));
+    Run(QStringLiteral("INSERT INTO [Type] (groupID, name) VALUES (1, 'Mesne')"));
+    // No cascades: a group with subgroups stays.
+    QVERIFY_THROWS_EXCEPTION(AppError, Run(QStringLiteral("DELETE FROM [Group]")));
+    QCOMPARE(
+        Column(QStringLiteral("SELECT name FROM [Type]")), QStringList { QStringLiteral("Mesne") });
+}
+
+void tst_Schema::keysAreNotReusedAfterDelete()
+{
+    UseFileDatabase(m_folders->makeDatabase());
+    Run(QStringLiteral("INSERT INTO [Source] (name) VALUES ('Babica'), ('Revija')"));
+    Run(QStringLiteral("DELETE FROM [Source] WHERE name = 'Revija'"));
+    Run(QStringLiteral("INSERT INTO [Source] (name) VALUES ('Splet')"));
+    QCOMPARE(Column(QStringLiteral("SELECT sourceID FROM [Source] ORDER BY sourceID")),
+        (QStringList { QStringLiteral("1"), QStringLiteral("3") }));
+}
+
+void tst_Schema::refusesWhatExists_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("file") << QStringLiteral("file");
+    QTest::newRow("database") << QStringLiteral("database");
+    QTest::newRow("directory") << QStringLiteral("directory");
+    QTest::newRow("dangling link") << QStringLiteral("link");
+}
+
+void tst_Schema::refusesWhatExists()
+{
+    QFETCH(QString, kind);
+    const QString path = QDir(m_folders->workDir()).filePath(QStringLiteral("Jedilko.mdb"));
+    const QByteArray contents("moji recepti");
+    if (kind == u"file") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    } else if (kind == u"database") {
+        schema::CreateDatabaseFile(path);
+    } else if (kind == u"directory") {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QVERIFY(QFile::link(QStringLiteral("nikamor.mdb"), path));
+    }
+    const QStringList before
+        = QDir(m_folders->workDir())
+              .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    try {
+        schema::CreateDatabaseFile(path);
+        QFAIL("an existing path was overwritten");
+    } catch (const AppError &e) {
+        QCOMPARE(e.source(), QStringLiteral("schema:CreateDatabaseFile"));
+        QVERIFY2(e.description().contains(path), qPrintable(e.description()));
+    }
+    QCOMPARE(QDir(m_folders->workDir())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+        before);
+    if (kind == u"file") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), contents);
+    }
+    QVERIFY(!QFileInfo::exists(QDir(m_folders->workDir()).filePath(QStringLiteral("nikamor.mdb"))));
+}
+
+void tst_Schema::failureLeavesNoFile()
+{
+    const QString path = QDir(m_folders->workDir()).filePath(QStringLiteral("ni/Jedilko.mdb"));
+    QVERIFY_THROWS_EXCEPTION(AppError, schema::CreateDatabaseFile(path));
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(
+        QDir(m_folders->workDir()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void tst_Schema::schemaTextsAreBuiltIn()
+{
+    for (const QString &text : { schema::SqliteSchema(), schema::SqlServerSchema() }) {
+        for (const char *table : { "[Group]", "[Type]", "[Recipe]", "[Section]", "[RecipeSection]",
+                 "[SectionIngredient]", "[Source]", "[Unit]", "[Ingredient]" })
+            QVERIFY2(
+                text.contains(QStringLiteral("CREATE TABLE ") + QString::fromLatin1(table)), table);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_Schema)
+#include "tst_schema.moc"

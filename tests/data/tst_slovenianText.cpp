@@ -1,0 +1,190 @@
+// The Slovenian text rules of the file database, through the program's own queries.
+
+#include "DataFixture.h"
+#include "app/core/Errors.h"
+#include "data/modDatabase.h"
+#include "support/TestFolders.h"
+
+#include <QTest>
+#include <algorithm>
+
+using namespace modDatabase;
+
+class tst_SlovenianText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void orderByFollowsSlovenianAlphabet();
+    void orderOfPairs_data();
+    void orderOfPairs();
+    void equalityIgnoresCase_data();
+    void equalityIgnoresCase();
+    void likeMatches_data();
+    void likeMatches();
+    void likeEscapeMustBeOneCharacter();
+
+private:
+    void insertIngredients(const QStringList &names);
+
+    std::unique_ptr<TestFolders> m_folders;
+};
+
+void tst_SlovenianText::init()
+{
+    m_folders = std::make_unique<TestFolders>();
+    UseFileDatabase(m_folders->makeDatabase());
+    QVERIFY2(IsConnectionOpen(), qPrintable(LastConnectionError()));
+}
+
+void tst_SlovenianText::cleanup()
+{
+    CloseConnection();
+    m_folders.reset();
+}
+
+void tst_SlovenianText::insertIngredients(const QStringList &names)
+{
+    for (const QString &name : names)
+        Run(QStringLiteral("INSERT INTO [Ingredient] (name) VALUES (?)"), { name });
+}
+
+void tst_SlovenianText::orderByFollowsSlovenianAlphabet()
+{
+    const QStringList sorted = QString::fromUtf8(
+        "cimet Čaj čebula čokolada DATLJI drobnjak jajca Moka orehi sol Špinača šunka "
+        "timijan zelje žafran Žganci")
+                                   .split(u' ');
+    QStringList shuffled = sorted;
+    std::reverse(shuffled.begin(), shuffled.end());
+    shuffled.swapItemsAt(0, 7);
+    insertIngredients(shuffled);
+    QCOMPARE(Column(QStringLiteral("SELECT name FROM [Ingredient] ORDER BY name")), sorted);
+    QStringList descending = sorted;
+    std::reverse(descending.begin(), descending.end());
+    QCOMPARE(
+        Column(QStringLiteral("SELECT name FROM [Ingredient] ORDER BY name DESC")), descending);
+}
+
+void tst_SlovenianText::orderOfPairs_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("c < č") << QStringLiteral("cz") << QStringLiteral("ča");
+    QTest::newRow("č < d") << QStringLiteral("čz") << QStringLiteral("da");
+    QTest::newRow("s < š") << QStringLiteral("sz") << QStringLiteral("ša");
+    QTest::newRow("š < t") << QStringLiteral("šz") << QStringLiteral("ta");
+    QTest::newRow("z < ž") << QStringLiteral("zz") << QStringLiteral("ža");
+    QTest::newRow("capital Č after c") << QStringLiteral("cz") << QStringLiteral("Ča");
+    QTest::newRow("capital Ž after z") << QStringLiteral("Zz") << QStringLiteral("ža");
+    QTest::newRow("č < ć < d") << QStringLiteral("čz") << QStringLiteral("ća");
+    QTest::newRow("shorter first") << QStringLiteral("moka") << QStringLiteral("mokasta");
+}
+
+void tst_SlovenianText::orderOfPairs()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    insertIngredients({ second, first });
+    QCOMPARE(Column(QStringLiteral("SELECT name FROM [Ingredient] ORDER BY name")),
+        (QStringList { first, second }));
+    QCOMPARE(Column(QStringLiteral("SELECT name FROM [Ingredient] WHERE name < ?"), { second }),
+        QStringList { first });
+}
+
+void tst_SlovenianText::equalityIgnoresCase_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("equal");
+    QTest::newRow("Moka = moka") << QStringLiteral("Moka") << QStringLiteral("moka") << true;
+    QTest::newRow("ČOKOLADA = čokolada")
+        << QStringLiteral("ČOKOLADA") << QStringLiteral("čokolada") << true;
+    QTest::newRow("Žganci = žGANCI")
+        << QStringLiteral("Žganci") << QStringLiteral("žGANCI") << true;
+    QTest::newRow("caj != čaj") << QStringLiteral("caj") << QStringLiteral("čaj") << false;
+    QTest::newRow("sol != šol") << QStringLiteral("sol") << QStringLiteral("šol") << false;
+    QTest::newRow("trailing blank counts")
+        << QStringLiteral("moka") << QStringLiteral("moka ") << false;
+}
+
+void tst_SlovenianText::equalityIgnoresCase()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, asked);
+    QFETCH(bool, equal);
+    insertIngredients({ stored, QStringLiteral("sladkor") });
+    QCOMPARE(Column(QStringLiteral("SELECT name FROM [Ingredient] WHERE name = ?"), { asked }),
+        equal ? QStringList { stored } : QStringList());
+}
+
+void tst_SlovenianText::likeMatches_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("escape");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("capitals find small letters")
+        << QStringLiteral("%ČOK%") << QString() << QStringLiteral("čokolada") << true;
+    QTest::newRow("small find capitals")
+        << QStringLiteral("%žgan%") << QString() << QStringLiteral("ŽGANCI") << true;
+    QTest::newRow("c is not č") << QStringLiteral("%cok%") << QString()
+                                << QStringLiteral("čokolada") << false;
+    QTest::newRow("_ is one letter, č included")
+        << QStringLiteral("_aj") << QString() << QStringLiteral("čaj") << true;
+    QTest::newRow("_ is exactly one letter")
+        << QStringLiteral("_aj") << QString() << QStringLiteral("čajj") << false;
+    QTest::newRow("whole text without %")
+        << QStringLiteral("moka") << QString() << QStringLiteral("bela moka") << false;
+    QTest::newRow("regular expression signs are plain")
+        << QStringLiteral("a.c*") << QString() << QStringLiteral("abcc") << false;
+    QTest::newRow("regular expression signs match themselves")
+        << QStringLiteral("%(1+1)%") << QString() << QStringLiteral("jajca (1+1) kos") << true;
+    QTest::newRow("escaped %") << QStringLiteral("%10\\%%") << QStringLiteral("\\")
+                               << QStringLiteral("10% maščobe") << true;
+    QTest::newRow("escaped % is not a wildcard")
+        << QStringLiteral("%10\\%%") << QStringLiteral("\\") << QStringLiteral("100 g moke")
+        << false;
+    QTest::newRow("escaped _") << QStringLiteral("a!_b") << QStringLiteral("!")
+                               << QStringLiteral("a_b") << true;
+    QTest::newRow("escaped _ is not a wildcard")
+        << QStringLiteral("a!_b") << QStringLiteral("!") << QStringLiteral("axb") << false;
+    QTest::newRow("several lines") << QStringLiteral("%korak 2%") << QString()
+                                   << QStringLiteral("Korak 1.\r\nKorak 2.") << true;
+}
+
+void tst_SlovenianText::likeMatches()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, escape);
+    QFETCH(QString, text);
+    QFETCH(bool, matches);
+    insertIngredients({ text });
+    QString sql = QStringLiteral("SELECT name FROM [Ingredient] WHERE name LIKE ?");
+    QVariantList params { pattern };
+    if (!escape.isEmpty()) {
+        sql += QStringLiteral(" ESCAPE ?");
+        params.append(escape);
+    }
+    QCOMPARE(Column(sql, params), matches ? QStringList { text } : QStringList());
+    // The filters of the program write the pattern into the text itself.
+    if (escape.isEmpty()) {
+        QCOMPARE(Column(QStringLiteral("SELECT name FROM [Ingredient] WHERE name LIKE '") + pattern
+                     + u'\''),
+            matches ? QStringList { text } : QStringList());
+    }
+}
+
+void tst_SlovenianText::likeEscapeMustBeOneCharacter()
+{
+    insertIngredients({ QStringLiteral("moka") });
+    QVERIFY_THROWS_EXCEPTION(AppError,
+        Column(QStringLiteral("SELECT name FROM [Ingredient] WHERE name LIKE ? ESCAPE ?"),
+            { QStringLiteral("m%"), QStringLiteral("ab") }));
+}
+
+QTEST_GUILESS_MAIN(tst_SlovenianText)
+#include "tst_slovenianText.moc"
