@@ -12,7 +12,9 @@ class Connection;
 // A client-side snapshot of one query: all rows read at once, positioned on the first.
 // A snapshot of "SELECT * FROM [T] ..." on one table is updatable: addNew, setField, update
 // (store: an INSERT, or an UPDATE by key that first checks the original values of the columns
-// it changes), deleteCurrent. Every store and delete reaches the database at once.
+// it changes), deleteCurrent. Every store and delete reaches the database at once. A row that
+// someone else changed or deleted in the meantime makes update and deleteCurrent throw; moving
+// or adding with unstored changes throws too, so that nothing is dropped unnoticed.
 class Recordset
 {
 public:

@@ -2,7 +2,6 @@
 
 #include "app/core/Errors.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>

@@ -34,7 +34,9 @@ void CloseConnection();
 QVariant StrToNull(const QString &strValue);
 QString NullToStr(const QVariant &varValue);
 
-// Multi-row writes that belong together: rolls back on destruction unless committed.
+// Multi-row writes that belong together: rolls back on destruction unless committed. Guards
+// nest: only the outermost begins and commits; an inner guard that ends without commit makes
+// the outer commit throw and roll back.
 class Transaction
 {
 public:

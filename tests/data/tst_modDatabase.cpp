@@ -22,6 +22,8 @@ private slots:
     void cleanup();
 
     void opensFileDatabase();
+    void opensFileWithUnusualName_data();
+    void opensFileWithUnusualName();
     void badFilePathLeavesConnectionClosed_data();
     void badFilePathLeavesConnectionClosed();
     void unknownDatabaseTypeLeavesConnectionClosed_data();
@@ -61,6 +63,31 @@ void tst_modDatabase::opensFileDatabase()
     Run(QStringLiteral("INSERT INTO [Group] (name) VALUES (?)"), { QStringLiteral("Juhe") });
     QCOMPARE(
         Column(QStringLiteral("SELECT name FROM [Group]")), QStringList { QStringLiteral("Juhe") });
+}
+
+void tst_modDatabase::opensFileWithUnusualName_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("URI signs") << QStringLiteral("recepti #1?mode=ro&x.mdb");
+    QTest::newRow("percent") << QStringLiteral("100% domače%20.mdb");
+    QTest::newRow("Slovenian letters and blanks") << QStringLiteral("Kuharica šefa Žana.mdb");
+}
+
+void tst_modDatabase::opensFileWithUnusualName()
+{
+    QFETCH(QString, fileName);
+    CloseConnection();
+    const QString path = m_folders->makeDatabase(fileName);
+    CurrentSettings().DatabaseName = path;
+    OpenConnection();
+    QVERIFY2(IsConnectionOpen(), qPrintable(LastConnectionError()));
+    Run(QStringLiteral("INSERT INTO [Unit] (name) VALUES ('g')"));
+    CloseConnection();
+    // The write went to that very file, and no other file appeared beside it.
+    UseFileDatabase(path);
+    QCOMPARE(
+        Column(QStringLiteral("SELECT name FROM [Unit]")), QStringList { QStringLiteral("g") });
+    QCOMPARE(QDir(m_folders->workDir()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 void tst_modDatabase::badFilePathLeavesConnectionClosed_data()
