@@ -137,6 +137,8 @@ private slots:
     void closing();
     void failedSettingsThenCancelKeepsTheOldDatabase();
     void settingsSwitchToAnotherDatabase();
+    void cancelledSettingsWithoutConnectionEndsWithoutQuestion();
+    void aboutBox();
 
 private:
     QString makeCookbook(const QString &fileName = u"Jedilko.mdb"_s);
@@ -785,6 +787,39 @@ void tst_frmMain::settingsSwitchToAnotherDatabase()
     QCOMPARE(TopLevel(*TreeOf(window)), QStringList { u"Omake"_s });
     QVERIFY(WebOf(window)->toPlainText().contains(u"Omake"_s));
     QCOMPARE(ReadSettings().DatabaseName, other);
+}
+
+void tst_frmMain::cancelledSettingsWithoutConnectionEndsWithoutQuestion()
+{
+    frmMain window;
+    window.show();
+    modDatabase::CloseConnection(); // the database went away
+    UiScript script;
+    script.expectDialog([&](QDialog &dlg) {
+        Control<QPushButton>(dlg, u"cmdCancel"_s)->click();
+        return QDialog::Rejected;
+    });
+    ActionOf(window, u"mnuToolsSettings"_s)->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QVERIFY(!window.isVisible());
+}
+
+void tst_frmMain::aboutBox()
+{
+    frmMain window;
+    window.show();
+    UiScript script;
+    QString shown;
+    const QWidget *owner = nullptr;
+    script.expectDialog([&](QDialog &dlg) {
+        shown = dlg.objectName();
+        owner = dlg.parentWidget();
+        return QDialog::Accepted;
+    });
+    ActionOf(window, u"mnuHelpAbout"_s)->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QCOMPARE(shown, u"frmAbout"_s);
+    QCOMPARE(owner, &window);
 }
 
 QTEST_MAIN(tst_frmMain)
