@@ -5,13 +5,28 @@
 #include "data/Connection.h"
 #include "data/RecordsetLoader.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 
 namespace modDatabase {
 
 namespace {
 
-std::shared_ptr<Connection> g_connection;
+// Never destroyed with the other statics: a connection still held then would be closed after
+// Qt's own registry of connections is gone. With an application object it is released when the
+// application ends, as it should be.
+std::shared_ptr<Connection> &sharedSlot()
+{
+    static auto *slot = new std::shared_ptr<Connection>();
+    static const bool releasedAtExit = [] {
+        if (QCoreApplication::instance())
+            qAddPostRoutine([] { sharedSlot().reset(); });
+        return true;
+    }();
+    Q_UNUSED(releasedAtExit);
+    return *slot;
+}
+
 QString g_lastErrorSource;
 QString g_lastError;
 
@@ -21,16 +36,16 @@ std::shared_ptr<Connection> openedSharedConnection()
         OpenConnection();
     if (!IsConnectionOpen())
         throw AppError(g_lastErrorSource, g_lastError);
-    return g_connection;
+    return sharedSlot();
 }
 
 } // namespace
 
 void OpenConnection()
 {
-    g_connection.reset();
+    sharedSlot().reset();
     Connection::Opened opened = Connection::open(CurrentSettings());
-    g_connection = std::move(opened.connection);
+    sharedSlot() = std::move(opened.connection);
     g_lastErrorSource = opened.errorSource;
     g_lastError = opened.errorText;
 }
@@ -42,17 +57,17 @@ QString LastConnectionError()
 
 bool IsConnectionOpen()
 {
-    return g_connection && g_connection->isOpen();
+    return sharedSlot() && sharedSlot()->isOpen();
 }
 
 std::shared_ptr<Connection> SharedConnection()
 {
-    return g_connection;
+    return sharedSlot();
 }
 
 void SetSharedConnection(std::shared_ptr<Connection> connection)
 {
-    g_connection = std::move(connection);
+    sharedSlot() = std::move(connection);
 }
 
 Recordset GetRecordset(const QString &strSQL, const QVariantList &params)
@@ -74,9 +89,9 @@ void DeleteRecordset(Recordset &rs)
 void CloseConnection()
 {
     passOn("modDatabase:CloseConnection", [&] {
-        if (g_connection)
-            g_connection->close();
-        g_connection.reset();
+        if (sharedSlot())
+            sharedSlot()->close();
+        sharedSlot().reset();
     });
 }
 
