@@ -117,6 +117,7 @@ private slots:
     void menus();
     void toolbar();
     void toolbarRunsItsCommands();
+    void shortcutsReachTheMenuFromThePage();
     void enableControls_data();
     void enableControls();
     void otherKindChangesNothing();
@@ -433,6 +434,21 @@ void tst_frmMain::toolbarRunsItsCommands()
     ActionOf(window, u"exitProgram"_s)->trigger();
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QVERIFY(window.isVisible());
+}
+
+void tst_frmMain::shortcutsReachTheMenuFromThePage()
+{
+    frmMain window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    modGeneral::SelectTreeViewItem(*TreeOf(window), recipeKey(u"Sirova torta"_s));
+    window.EnableControls();
+    WebOf(window)->setFocus();
+    UiScript script;
+    script.expectQuestion(kDeleteQuestion, false);
+    QTest::keyClick(WebOf(window), Qt::Key_D, Qt::ControlModifier);
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
 }
 
 void tst_frmMain::enableControls_data()
