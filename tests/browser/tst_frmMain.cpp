@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFile>
 #include <QHash>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -96,6 +98,16 @@ QHash<QString, qint64> RowCounts(Fixture &db)
     return counts;
 }
 
+// Takes the addresses the program hands to the desktop.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
 } // namespace
 
 class tst_frmMain : public QObject
@@ -140,6 +152,7 @@ private slots:
     void settingsSwitchToAnotherDatabase();
     void cancelledSettingsWithoutConnectionEndsWithoutQuestion();
     void aboutBox();
+    void documentationOpensTheManual();
 
 private:
     QString makeCookbook(const QString &fileName = u"Jedilko.mdb"_s);
@@ -836,6 +849,19 @@ void tst_frmMain::aboutBox()
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(shown, u"frmAbout"_s);
     QCOMPARE(owner, &window);
+}
+
+void tst_frmMain::documentationOpensTheManual()
+{
+    modRegistry::SetRegistryString(QString::fromUtf8(modRegistry::kSettingsKey), u"InstallDir"_s,
+        m_folders->root() + u"/jedilko"_s, true);
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(u"file"_s, &catcher, "open");
+    frmMain window;
+    ActionOf(window, u"mnuHelpDocumentation"_s)->trigger();
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+    QCOMPARE(catcher.urls,
+        QList<QUrl> { QUrl::fromLocalFile(m_folders->root() + u"/jedilko/docs/page11.html"_s) });
 }
 
 QTEST_MAIN(tst_frmMain)
