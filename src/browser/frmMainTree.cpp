@@ -75,6 +75,9 @@ void frmMain::RefreshTreeView()
         const ui::WindowWaitPointer wait(this);
         {
             const FrozenTree frozen(*m_tvRecipes);
+            // One read transaction: the tree shows one state of the database, and SQLite takes
+            // its file lock once rather than once per query.
+            modDatabase::Transaction snapshot;
             m_tvRecipes->removeAll();
             Recordset groups = modDatabase::GetRecordset(u"SELECT * FROM [Group] ORDER BY name;"_s);
             for (; !groups.isEOF(); groups.moveNext()) {
@@ -99,6 +102,7 @@ void frmMain::RefreshTreeView()
                 types.close();
             }
             groups.close();
+            snapshot.commit();
         }
         if (QTreeWidgetItem *first = m_tvRecipes->firstNode()) {
             m_tvRecipes->selectNode(first);
@@ -119,12 +123,14 @@ void frmMain::tvRecipes_NodeClick(QTreeWidgetItem *)
         if (key.isEmpty())
             return;
         const NodeId node = ParseKey(key);
+        modDatabase::Transaction snapshot; // the page's queries read one state, under one lock
         if (node.kind == u'R')
             modDisplay::DisplayRecipe(node.number);
         else if (node.kind == u'T')
             modDisplay::DisplayType(node.number);
         else if (node.kind == u'G')
             modDisplay::DisplayGroup(node.number);
+        snapshot.commit();
         m_webDisplay->navigate(CurrentSettings().TempFilename);
     });
 }
