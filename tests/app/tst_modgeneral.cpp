@@ -6,36 +6,15 @@
 #include "app/core/Folders.h"
 #include "app/core/modRegistry.h"
 #include "app/modGeneral.h"
+#include "support/OpenedUrls.h"
 #include "support/TestFolders.h"
 
-#include <QDesktopServices>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
 #include <memory>
 
 using namespace Qt::StringLiterals;
-
-// Takes the place of the desktop's handler for the schemes a test opens.
-class OpenedUrls : public QObject
-{
-    Q_OBJECT
-public:
-    OpenedUrls()
-    {
-        for (const QString &scheme : { u"file"_s, u"https"_s, u"mailto"_s })
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~OpenedUrls() override
-    {
-        for (const QString &scheme : { u"file"_s, u"https"_s, u"mailto"_s })
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 class TestModGeneral : public QObject
 {

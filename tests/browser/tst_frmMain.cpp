@@ -8,12 +8,12 @@
 #include "browser/Splitter.h"
 #include "browser/frmMain.h"
 #include "data/modDatabase.h"
+#include "support/OpenedUrls.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QHash>
 #include <QLineEdit>
@@ -97,16 +97,6 @@ QHash<QString, qint64> RowCounts(Fixture &db)
         counts.insert(table, db.number(u"SELECT COUNT(*) FROM ["_s + table + u"]"_s));
     return counts;
 }
-
-// Takes the addresses the program hands to the desktop.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 } // namespace
 
@@ -855,12 +845,10 @@ void tst_frmMain::documentationOpensTheManual()
 {
     modRegistry::SetRegistryString(QString::fromUtf8(modRegistry::kSettingsKey), u"InstallDir"_s,
         m_folders->root() + u"/jedilko"_s, true);
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(u"file"_s, &catcher, "open");
+    OpenedUrls opened;
     frmMain window;
     ActionOf(window, u"mnuHelpDocumentation"_s)->trigger();
-    QDesktopServices::unsetUrlHandler(u"file"_s);
-    QCOMPARE(catcher.urls,
+    QCOMPARE(opened.urls,
         QList<QUrl> { QUrl::fromLocalFile(m_folders->root() + u"/jedilko/docs/page11.html"_s) });
 }
 

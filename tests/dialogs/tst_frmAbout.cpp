@@ -3,11 +3,11 @@
 
 #include "app/core/Version.h"
 #include "dialogs/frmAbout.h"
+#include "support/OpenedUrls.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -39,16 +39,6 @@ QPoint background(const QWidget &form)
 
 } // namespace
 
-// Stands in for the desktop's browser and mail program.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
-
 class tst_frmAbout : public QObject
 {
     Q_OBJECT
@@ -71,7 +61,7 @@ private slots:
 
 private:
     std::unique_ptr<TestFolders> m_folders;
-    std::unique_ptr<UrlCatcher> m_catcher;
+    std::unique_ptr<OpenedUrls> m_catcher;
     std::unique_ptr<UiScript> m_script;
     std::unique_ptr<frmAbout> m_dlg;
 };
@@ -79,9 +69,7 @@ private:
 void tst_frmAbout::init()
 {
     m_folders = std::make_unique<TestFolders>();
-    m_catcher = std::make_unique<UrlCatcher>();
-    for (const QString &scheme : { u"https"_s, u"http"_s, u"mailto"_s, u"file"_s })
-        QDesktopServices::setUrlHandler(scheme, m_catcher.get(), "open");
+    m_catcher = std::make_unique<OpenedUrls>();
     m_script = std::make_unique<UiScript>();
     m_dlg = std::make_unique<frmAbout>();
     m_dlg->show();
@@ -94,8 +82,6 @@ void tst_frmAbout::cleanup()
     m_dlg.reset();
     QVERIFY2(m_script->finished(), qPrintable(m_script->problems()));
     m_script.reset();
-    for (const QString &scheme : { u"https"_s, u"http"_s, u"mailto"_s, u"file"_s })
-        QDesktopServices::unsetUrlHandler(scheme);
     m_catcher.reset();
     m_folders.reset();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
