@@ -37,7 +37,10 @@ public:
         setDefaultButton(ok);
         setCancelButton(cancel);
         connect(ok, &QPushButton::clicked, this, [this] { closeFromCode(QDialog::Accepted); });
-        connect(cancel, &QPushButton::clicked, this, [this] { closeFromCode(QDialog::Rejected); });
+        connect(cancel, &QPushButton::clicked, this, [this] {
+            if (!cancelKeepsOpen)
+                closeFromCode(QDialog::Rejected);
+        });
     }
 
     QList<CloseReason> reasons;
@@ -45,6 +48,10 @@ public:
     TextBox *box;
     QPushButton *ok;
     QPushButton *cancel;
+
+protected:
+public:
+    bool cancelKeepsOpen = false;
 
 protected:
     bool queryUnload(CloseReason reason) override
@@ -76,6 +83,8 @@ private slots:
     void treeKeyboardRaisesNodeClick();
     void treeSelectInNodeClickRaisesNothingMore();
     void treeRightPressKeepsTheSelection();
+    void treeSelectionIsNeverClearedByTheUser_data();
+    void treeSelectionIsNeverClearedByTheUser();
     void treeDoubleClickActsOnTheClickedNode();
     void treeRemoveAllForgetsKeys();
 
@@ -96,6 +105,7 @@ private slots:
     void dialogEnterPressesDefaultButton();
     void dialogEscPressesHiddenCancelButton();
     void dialogFrameCloseCountsAsCancel();
+    void dialogFrameCloseStaysOpenWhenCancelDoes();
     void dialogRefusedCloseStaysOpen();
     void dialogCloseFromCode();
     void dialogWithoutCancelButton();
@@ -200,6 +210,33 @@ void TestControls::treeRightPressKeepsTheSelection()
     QCOMPARE(clicks.count(), 0);
     QCOMPARE(rightDowns.count(), 1);
     QCOMPARE(rightDowns.at(0).at(0).toPoint(), tree.viewport()->mapToGlobal(at));
+}
+
+void TestControls::treeSelectionIsNeverClearedByTheUser_data()
+{
+    QTest::addColumn<QString>("gesture");
+    QTest::newRow("click below the nodes") << u"empty area"_s;
+    QTest::newRow("Ctrl+click on the selected node") << u"ctrl click"_s;
+    QTest::newRow("Ctrl+Space") << u"ctrl space"_s;
+}
+
+void TestControls::treeSelectionIsNeverClearedByTheUser()
+{
+    QFETCH(QString, gesture);
+    TreeView tree;
+    fillSampleTree(tree);
+    tree.resize(300, 400);
+    showActive(tree);
+    tree.selectNode(tree.topLevelItem(1));
+    if (gesture == u"empty area"_s)
+        QTest::mouseClick(
+            tree.viewport(), Qt::LeftButton, {}, QPoint(20, tree.viewport()->height() - 5));
+    else if (gesture == u"ctrl click"_s)
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::ControlModifier,
+            centreOf(tree, tree.topLevelItem(1)));
+    else
+        QTest::keyClick(&tree, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(tree.selectedKey(), u"G2"_s);
 }
 
 void TestControls::treeDoubleClickActsOnTheClickedNode()
@@ -432,6 +469,17 @@ void TestControls::dialogFrameCloseCountsAsCancel()
     QCOMPARE(cancels.count(), 1);
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
     QVERIFY(!dlg.isVisible());
+}
+
+void TestControls::dialogFrameCloseStaysOpenWhenCancelDoes()
+{
+    ProbeDialog dlg;
+    dlg.cancelKeepsOpen = true;
+    showActive(dlg);
+    QSignalSpy cancels(dlg.cancel, &QPushButton::clicked);
+    QVERIFY(!dlg.close());
+    QCOMPARE(cancels.count(), 1);
+    QVERIFY(dlg.isVisible());
 }
 
 void TestControls::dialogRefusedCloseStaysOpen()

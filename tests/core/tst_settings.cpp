@@ -1,4 +1,5 @@
 #include "FileBytes.h"
+#include "app/core/Errors.h"
 #include "app/core/Folders.h"
 #include "app/core/Settings.h"
 #include "app/core/modRegistry.h"
@@ -40,6 +41,7 @@ private slots:
     void freshMachineDefaults();
     void storedSettingsReadBack();
     void storedInOrderWithThePasswordProtected();
+    void unprotectablePasswordStoresNothing();
     void storedValuesOfAnotherKind_data();
     void storedValuesOfAnotherKind();
 
@@ -111,6 +113,20 @@ void tst_settings::storedInOrderWithThePasswordProtected()
     QVERIFY(lines.at(6).startsWith(u"\"Password\"=\""_s));
     QCOMPARE(lines.at(7), u"\"DatabaseType\"=dword:00000002"_s);
     QVERIFY(!hive.contains(u"skrivnost"_s));
+}
+
+void tst_settings::unprotectablePasswordStoresNothing()
+{
+    // A folder where the key file belongs: the key can be neither read nor made.
+    QVERIFY(QDir().mkpath(folders::DataFolder() + u"/secret.key"_s));
+    bool failed = false;
+    try {
+        StoreSettings(SampleSettings());
+    } catch (const AppError &) {
+        failed = true;
+    }
+    QVERIFY(failed);
+    QVERIFY(!QFile::exists(modRegistry::HiveFilePath(true)));
 }
 
 void tst_settings::storedValuesOfAnotherKind_data()

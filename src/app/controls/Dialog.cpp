@@ -41,11 +41,13 @@ void Dialog::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    // A close through the frame counts as cancel, and it closes even when cancel does not.
+    // A close through the frame counts as cancel. When the cancel handler kept the dialog open
+    // (its work failed and was reported), the frame does not close it behind the user's back.
     reject();
     if (isVisible())
-        QDialog::reject();
-    event->accept();
+        event->ignore();
+    else
+        event->accept();
 }
 
 void Dialog::reject()

@@ -54,11 +54,14 @@ Settings ReadSettings()
 void StoreSettings(const Settings &settings)
 {
     passOn("modGeneral:StoreSettings", [&] {
+        // Protected first: a password that cannot be protected must not leave half the
+        // settings stored.
+        const QString password = protect::Protect(settings.Password);
         StoreText("ServerName", settings.ServerName);
         StoreText("DatabaseName", settings.DatabaseName);
         StoreText("TempFilename", settings.TempFilename);
         StoreText("Username", settings.Username);
-        StoreText("Password", protect::Protect(settings.Password));
+        StoreText("Password", password);
         modRegistry::SetRegistryLong(
             SettingsKey(), QStringLiteral("DatabaseType"), settings.DatabaseType, true);
     });
