@@ -1,7 +1,6 @@
 // What a user waits for in the main window, each beside its floor: the same rows or queries
 // with nothing of the program's own work around them.
 #include "BenchDatabase.h"
-
 #include "app/controls/TreeView.h"
 #include "app/modGeneral.h"
 #include "browser/frmMain.h"
@@ -12,9 +11,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -38,8 +35,8 @@ qint32 RecipeWithFiveSections()
     QSqlQuery query(Database());
     Require(query.exec(u"SELECT recipeID FROM [RecipeSection] GROUP BY recipeID "
                        "HAVING count(*) = 5 ORDER BY recipeID LIMIT 1"_s)
-                && query.next(),
-            "no recipe with five sections");
+            && query.next(),
+        "no recipe with five sections");
     return query.value(0).toInt();
 }
 
@@ -55,7 +52,7 @@ void FillTreeWithOneQuery(TreeView &tree)
                        "LEFT JOIN [Recipe] ON [Recipe].typeID = [Type].typeID "
                        "ORDER BY [Group].name, [Group].groupID, [Type].name, [Type].typeID, "
                        "[Recipe].title"_s),
-            "tree query failed");
+        "tree query failed");
     qint32 lastGroup = 0;
     qint32 lastType = 0;
     QString groupKey;
@@ -76,8 +73,8 @@ void FillTreeWithOneQuery(TreeView &tree)
             tree.addChild(groupKey, typeKey, query.value(3).toString(), true);
         }
         if (!query.isNull(4))
-            tree.addChild(typeKey, u'R' + QString::number(query.value(4).toInt()),
-                          query.value(5).toString());
+            tree.addChild(
+                typeKey, u'R' + QString::number(query.value(4).toInt()), query.value(5).toString());
     }
     tree.setUpdatesEnabled(true);
 }
@@ -102,14 +99,14 @@ void ReadRecipePageRows(qint32 recipeID)
              "[Recipe].typeID = [Type].typeID) INNER JOIN [Group] ON [Type].groupID = "
              "[Group].groupID) LEFT OUTER JOIN [Source] ON [Recipe].sourceID = [Source].sourceID "
              "WHERE recipeID = "_s
-             + r + u";"_s);
+        + r + u";"_s);
     QSqlQuery sections(Database());
     Require(sections.exec(u"SELECT [RecipeSection].recipeID, [Section].sectionID, [Section].title, "
                           "[Section].instructions, [RecipeSection].place FROM [RecipeSection] "
                           "INNER JOIN [Section] ON [RecipeSection].sectionID = [Section].sectionID "
                           "WHERE recipeID = "_s
-                          + r + u" ORDER BY place;"_s),
-            "section query failed");
+                + r + u" ORDER BY place;"_s),
+        "section query failed");
     while (sections.next()) {
         benchmark::DoNotOptimize(sections.value(2));
         benchmark::DoNotOptimize(sections.value(3));
@@ -118,7 +115,7 @@ void ReadRecipePageRows(qint32 recipeID)
                  "INNER JOIN [Ingredient] ON [SectionIngredient].ingredientID = "
                  "[Ingredient].ingredientID) INNER JOIN [Unit] ON [SectionIngredient].unitID = "
                  "[Unit].unitID WHERE sectionID = "_s
-                 + sections.value(1).toString());
+            + sections.value(1).toString());
     }
 }
 
@@ -129,19 +126,25 @@ void ReadGroupPageRows(qint32 groupID)
     ReadRows(u"SELECT name, description FROM [Group] WHERE groupID = "_s + g + u";"_s);
     QSqlQuery types(Database());
     Require(types.exec(u"SELECT typeID, name, description FROM [Type] WHERE groupID = "_s + g
-                       + u" ORDER BY name;"_s),
-            "type query failed");
+                + u" ORDER BY name;"_s),
+        "type query failed");
     while (types.next())
         ReadRows(u"SELECT title, recipeID FROM [Recipe] WHERE typeID = "_s
-                 + types.value(0).toString() + u" ORDER BY title;"_s);
+            + types.value(0).toString() + u" ORDER BY title;"_s);
 }
 
 qint32 FirstGroup()
 {
     QSqlQuery query(Database());
     Require(query.exec(u"SELECT groupID FROM [Group] ORDER BY name LIMIT 1"_s) && query.next(),
-            "no group");
+        "no group");
     return query.value(0).toInt();
+}
+
+// Out of line, so that a profiler tells the benchmarked calls from the window's own start.
+[[gnu::noinline]] void RebuildTree(frmMain &window)
+{
+    window.RefreshTreeView();
 }
 
 void BM_RefreshTreeView(benchmark::State &state)
@@ -149,7 +152,7 @@ void BM_RefreshTreeView(benchmark::State &state)
     bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
     frmMain window;
     for (auto _ : state)
-        window.RefreshTreeView();
+        RebuildTree(window);
 }
 
 void BM_RefreshTreeView_Floor(benchmark::State &state)
@@ -160,6 +163,11 @@ void BM_RefreshTreeView_Floor(benchmark::State &state)
         FillTreeWithOneQuery(tree);
 }
 
+[[gnu::noinline]] void ClickSelectedNode(frmMain &window)
+{
+    window.tvRecipes_NodeClick();
+}
+
 void BM_NodeClick(benchmark::State &state)
 {
     bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
@@ -168,7 +176,7 @@ void BM_NodeClick(benchmark::State &state)
     Require(tree, "no tvRecipes");
     modGeneral::SelectTreeViewItem(*tree, u'R' + QString::number(RecipeWithFiveSections()));
     for (auto _ : state)
-        window.tvRecipes_NodeClick();
+        ClickSelectedNode(window);
 }
 
 void BM_NodeClick_Floor(benchmark::State &state)
@@ -213,7 +221,7 @@ void BM_StartUp_Floor(benchmark::State &state)
 
 void Sizes(benchmark::internal::Benchmark *b)
 {
-    for (int recipes : {1000, 10000, 100000, 250000})
+    for (int recipes : { 1000, 10000, 100000, 250000 })
         b->Arg(recipes);
     b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
@@ -233,7 +241,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The main window stores its geometry; keep that away from the user's own settings.
     QTemporaryDir home;
-    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"})
+    for (const char *variable : { "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME" })
         qputenv(variable, home.path().toUtf8());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -33,6 +33,11 @@ QVariant bindable(const QVariant &value)
 // The table of "SELECT * FROM [T] ..." when the query reads that one table whole.
 QString singleTable(const QString &sql)
 {
+    // Most queries name their columns; those need no pattern matching at all.
+    QStringView head = QStringView(sql).trimmed();
+    if (!head.startsWith(u"SELECT", Qt::CaseInsensitive)
+        || !head.sliced(6).trimmed().startsWith(u'*'))
+        return {};
     static const QRegularExpression pattern(
         QStringLiteral(R"(^\s*SELECT\s+\*\s+FROM\s+\[?(\w+)\]?(?:\s+(?:WHERE|ORDER\s+BY)\b.*)?$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
@@ -47,6 +52,13 @@ QSqlQuery execute(Connection &connection, const QString &sql, const QVariantList
 {
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
+    // Without parameters there is nothing to bind; preparing would only scan the text for
+    // placeholders.
+    if (params.isEmpty()) {
+        if (!query.exec(sql))
+            throw connection.error(query.lastError());
+        return query;
+    }
     if (!query.prepare(sql))
         throw connection.error(query.lastError());
     for (const QVariant &value : params)
@@ -66,13 +78,14 @@ Recordset RecordsetLoader::load(
     Recordset rs;
     QSqlQuery query = execute(*connection, sql, params);
     const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
+    const int columns = record.count();
+    rs.m_columns.reserve(columns);
+    for (int i = 0; i < columns; ++i)
         rs.m_columns.append(record.fieldName(i));
     while (query.next()) {
-        QVector<QVariant> row(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row[i] = query.value(i);
-        rs.m_rows.append(row);
+        for (int i = 0; i < columns; ++i)
+            rs.m_values.append(query.value(i));
+        ++rs.m_rowCount;
     }
     if (query.lastError().isValid())
         throw connection->error(query.lastError());
@@ -87,8 +100,8 @@ Recordset RecordsetLoader::load(
         }
     }
     rs.m_connection = connection;
-    rs.m_originals = rs.m_rows;
-    rs.m_deleted = QVector<bool>(rs.m_rows.size(), false);
+    rs.m_originals = rs.m_values;
+    rs.m_deleted = QVector<bool>(rs.m_rowCount, false);
     rs.m_changed = QVector<bool>(rs.m_columns.size(), false);
     rs.m_open = true;
     return rs;
@@ -96,13 +109,13 @@ Recordset RecordsetLoader::load(
 
 bool Recordset::isEOF() const
 {
-    return !m_adding && m_position >= m_rows.size();
+    return !m_adding && m_position >= m_rowCount;
 }
 
 void Recordset::moveNext()
 {
     requireNoPendingChanges();
-    if (m_position < m_rows.size())
+    if (m_position < m_rowCount)
         ++m_position;
     skipDeleted();
 }
@@ -116,7 +129,7 @@ void Recordset::moveFirst()
 
 void Recordset::skipDeleted()
 {
-    while (m_position < m_rows.size() && m_deleted.at(m_position))
+    while (m_position < m_rowCount && m_deleted.at(m_position))
         ++m_position;
 }
 
@@ -147,22 +160,22 @@ int Recordset::columnIndex(const QString &name) const
     return -1;
 }
 
-const QVector<QVariant> &Recordset::currentRow() const
+const QVariant *Recordset::currentRow() const
 {
     if (m_adding)
-        return m_newRow;
-    if (m_position >= m_rows.size())
+        return m_newRow.constData();
+    if (m_position >= m_rowCount)
         throw programError("Ni trenutnega zapisa.");
     if (m_deleted.at(m_position))
         throw programError("Trenutni zapis je izbrisan.");
-    return m_rows.at(m_position);
+    return m_values.constData() + qsizetype(m_position) * m_columns.size();
 }
 
-QVector<QVariant> &Recordset::currentRow()
+QVariant *Recordset::currentRow()
 {
     std::as_const(*this).currentRow(); // throws when there is no current row
-    // Through the non-const operator[], so that the row detaches from the originals it shares.
-    return m_adding ? m_newRow : m_rows[m_position];
+    // Through the non-const data(), so that the values detach from the originals they share.
+    return m_adding ? m_newRow.data() : m_values.data() + qsizetype(m_position) * m_columns.size();
 }
 
 QVariant Recordset::field(const QString &name) const
@@ -170,13 +183,13 @@ QVariant Recordset::field(const QString &name) const
     const int index = columnIndex(name);
     if (index < 0)
         throw AppError::fromProgram(QStringLiteral("Polja ni v zapisu: ") + name);
-    return currentRow().at(index);
+    return currentRow()[index];
 }
 
 QVariant Recordset::field(int position) const
 {
     fieldName(position);
-    return currentRow().at(position);
+    return currentRow()[position];
 }
 
 void Recordset::requireUpdatable() const
@@ -257,33 +270,34 @@ void Recordset::insertNewRow()
     m_newRow[columnIndex(m_keyColumn)] = query.value(0);
     query.finish();
 
-    m_rows.append(m_newRow);
+    m_values.append(m_newRow);
     m_originals.append(m_newRow);
     m_deleted.append(false);
-    m_position = int(m_rows.size()) - 1;
+    m_position = m_rowCount++;
     m_adding = false;
 }
 
 void Recordset::updateCurrentRow()
 {
-    const QVector<QVariant> &row = m_rows.at(m_position);
-    const QVector<QVariant> &original = m_originals.at(m_position);
+    const qsizetype first = qsizetype(m_position) * m_columns.size();
+    const QVariant *row = m_values.constData() + first;
+    const QVariant *original = m_originals.constData() + first;
     QStringList assignments;
     QStringList conditions { bracketed(m_keyColumn) + QStringLiteral(" = ?") };
     QVariantList values;
-    QVariantList checks { original.at(columnIndex(m_keyColumn)) };
+    QVariantList checks { original[columnIndex(m_keyColumn)] };
     for (int i = 0; i < m_columns.size(); ++i) {
         if (!m_changed.at(i))
             continue;
         const QString column = bracketed(m_columns.at(i));
         assignments.append(column + QStringLiteral(" = ?"));
-        values.append(row.at(i));
+        values.append(row[i]);
         // The row must still hold what this snapshot read, or someone else changed it.
-        if (original.at(i).isNull()) {
+        if (original[i].isNull()) {
             conditions.append(column + QStringLiteral(" IS NULL"));
         } else {
             conditions.append(column + QStringLiteral(" = ?"));
-            checks.append(original.at(i));
+            checks.append(original[i]);
         }
     }
     const QString sql = QStringLiteral("UPDATE ") + bracketed(m_table) + QStringLiteral(" SET ")
@@ -292,7 +306,7 @@ void Recordset::updateCurrentRow()
     QSqlQuery query = execute(*m_connection, sql, values + checks);
     if (query.numRowsAffected() == 0)
         throw programError(changedByOthers);
-    m_originals[m_position] = row;
+    std::copy(row, row + m_columns.size(), m_originals.begin() + first);
 }
 
 void Recordset::deleteCurrent()
@@ -303,7 +317,7 @@ void Recordset::deleteCurrent()
         m_changed.fill(false);
         return;
     }
-    const QVariant key = currentRow().at(columnIndex(m_keyColumn));
+    const QVariant key = std::as_const(*this).currentRow()[columnIndex(m_keyColumn)];
     QSqlQuery query = execute(*m_connection,
         QStringLiteral("DELETE FROM ") + bracketed(m_table) + QStringLiteral(" WHERE ")
             + bracketed(m_keyColumn) + QStringLiteral(" = ?"),

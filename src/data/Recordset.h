@@ -42,8 +42,8 @@ public:
 
 private:
     friend class RecordsetLoader;
-    const QVector<QVariant> &currentRow() const;
-    QVector<QVariant> &currentRow();
+    const QVariant *currentRow() const;
+    QVariant *currentRow();
     int columnIndex(const QString &name) const;
     void requireUpdatable() const;
     void requireNoPendingChanges() const;
@@ -55,8 +55,11 @@ private:
     QString m_table; // empty when not updatable
     QString m_keyColumn; // e.g. "groupID" for [Group]
     QStringList m_columns;
-    QVector<QVector<QVariant>> m_rows;
-    QVector<QVector<QVariant>> m_originals; // as read, for the optimistic check
+    // All rows in one block, row after row: a snapshot of many rows is one allocation, not one
+    // per row.
+    QVector<QVariant> m_values;
+    QVector<QVariant> m_originals; // as read, for the optimistic check; shares until a write
+    int m_rowCount = 0;
     int m_position = 0;
     bool m_adding = false;
     QVector<QVariant> m_newRow;
