@@ -153,6 +153,9 @@ QString Recordset::fieldName(int position) const
 
 int Recordset::columnIndex(const QString &name) const
 {
+    // Callers nearly always spell the name as the query does; that match is the cheap one.
+    if (const qsizetype exact = m_columns.indexOf(name); exact >= 0)
+        return int(exact);
     for (int i = 0; i < m_columns.size(); ++i) {
         if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -49,16 +50,23 @@ QByteArray EncodeWindows1250(const QString &page)
     const QHash<char32_t, char> &bytes = Windows1250Bytes();
     QByteArray encoded;
     encoded.reserve(page.size());
-    for (qsizetype i = 0; i < page.size(); ++i) {
-        char32_t codePoint = page.at(i).unicode();
-        if (QChar::isHighSurrogate(codePoint) && i + 1 < page.size()
-            && page.at(i + 1).isLowSurrogate()) {
-            codePoint = QChar::surrogateToUcs4(page.at(i), page.at(i + 1));
-            ++i;
+    const char16_t *next = QStringView(page).utf16();
+    const char16_t *const end = next + page.size();
+    while (next != end) {
+        // A page is nearly all ASCII: copy each run of it in one step.
+        const char16_t *const run = std::find_if(next, end, [](char16_t c) { return c >= 0x80; });
+        if (run != next) {
+            const qsizetype at = encoded.size();
+            encoded.resize(at + (run - next));
+            std::transform(next, run, encoded.data() + at, [](char16_t c) { return char(c); });
+            next = run;
+            if (next == end)
+                break;
         }
-        if (codePoint < 0x80) {
-            encoded += static_cast<char>(codePoint);
-        } else if (const auto found = bytes.constFind(codePoint); found != bytes.cend()) {
+        char32_t codePoint = *next++;
+        if (QChar::isHighSurrogate(codePoint) && next != end && QChar::isLowSurrogate(*next))
+            codePoint = QChar::surrogateToUcs4(char16_t(codePoint), *next++);
+        if (const auto found = bytes.constFind(codePoint); found != bytes.cend()) {
             encoded += *found;
         } else {
             encoded += "&#";
