@@ -5,6 +5,8 @@
 #include "data/modDatabase.h"
 #include "display/PageFile.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace modDisplay {
@@ -240,7 +242,10 @@ void WritePage(const QString &page)
 
 QString EscapeHtml(const QString &text)
 {
-    return text.toHtmlEscaped();
+    // Names and titles seldom hold markup; those are shared as they are instead of rebuilt.
+    const bool plain = std::none_of(text.cbegin(), text.cend(),
+        [](QChar c) { return c == u'<' || c == u'>' || c == u'&' || c == u'"'; });
+    return plain ? text : text.toHtmlEscaped();
 }
 
 QString RecipePage(qint32 lngRecipeID)
