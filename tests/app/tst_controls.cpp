@@ -83,8 +83,8 @@ private slots:
     void treeKeyboardRaisesNodeClick();
     void treeSelectInNodeClickRaisesNothingMore();
     void treeRightPressKeepsTheSelection();
-    void treeSelectionIsNeverClearedByTheUser_data();
-    void treeSelectionIsNeverClearedByTheUser();
+    void selectionIsNeverClearedByTheUser_data();
+    void selectionIsNeverClearedByTheUser();
     void treeDoubleClickActsOnTheClickedNode();
     void treeRemoveAllForgetsKeys();
 
@@ -212,31 +212,45 @@ void TestControls::treeRightPressKeepsTheSelection()
     QCOMPARE(rightDowns.at(0).at(0).toPoint(), tree.viewport()->mapToGlobal(at));
 }
 
-void TestControls::treeSelectionIsNeverClearedByTheUser_data()
+void TestControls::selectionIsNeverClearedByTheUser_data()
 {
+    QTest::addColumn<bool>("list");
     QTest::addColumn<QString>("gesture");
-    QTest::newRow("click below the nodes") << u"empty area"_s;
-    QTest::newRow("Ctrl+click on the selected node") << u"ctrl click"_s;
-    QTest::newRow("Ctrl+Space") << u"ctrl space"_s;
+    for (const bool list : { false, true }) {
+        const char *view = list ? "list: " : "tree: ";
+        QTest::addRow("%sclick below the entries", view) << list << u"empty area"_s;
+        QTest::addRow("%sCtrl+click on the selected entry", view) << list << u"ctrl click"_s;
+        QTest::addRow("%sCtrl+Space", view) << list << u"ctrl space"_s;
+    }
 }
 
-void TestControls::treeSelectionIsNeverClearedByTheUser()
+void TestControls::selectionIsNeverClearedByTheUser()
 {
+    QFETCH(bool, list);
     QFETCH(QString, gesture);
     TreeView tree;
-    fillSampleTree(tree);
-    tree.resize(300, 400);
-    showActive(tree);
-    tree.selectNode(tree.topLevelItem(1));
+    ListView listView;
+    if (list) {
+        listView.addColumn(QString(), 3000);
+        listView.addItem(u"I1"_s, { u"Čebula"_s });
+        listView.addItem(u"I2"_s, { u"Sol"_s });
+    } else {
+        fillSampleTree(tree);
+    }
+    QTreeWidget &view = list ? static_cast<QTreeWidget &>(listView) : tree;
+    QTreeWidgetItem *selected = view.topLevelItem(1);
+    view.resize(300, 400);
+    showActive(view);
+    view.setCurrentItem(selected);
     if (gesture == u"empty area"_s)
         QTest::mouseClick(
-            tree.viewport(), Qt::LeftButton, {}, QPoint(20, tree.viewport()->height() - 5));
+            view.viewport(), Qt::LeftButton, {}, QPoint(20, view.viewport()->height() - 5));
     else if (gesture == u"ctrl click"_s)
-        QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::ControlModifier,
-            centreOf(tree, tree.topLevelItem(1)));
+        QTest::mouseClick(
+            view.viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(view, selected));
     else
-        QTest::keyClick(&tree, Qt::Key_Space, Qt::ControlModifier);
-    QCOMPARE(tree.selectedKey(), u"G2"_s);
+        QTest::keyClick(&view, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(view.selectedItems(), QList<QTreeWidgetItem *> { selected });
 }
 
 void TestControls::treeDoubleClickActsOnTheClickedNode()

@@ -125,3 +125,9 @@ void ListView::keyPressEvent(QKeyEvent *event)
 {
     handleAsUser([&] { QTreeWidget::keyPressEvent(event); });
 }
+
+QItemSelectionModel::SelectionFlags ListView::selectionCommand(
+    const QModelIndex &index, const QEvent *event) const
+{
+    return KeepSelectionForUser(QTreeWidget::selectionCommand(index, event), index, event);
+}

@@ -137,14 +137,5 @@ void TreeView::keyPressEvent(QKeyEvent *event)
 QItemSelectionModel::SelectionFlags TreeView::selectionCommand(
     const QModelIndex &index, const QEvent *event) const
 {
-    // A node the user selected stays selected until the user selects another: Qt would
-    // otherwise clear the selection on a click into the empty area, a Ctrl+click or Ctrl+Space,
-    // and the commands enabled for that node would stay on with nothing selected.
-    const QItemSelectionModel::SelectionFlags command = QTreeWidget::selectionCommand(index, event);
-    const bool byUser = event != nullptr;
-    if (byUser
-        && (!index.isValid() || command.testFlag(QItemSelectionModel::Deselect)
-            || command.testFlag(QItemSelectionModel::Toggle)))
-        return QItemSelectionModel::NoUpdate;
-    return command;
+    return KeepSelectionForUser(QTreeWidget::selectionCommand(index, event), index, event);
 }

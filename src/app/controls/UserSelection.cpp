@@ -20,3 +20,11 @@ bool UserSelection::run(const std::function<void()> &handle)
     handle();
     return m_changed;
 }
+
+QItemSelectionModel::SelectionFlags KeepSelectionForUser(
+    QItemSelectionModel::SelectionFlags command, const QModelIndex &index, const QEvent *event)
+{
+    const bool clears = !index.isValid() || command.testFlag(QItemSelectionModel::Deselect)
+        || command.testFlag(QItemSelectionModel::Toggle);
+    return event && clears ? QItemSelectionModel::NoUpdate : command;
+}
