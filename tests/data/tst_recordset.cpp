@@ -20,6 +20,8 @@
 
 using namespace modDatabase;
 
+using namespace Qt::StringLiterals;
+
 class tst_Recordset : public QObject
 {
     Q_OBJECT
@@ -43,6 +45,9 @@ private slots:
     void deleteRecordsetDeletesFromCurrentRowToEnd();
     void deleteRecordsetOnEmptyRecordsetDoesNothing();
     void joinedQueryIsNotUpdatable();
+    void updatableOnlyWhenReadingOneTableWhole_data();
+    void updatableOnlyWhenReadingOneTableWhole();
+    void laterRowsAreStoredAndDeletedInPlace();
     void unsavedChangesAreNotDroppedByMoving();
     void failedStatementCarriesDriverErrorAndTag();
     void transactionFailingHalfWayLeavesNoRow();
@@ -336,6 +341,48 @@ void tst_Recordset::joinedQueryIsNotUpdatable()
     QVERIFY_THROWS_EXCEPTION(AppError, rs.deleteCurrent());
     QVERIFY(GetRecordset(QStringLiteral("SELECT * FROM [Type] WHERE typeID > 0 ORDER BY name"))
                 .isUpdatable());
+}
+
+void tst_Recordset::updatableOnlyWhenReadingOneTableWhole_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("updatable");
+    QTest::newRow("spaced, lower case") << u"  select *  from [Group] order by name;"_s << true;
+    QTest::newRow("with a filter") << u"SELECT * FROM [Group] WHERE groupID = 0;"_s << true;
+    QTest::newRow("some columns") << u"SELECT name FROM [Group]"_s << false;
+    QTest::newRow("all and one more") << u"SELECT *, name FROM [Group]"_s << false;
+}
+
+void tst_Recordset::updatableOnlyWhenReadingOneTableWhole()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, updatable);
+    insertGroup(u"Juhe"_s);
+    QCOMPARE(GetRecordset(sql).isUpdatable(), updatable);
+}
+
+void tst_Recordset::laterRowsAreStoredAndDeletedInPlace()
+{
+    for (const char *name : { "A", "B", "C", "D" })
+        insertGroup(QString::fromLatin1(name));
+    Recordset rs = GetRecordset(u"SELECT * FROM [Group] ORDER BY name"_s);
+    rs.moveNext();
+    rs.setField(u"description"_s, u"druga"_s);
+    rs.update();
+    rs.setField(u"name"_s, u"B2"_s);
+    rs.update();
+    rs.moveNext();
+    DeleteRecordset(rs); // C and D
+    rs.addNew();
+    rs.setField(u"name"_s, u"E"_s);
+    rs.update();
+    rs.setField(u"description"_s, u"nova"_s);
+    rs.update();
+
+    QCOMPARE(Column(u"SELECT name FROM [Group] ORDER BY name"_s),
+        (QStringList { u"A"_s, u"B2"_s, u"E"_s }));
+    QCOMPARE(Column(u"SELECT description FROM [Group] ORDER BY name"_s),
+        (QStringList { QString(), u"druga"_s, u"nova"_s }));
 }
 
 void tst_Recordset::unsavedChangesAreNotDroppedByMoving()
