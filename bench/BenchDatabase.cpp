@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -17,8 +16,8 @@ namespace bench {
 static QString DataFolder()
 {
     const QString configured = qEnvironmentVariable("JEDILKO_BENCH_DATA");
-    const QString folder = configured.isEmpty() ? QDir::current().absoluteFilePath(u"bench-data"_s)
-                                                : configured;
+    const QString folder
+        = configured.isEmpty() ? QDir::current().absoluteFilePath(u"bench-data"_s) : configured;
     QDir().mkpath(folder);
     return folder;
 }
@@ -30,11 +29,10 @@ QString CookbookWithRecipes(int recipes)
         return path;
     QProcess tool;
     tool.start(QString::fromUtf8(JEDILKO_DB_TOOL),
-               {u"generate"_s, path, u"--recipes"_s, QString::number(recipes), u"--seed"_s,
-                u"1"_s});
+        { u"generate"_s, path, u"--recipes"_s, QString::number(recipes), u"--seed"_s, u"1"_s });
     if (!tool.waitForFinished(15 * 60 * 1000) || tool.exitCode() != 0)
-        throw std::runtime_error("jedilko-db generate failed: "
-                                 + tool.readAllStandardError().toStdString());
+        throw std::runtime_error(
+            "jedilko-db generate failed: " + tool.readAllStandardError().toStdString());
     return path;
 }
 
@@ -43,7 +41,7 @@ void UseCookbook(const QString &path)
     Settings &settings = CurrentSettings();
     settings.DatabaseType = 1;
     settings.DatabaseName = path;
-    settings.TempFilename = DataFolder() + u"/page.html"_s;
+    settings.TempFilename = DefaultTempFilename();
     modDatabase::OpenConnection();
     if (!modDatabase::IsConnectionOpen())
         throw std::runtime_error(modDatabase::LastConnectionError().toStdString());

@@ -8,7 +8,7 @@ namespace bench {
 
 QString CookbookWithRecipes(int recipes);
 
-// Points the settings at the cookbook, the page file at a private folder, and opens the
+// Points the settings at the cookbook and the page file at its default place, and opens the
 // shared connection.
 void UseCookbook(const QString &path);
 

@@ -8,6 +8,7 @@
 #include "data/modDatabase.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -241,8 +242,13 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The main window stores its geometry; keep that away from the user's own settings.
     QTemporaryDir home;
-    for (const char *variable : { "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME" })
+    for (const char *variable : { "XDG_CONFIG_HOME", "XDG_CACHE_HOME" })
         qputenv(variable, home.path().toUtf8());
+    // The page file goes where the program puts it by default: the runtime folder, which a
+    // desktop session keeps in memory.
+    QTemporaryDir runtime(QDir(u"/dev/shm"_s).exists() ? u"/dev/shm/jedilko-bench-XXXXXX"_s
+                                                       : QDir::tempPath() + u"/jedilko-XXXXXX"_s);
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
