@@ -6,20 +6,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-namespace {
-
-constexpr int kKeyRole = Qt::UserRole;
-
-} // namespace
-
 ListView::ListView(QWidget *parent)
-    : QTreeWidget(parent)
+    : KeyedView(parent)
 {
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
     setColumnCount(0);
     setHeaderHidden(true);
     header()->setStretchLastSection(false);
@@ -52,7 +45,7 @@ void ListView::setHeaderShown(bool shown)
 QTreeWidgetItem *ListView::addItem(const QString &key, const QStringList &texts)
 {
     auto *item = new QTreeWidgetItem(texts);
-    item->setData(0, kKeyRole, key);
+    setKey(item, key);
     for (int column = 0; column < m_alignments.size() && column < texts.size(); ++column)
         item->setTextAlignment(column, m_alignments.at(column) | Qt::AlignVCenter);
     const bool wasEmpty = topLevelItemCount() == 0;
@@ -67,36 +60,12 @@ void ListView::removeAll()
     clear();
 }
 
-QString ListView::keyOf(const QTreeWidgetItem *item)
-{
-    return item ? item->data(0, kKeyRole).toString() : QString();
-}
-
-QTreeWidgetItem *ListView::selectedItem() const
-{
-    const QList<QTreeWidgetItem *> items = selectedItems();
-    return items.isEmpty() ? nullptr : items.first();
-}
-
-QString ListView::selectedKey() const
-{
-    return keyOf(selectedItem());
-}
-
 void ListView::selectItem(QTreeWidgetItem *item)
 {
     if (!item)
         return;
     setCurrentItem(item);
     scrollToItem(item);
-}
-
-bool ListView::handleAsUser(const std::function<void()> &handle)
-{
-    if (!m_userSelection.run(handle) || !selectedItem())
-        return false;
-    emit itemClick(selectedItem());
-    return true;
 }
 
 void ListView::mousePressEvent(QMouseEvent *event)
@@ -109,25 +78,9 @@ void ListView::mousePressEvent(QMouseEvent *event)
         emit itemClick(item);
 }
 
-void ListView::mouseMoveEvent(QMouseEvent *event)
-{
-    handleAsUser([&] { QTreeWidget::mouseMoveEvent(event); });
-}
-
 void ListView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     handleAsUser([&] { QTreeWidget::mouseDoubleClickEvent(event); });
     if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()))
         emit dblClick();
-}
-
-void ListView::keyPressEvent(QKeyEvent *event)
-{
-    handleAsUser([&] { QTreeWidget::keyPressEvent(event); });
-}
-
-QItemSelectionModel::SelectionFlags ListView::selectionCommand(
-    const QModelIndex &index, const QEvent *event) const
-{
-    return KeepSelectionForUser(QTreeWidget::selectionCommand(index, event), index, event);
 }

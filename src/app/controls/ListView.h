@@ -1,15 +1,13 @@
 #pragma once
 
-#include "app/controls/UserSelection.h"
+#include "app/controls/KeyedView.h"
 
 #include <QList>
-#include <QTreeWidget>
-#include <functional>
 
 // A list view in report mode: columns with a width in twips (0 hides a column) and an
 // alignment, header captions only where given (setHeaderShown overrides); items with a text key, a
 // text and sub-items. Adding items to an empty list selects the first one.
-class ListView : public QTreeWidget
+class ListView : public KeyedView
 {
     Q_OBJECT
 public:
@@ -22,9 +20,7 @@ public:
     QTreeWidgetItem *addItem(const QString &key, const QStringList &texts);
     void removeAll();
 
-    static QString keyOf(const QTreeWidgetItem *item);
-    QTreeWidgetItem *selectedItem() const;
-    QString selectedKey() const;
+    QTreeWidgetItem *selectedItem() const { return selectedEntry(); }
     void selectItem(QTreeWidgetItem *item); // selects and scrolls into view
 
 signals:
@@ -34,17 +30,9 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    QItemSelectionModel::SelectionFlags selectionCommand(
-        const QModelIndex &index, const QEvent *event = nullptr) const override;
+    void userSelected(QTreeWidgetItem *item) override { emit itemClick(item); }
 
 private:
-    // Raises itemClick after the base class is done, so that a handler selecting in code raises
-    // nothing. Returns whether it raised it.
-    bool handleAsUser(const std::function<void()> &handle);
-
     QList<Qt::Alignment> m_alignments; // one per column
-    UserSelection m_userSelection { *this };
 };

@@ -5,12 +5,9 @@
 
 namespace {
 
-constexpr int kKeyRole = Qt::UserRole;
-
-QTreeWidgetItem *makeNode(const QString &key, const QString &text, bool bold)
+QTreeWidgetItem *makeNode(const QString &text, bool bold)
 {
     auto *node = new QTreeWidgetItem(QStringList { text });
-    node->setData(0, kKeyRole, key);
     if (bold) {
         QFont font = node->font(0);
         font.setBold(true);
@@ -22,26 +19,18 @@ QTreeWidgetItem *makeNode(const QString &key, const QString &text, bool bold)
 } // namespace
 
 TreeView::TreeView(QWidget *parent)
-    : QTreeWidget(parent)
+    : KeyedView(parent)
 {
     setColumnCount(1);
     setHeaderHidden(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
     // Every row is one line of text; this keeps a tree of many thousand recipes quick to lay out.
     setUniformRowHeights(true);
 }
 
-bool TreeView::handleAsUser(const std::function<void()> &handle)
-{
-    if (!m_userSelection.run(handle) || !selectedNode())
-        return false;
-    emit nodeClick(selectedNode());
-    return true;
-}
-
 QTreeWidgetItem *TreeView::addNode(const QString &key, const QString &text, bool bold)
 {
-    QTreeWidgetItem *node = makeNode(key, text, bold);
+    QTreeWidgetItem *node = makeNode(text, bold);
+    setKey(node, key);
     addTopLevelItem(node);
     m_nodesByKey.insert(key, node);
     return node;
@@ -53,7 +42,8 @@ QTreeWidgetItem *TreeView::addChild(
     QTreeWidgetItem *parentNode = m_nodesByKey.value(parentKey);
     if (!parentNode)
         return nullptr;
-    QTreeWidgetItem *node = makeNode(key, text, bold);
+    QTreeWidgetItem *node = makeNode(text, bold);
+    setKey(node, key);
     parentNode->addChild(node);
     m_nodesByKey.insert(key, node);
     return node;
@@ -65,25 +55,9 @@ void TreeView::removeAll()
     clear();
 }
 
-QString TreeView::keyOf(const QTreeWidgetItem *node)
-{
-    return node ? node->data(0, kKeyRole).toString() : QString();
-}
-
 QTreeWidgetItem *TreeView::firstNode() const
 {
     return topLevelItem(0);
-}
-
-QTreeWidgetItem *TreeView::selectedNode() const
-{
-    const QList<QTreeWidgetItem *> nodes = selectedItems();
-    return nodes.isEmpty() ? nullptr : nodes.first();
-}
-
-QString TreeView::selectedKey() const
-{
-    return keyOf(selectedNode());
 }
 
 void TreeView::selectNode(QTreeWidgetItem *node)
@@ -114,11 +88,6 @@ void TreeView::mousePressEvent(QMouseEvent *event)
         emit nodeClick(node);
 }
 
-void TreeView::mouseMoveEvent(QMouseEvent *event)
-{
-    handleAsUser([&] { QTreeWidget::mouseMoveEvent(event); });
-}
-
 void TreeView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
@@ -127,15 +96,4 @@ void TreeView::mouseDoubleClickEvent(QMouseEvent *event)
     }
     handleAsUser([&] { QTreeWidget::mouseDoubleClickEvent(event); });
     emit dblClick();
-}
-
-void TreeView::keyPressEvent(QKeyEvent *event)
-{
-    handleAsUser([&] { QTreeWidget::keyPressEvent(event); });
-}
-
-QItemSelectionModel::SelectionFlags TreeView::selectionCommand(
-    const QModelIndex &index, const QEvent *event) const
-{
-    return KeepSelectionForUser(QTreeWidget::selectionCommand(index, event), index, event);
 }

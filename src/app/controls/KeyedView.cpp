@@ -1,0 +1,75 @@
+#include "app/controls/KeyedView.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole;
+
+} // namespace
+
+KeyedView::KeyedView(QWidget *parent)
+    : QTreeWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        if (m_handlingInput && current)
+            m_currentChanged = true;
+    });
+}
+
+QString KeyedView::keyOf(const QTreeWidgetItem *entry)
+{
+    return entry ? entry->data(0, kKeyRole).toString() : QString();
+}
+
+void KeyedView::setKey(QTreeWidgetItem *entry, const QString &key)
+{
+    entry->setData(0, kKeyRole, key);
+}
+
+QTreeWidgetItem *KeyedView::selectedEntry() const
+{
+    const QList<QTreeWidgetItem *> entries = selectedItems();
+    return entries.isEmpty() ? nullptr : entries.first();
+}
+
+QString KeyedView::selectedKey() const
+{
+    return keyOf(selectedEntry());
+}
+
+bool KeyedView::handleAsUser(const std::function<void()> &handle)
+{
+    m_currentChanged = false;
+    m_handlingInput = true;
+    {
+        const auto restore = qScopeGuard([this] { m_handlingInput = false; });
+        handle();
+    }
+    QTreeWidgetItem *entry = selectedEntry();
+    if (!m_currentChanged || !entry)
+        return false;
+    userSelected(entry);
+    return true;
+}
+
+void KeyedView::mouseMoveEvent(QMouseEvent *event)
+{
+    handleAsUser([&] { QTreeWidget::mouseMoveEvent(event); });
+}
+
+void KeyedView::keyPressEvent(QKeyEvent *event)
+{
+    handleAsUser([&] { QTreeWidget::keyPressEvent(event); });
+}
+
+QItemSelectionModel::SelectionFlags KeyedView::selectionCommand(
+    const QModelIndex &index, const QEvent *event) const
+{
+    const QItemSelectionModel::SelectionFlags command = QTreeWidget::selectionCommand(index, event);
+    const bool clears = !index.isValid() || command.testFlag(QItemSelectionModel::Deselect)
+        || command.testFlag(QItemSelectionModel::Toggle);
+    // Code (no event) may still clear the selection.
+    return event && clears ? QItemSelectionModel::NoUpdate : command;
+}

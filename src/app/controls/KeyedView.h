@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QTreeWidget>
+#include <functional>
+
+// What the tree view and the list view share: entries with a text key, one selected entry, and
+// a click that follows only the user's own selection, never a selection made in code. The user
+// cannot clear the selection either (a click into the empty area, a Ctrl+click, Ctrl+Space):
+// the commands enabled for the selected entry would otherwise stay on with nothing selected.
+class KeyedView : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit KeyedView(QWidget *parent = nullptr);
+
+    static QString keyOf(const QTreeWidgetItem *entry);
+    QString selectedKey() const; // empty when none is selected
+
+protected:
+    static void setKey(QTreeWidgetItem *entry, const QString &key);
+    QTreeWidgetItem *selectedEntry() const;
+
+    // Runs the base class's handling of an input event. When that made another entry the
+    // current one, userSelected follows, after the base class is done, so that a handler which
+    // selects in code raises nothing more. True when it followed.
+    bool handleAsUser(const std::function<void()> &handle);
+    virtual void userSelected(QTreeWidgetItem *entry) = 0;
+
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex &index, const QEvent *event = nullptr) const override;
+
+private:
+    bool m_handlingInput = false;
+    bool m_currentChanged = false;
+};
