@@ -1,4 +1,4 @@
-#include "Cookbook.h"
+#include "support/Cookbook.h"
 #include "app/core/Errors.h"
 #include "app/core/Settings.h"
 #include "data/modDatabase.h"

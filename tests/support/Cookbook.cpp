@@ -1,4 +1,4 @@
-#include "Cookbook.h"
+#include "support/Cookbook.h"
 
 #include "data/Schema.h"
 
@@ -121,4 +121,19 @@ void Cookbook::line(
     const qint64 ingredientID = insert(u"Ingredient"_s, { u"name"_s }, { ingredient });
     insert(u"SectionIngredient"_s, { u"sectionID"_s, u"ingredientID"_s, u"unitID"_s, u"amount"_s },
         { sectionID, ingredientID, unitID, amount });
+}
+
+void Cookbook::exec(const QString &sql)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName));
+    Execute(query, sql);
+}
+
+qint64 Cookbook::number(const QString &sql)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName));
+    Execute(query, sql);
+    if (!query.next())
+        qFatal("Cookbook: %s: no row", qPrintable(sql));
+    return query.value(0).toLongLong();
 }

@@ -28,6 +28,10 @@ public:
     void line(
         qint64 sectionID, const QVariant &amount, const QVariant &unit, const QVariant &ingredient);
 
+    void exec(const QString &sql);
+    // The first column of the first row.
+    qint64 number(const QString &sql);
+
 private:
     qint64 insert(const QString &table, const QStringList &columns, const QVariantList &values);
     QString m_connectionName;
