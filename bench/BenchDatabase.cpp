@@ -1,6 +1,6 @@
 #include "BenchDatabase.h"
 
-#include "app/core/Settings.h"
+#include "core/Settings.h"
 #include "data/modDatabase.h"
 
 #include <QDir>

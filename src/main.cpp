@@ -1,6 +1,6 @@
-#include "app/startup/Main.h"
+#include "startup/Main.h"
 
 int main(int argc, char *argv[])
 {
-    return modGeneral::Main(argc, argv);
+    return startup::Main(argc, argv);
 }

@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 #include "CookbookGenerator.h"
-#include "app/core/Errors.h"
+#include "core/Errors.h"
 #include "data/Schema.h"
 
 #include <QCoreApplication>

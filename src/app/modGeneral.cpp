@@ -3,9 +3,9 @@
 #include "app/controls/ComboBox.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TreeView.h"
-#include "app/core/Errors.h"
-#include "app/core/Folders.h"
-#include "app/core/modRegistry.h"
+#include "core/Errors.h"
+#include "core/Folders.h"
+#include "core/modRegistry.h"
 
 #include <QDesktopServices>
 #include <QDir>

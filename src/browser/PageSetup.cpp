@@ -1,6 +1,6 @@
 #include "browser/PageSetup.h"
 
-#include "app/core/modRegistry.h"
+#include "core/modRegistry.h"
 
 using namespace Qt::StringLiterals;
 

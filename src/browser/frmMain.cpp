@@ -1,9 +1,9 @@
 #include "browser/frmMain.h"
 
 #include "app/controls/TreeView.h"
-#include "app/core/Errors.h"
-#include "app/core/Version.h"
-#include "app/core/modRegistry.h"
+#include "core/Errors.h"
+#include "core/Version.h"
+#include "core/modRegistry.h"
 #include "app/modGeneral.h"
 #include "app/ui/Report.h"
 #include "app/ui/Ui.h"

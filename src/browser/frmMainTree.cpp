@@ -1,6 +1,6 @@
 #include "app/controls/TreeView.h"
-#include "app/core/Errors.h"
-#include "app/core/Settings.h"
+#include "core/Errors.h"
+#include "core/Settings.h"
 #include "app/modGeneral.h"
 #include "app/ui/Report.h"
 #include "app/ui/Ui.h"

@@ -1,6 +1,6 @@
 #include "data/Recordset.h"
 
-#include "app/core/Errors.h"
+#include "core/Errors.h"
 #include "data/Connection.h"
 #include "data/RecordsetLoader.h"
 

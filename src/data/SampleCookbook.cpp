@@ -1,6 +1,6 @@
 #include "data/SampleCookbook.h"
 
-#include "app/core/Errors.h"
+#include "core/Errors.h"
 #include "data/Schema.h"
 
 #include <QFileInfo>

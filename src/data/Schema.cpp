@@ -1,6 +1,6 @@
 #include "data/Schema.h"
 
-#include "app/core/Errors.h"
+#include "core/Errors.h"
 
 #include <QFile>
 #include <QFileInfo>

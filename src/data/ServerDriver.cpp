@@ -1,6 +1,6 @@
 #include "data/ServerDriver.h"
 
-#include "app/core/Settings.h"
+#include "core/Settings.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #include "data/modDatabase.h"
 
-#include "app/core/Errors.h"
-#include "app/core/Settings.h"
+#include "core/Errors.h"
+#include "core/Settings.h"
 #include "data/Connection.h"
 #include "data/RecordsetLoader.h"
 

@@ -1,9 +1,10 @@
 #include "dialogs/frmAbout.h"
 
-#include "app/core/Version.h"
+#include "core/Version.h"
 #include "app/modGeneral.h"
 #include "app/ui/Report.h"
-#include "dialogs/FormHelpers.h"
+#include "app/FormHelpers.h"
+#include "app/ProgramIcon.h"
 #include "dialogs/LinkLabel.h"
 
 #include <QFrame>
@@ -16,12 +17,6 @@
 
 using namespace Qt::StringLiterals;
 using modGeneral::TwipsToPixels;
-
-// The icon lives in this library's resources, which a static library must register itself.
-static void InitAboutResources()
-{
-    Q_INIT_RESOURCE(dialogs);
-}
 
 namespace {
 
@@ -47,14 +42,13 @@ frmAbout::frmAbout(QWidget *parent)
     , m_lblWeb(named(new LinkLabel(kWebAddress), u"lblWeb"_s))
     , m_lblEmail(named(new LinkLabel(kEmailAddress), u"lblEmail"_s))
 {
-    InitAboutResources();
     setObjectName(u"frmAbout"_s);
     setMouseTracking(true);
 
     const int iconSize = TwipsToPixels(540);
     auto *picIcon = named(new QLabel, u"picIcon"_s);
     picIcon->setFixedSize(iconSize, iconSize);
-    picIcon->setPixmap(QIcon(u":/icons/jedilko.svg"_s).pixmap(iconSize, iconSize));
+    picIcon->setPixmap(ProgramIcon().pixmap(iconSize, iconSize));
 
     auto *links = new QGridLayout;
     links->setHorizontalSpacing(TwipsToPixels(120));

@@ -1,15 +1,15 @@
 #include "dialogs/frmSettings.h"
 
 #include "app/controls/TextBox.h"
-#include "app/core/Settings.h"
+#include "core/Settings.h"
 #include "app/modGeneral.h"
 #include "app/ui/Report.h"
 #include "app/ui/Ui.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
 #include "data/modDatabase.h"
-#include "dialogs/FileChooser.h"
-#include "dialogs/FormHelpers.h"
+#include "app/FileChooser.h"
+#include "app/FormHelpers.h"
 
 #include <QFileInfo>
 #include <QGridLayout>

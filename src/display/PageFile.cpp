@@ -1,6 +1,6 @@
 #include "display/PageFile.h"
 
-#include "app/core/Errors.h"
+#include "core/Errors.h"
 
 #include <QDir>
 #include <QFile>

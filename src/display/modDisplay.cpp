@@ -1,7 +1,7 @@
 #include "display/modDisplay.h"
 
-#include "app/core/Errors.h"
-#include "app/core/Settings.h"
+#include "core/Errors.h"
+#include "core/Settings.h"
 #include "data/modDatabase.h"
 #include "display/PageFile.h"
 

@@ -1,5 +1,5 @@
 #include "LeakCheck.h"
-#include "app/core/Errors.h"
+#include "core/Errors.h"
 #include "app/ui/Report.h"
 #include "app/ui/Ui.h"
 #include "support/TestFolders.h"

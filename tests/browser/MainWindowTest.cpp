@@ -1,8 +1,8 @@
 #include "MainWindowTest.h"
 
 #include "app/controls/TreeView.h"
-#include "app/core/Settings.h"
-#include "app/core/modRegistry.h"
+#include "core/Settings.h"
+#include "core/modRegistry.h"
 #include "app/web/webDisplay.h"
 #include "data/modDatabase.h"
 #include "support/TestFolders.h"

@@ -1,4 +1,4 @@
-#include "app/core/modRegistry.h"
+#include "core/modRegistry.h"
 #include "browser/Geometry.h"
 #include "browser/PageSetup.h"
 #include "support/TestFolders.h"

@@ -1,6 +1,6 @@
 #include "Fixture.h"
 #include "MainWindowTest.h"
-#include "app/core/modRegistry.h"
+#include "core/modRegistry.h"
 #include "app/web/webDisplay.h"
 #include "browser/frmMain.h"
 #include "data/modDatabase.h"

@@ -1,5 +1,5 @@
 // Prints the installation folder the program would find if it ran from where this file lies.
-#include "app/core/Folders.h"
+#include "core/Folders.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,6 +1,6 @@
 // A second running copy of the program, as far as the settings store is concerned: writes
 // values "<prefix>0" ... "<prefix><count - 1>" under the settings key, one write each.
-#include "app/core/modRegistry.h"
+#include "core/modRegistry.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "FileBytes.h"
-#include "app/core/Errors.h"
-#include "app/core/LogError.h"
-#include "app/core/Version.h"
+#include "core/Errors.h"
+#include "core/LogError.h"
+#include "core/Version.h"
 #include "support/TestFolders.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "FileBytes.h"
-#include "app/core/Protect.h"
+#include "core/Protect.h"
 #include "support/TestFolders.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "FileBytes.h"
-#include "app/core/modRegistry.h"
+#include "core/modRegistry.h"
 #include "support/TestFolders.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "FileBytes.h"
-#include "app/core/Errors.h"
-#include "app/core/Folders.h"
-#include "app/core/Settings.h"
-#include "app/core/modRegistry.h"
+#include "core/Errors.h"
+#include "core/Folders.h"
+#include "core/Settings.h"
+#include "core/modRegistry.h"
 #include "support/TestFolders.h"
 
 #include <QDir>

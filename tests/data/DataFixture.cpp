@@ -1,6 +1,6 @@
 #include "DataFixture.h"
 
-#include "app/core/Settings.h"
+#include "core/Settings.h"
 #include "data/modDatabase.h"
 
 void UseFileDatabase(const QString &path)

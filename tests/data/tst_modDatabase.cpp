@@ -1,6 +1,6 @@
 #include "DataFixture.h"
-#include "app/core/Errors.h"
-#include "app/core/Settings.h"
+#include "core/Errors.h"
+#include "core/Settings.h"
 #include "data/Connection.h"
 #include "data/modDatabase.h"
 #include "support/TestFolders.h"

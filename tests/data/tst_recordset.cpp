@@ -5,8 +5,8 @@
 // are emptied).
 
 #include "DataFixture.h"
-#include "app/core/Errors.h"
-#include "app/core/Settings.h"
+#include "core/Errors.h"
+#include "core/Settings.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
 #include "data/ServerDriver.h"

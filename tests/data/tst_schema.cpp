@@ -1,5 +1,5 @@
 #include "DataFixture.h"
-#include "app/core/Errors.h"
+#include "core/Errors.h"
 #include "data/Schema.h"
 #include "data/modDatabase.h"
 #include "support/TestFolders.h"

@@ -1,4 +1,4 @@
-#include "app/core/Settings.h"
+#include "core/Settings.h"
 #include "data/ServerDriver.h"
 #include "data/modDatabase.h"
 #include "support/TestFolders.h"

@@ -1,7 +1,7 @@
 // The Slovenian text rules of the file database, through the program's own queries.
 
 #include "DataFixture.h"
-#include "app/core/Errors.h"
+#include "core/Errors.h"
 #include "data/modDatabase.h"
 #include "support/TestFolders.h"
 

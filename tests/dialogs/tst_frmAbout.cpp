@@ -1,7 +1,7 @@
 // Mouse moves go through the window system, so enter and leave happen as for a real pointer.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "app/core/Version.h"
+#include "core/Version.h"
 #include "dialogs/frmAbout.h"
 #include "support/OpenedUrls.h"
 #include "support/TestFolders.h"

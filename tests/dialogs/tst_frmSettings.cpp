@@ -1,5 +1,5 @@
-#include "app/core/Settings.h"
-#include "app/core/modRegistry.h"
+#include "core/Settings.h"
+#include "core/modRegistry.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
 #include "data/modDatabase.h"

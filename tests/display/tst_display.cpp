@@ -1,6 +1,6 @@
 #include "support/Cookbook.h"
-#include "app/core/Errors.h"
-#include "app/core/Settings.h"
+#include "core/Errors.h"
+#include "core/Settings.h"
 #include "data/modDatabase.h"
 #include "display/PageFile.h"
 #include "display/modDisplay.h"

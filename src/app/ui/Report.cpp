@@ -1,7 +1,7 @@
 #include "app/ui/Report.h"
 
-#include "app/core/Errors.h"
-#include "app/core/LogError.h"
+#include "core/Errors.h"
+#include "core/LogError.h"
 #include "app/ui/Ui.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "app/ui/Ui.h"
 
-#include "app/core/Version.h"
+#include "core/Version.h"
 
 #include <QCursor>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "app/web/webDisplay.h"
 
-#include "app/core/Errors.h"
+#include "core/Errors.h"
 
 #include <QContextMenuEvent>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/core/Errors.h"
+#include "core/Errors.h"
 #include "app/web/webDisplay.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"

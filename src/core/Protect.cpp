@@ -1,7 +1,7 @@
-#include "app/core/Protect.h"
+#include "core/Protect.h"
 
-#include "app/core/Errors.h"
-#include "app/core/Folders.h"
+#include "core/Errors.h"
+#include "core/Folders.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "app/core/LogError.h"
+#include "core/LogError.h"
 
-#include "app/core/Version.h"
+#include "core/Version.h"
 
 #include <QFile>
 

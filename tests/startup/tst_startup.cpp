@@ -1,8 +1,8 @@
-#include "Fixture.h"
+#include "browser/Fixture.h"
 #include "app/controls/TreeView.h"
-#include "app/core/Settings.h"
-#include "app/core/modRegistry.h"
-#include "app/startup/Main.h"
+#include "core/Settings.h"
+#include "core/modRegistry.h"
+#include "startup/Main.h"
 #include "browser/frmMain.h"
 #include "data/modDatabase.h"
 #include "support/TestFolders.h"
@@ -77,7 +77,7 @@ void tst_startup::goodDatabaseOpensTheWindow()
     UiScript script; // nothing may be shown
 
     int exitCode = -1;
-    const std::unique_ptr<frmMain> window = modGeneral::StartUp(exitCode);
+    const std::unique_ptr<frmMain> window = startup::StartUp(exitCode);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QVERIFY(window);
     QCOMPARE(exitCode, 0);
@@ -117,7 +117,7 @@ void tst_startup::cancelInTheSettingsDialogEnds()
     });
 
     int exitCode = -1;
-    const std::unique_ptr<frmMain> window = modGeneral::StartUp(exitCode);
+    const std::unique_ptr<frmMain> window = startup::StartUp(exitCode);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QVERIFY(!window);
     QCOMPARE(exitCode, 0);
@@ -138,7 +138,7 @@ void tst_startup::okOnAGoodFileOpensTheWindow()
     });
 
     int exitCode = -1;
-    const std::unique_ptr<frmMain> window = modGeneral::StartUp(exitCode);
+    const std::unique_ptr<frmMain> window = startup::StartUp(exitCode);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QVERIFY(window);
     QVERIFY(window->isVisible());

@@ -1,8 +1,8 @@
-#include "app/core/modRegistry.h"
+#include "core/modRegistry.h"
 
-#include "app/core/Errors.h"
-#include "app/core/Folders.h"
-#include "app/core/Hive.h"
+#include "core/Errors.h"
+#include "core/Folders.h"
+#include "core/Hive.h"
 
 #include <QDateTime>
 #include <QFile>

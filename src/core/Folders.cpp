@@ -1,4 +1,4 @@
-#include "app/core/Folders.h"
+#include "core/Folders.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 
 class frmMain;
 
-namespace modGeneral {
+namespace startup {
 
 // The program's entry point: settings, connection, the settings dialog when the connection is
 // not open, then the main window. Returns the process's exit code.
@@ -15,4 +15,4 @@ int Main(int argc, char *argv[]);
 // up in the settings dialog, 1 after an error).
 std::unique_ptr<frmMain> StartUp(int &exitCode);
 
-} // namespace modGeneral
+} // namespace startup

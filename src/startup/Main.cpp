@@ -1,24 +1,18 @@
-#include "app/startup/Main.h"
+#include "startup/Main.h"
 
-#include "app/core/Settings.h"
-#include "app/core/Version.h"
+#include "core/Settings.h"
+#include "core/Version.h"
 #include "app/ui/Report.h"
 #include "app/ui/Translations.h"
+#include "app/ProgramIcon.h"
 #include "app/ui/Ui.h"
 #include "browser/frmMain.h"
 #include "data/modDatabase.h"
 #include "dialogs/frmSettings.h"
 
 #include <QApplication>
-#include <QIcon>
 
-// The program's icon lives in the dialogs' resources, which a static library must register.
-static void InitIconResources()
-{
-    Q_INIT_RESOURCE(dialogs);
-}
-
-namespace modGeneral {
+namespace startup {
 
 std::unique_ptr<frmMain> StartUp(int &exitCode)
 {
@@ -50,8 +44,7 @@ int Main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(version::kTitle));
-    InitIconResources();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/jedilko.svg")));
+    QApplication::setWindowIcon(ProgramIcon());
     ui::InstallTranslations(app);
 
     int exitCode = 0;
@@ -61,4 +54,4 @@ int Main(int argc, char *argv[])
     return QApplication::exec();
 }
 
-} // namespace modGeneral
+} // namespace startup

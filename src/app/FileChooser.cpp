@@ -1,4 +1,4 @@
-#include "dialogs/FileChooser.h"
+#include "app/FileChooser.h"
 
 #include "app/ui/Ui.h"
 

@@ -1,6 +1,6 @@
-#include "app/core/Errors.h"
+#include "core/Errors.h"
 
-#include "app/core/Version.h"
+#include "core/Version.h"
 
 namespace {
 

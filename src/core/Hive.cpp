@@ -1,4 +1,4 @@
-#include "app/core/Hive.h"
+#include "core/Hive.h"
 
 #include <QStringDecoder>
 #include <algorithm>

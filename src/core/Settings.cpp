@@ -1,9 +1,9 @@
-#include "app/core/Settings.h"
+#include "core/Settings.h"
 
-#include "app/core/Errors.h"
-#include "app/core/Folders.h"
-#include "app/core/Protect.h"
-#include "app/core/modRegistry.h"
+#include "core/Errors.h"
+#include "core/Folders.h"
+#include "core/Protect.h"
+#include "core/modRegistry.h"
 
 namespace {
 
