@@ -146,18 +146,3 @@ void frmMain::mnuHelpAbout_Click()
         ui::runModal(dlg);
     });
 }
-
-// The commands below open the recipe editor, the list editors, the group and subgroup dialogs
-// and the search window, which come with those forms.
-void frmMain::mnuDocumentNew_Click() { }
-void frmMain::mnuDocumentEdit_Click() { }
-void frmMain::mnuEditGroupNew_Click() { }
-void frmMain::mnuEditGroupEdit_Click() { }
-void frmMain::mnuEditGroupDelete_Click() { }
-void frmMain::mnuEditTypeNew_Click() { }
-void frmMain::mnuEditTypeEdit_Click() { }
-void frmMain::mnuEditTypeDelete_Click() { }
-void frmMain::mnuEditSources_Click() { }
-void frmMain::mnuEditIngredients_Click() { }
-void frmMain::mnuEditUnits_Click() { }
-void frmMain::mnuToolsFind_Click() { }
