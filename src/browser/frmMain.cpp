@@ -1,15 +1,15 @@
 #include "browser/frmMain.h"
 
 #include "app/controls/TreeView.h"
-#include "core/Errors.h"
-#include "core/Version.h"
-#include "core/modRegistry.h"
 #include "app/modGeneral.h"
 #include "app/ui/Report.h"
 #include "app/ui/Ui.h"
 #include "app/web/webDisplay.h"
 #include "browser/Geometry.h"
 #include "browser/Splitter.h"
+#include "core/Errors.h"
+#include "core/Version.h"
+#include "core/modRegistry.h"
 #include "data/modDatabase.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "app/controls/TreeView.h"
-#include "core/Errors.h"
-#include "core/Settings.h"
 #include "app/modGeneral.h"
 #include "app/ui/Report.h"
 #include "app/ui/Ui.h"
 #include "app/web/webDisplay.h"
 #include "browser/frmMain.h"
+#include "core/Errors.h"
+#include "core/Settings.h"
 #include "data/modDatabase.h"
 #include "display/modDisplay.h"
 

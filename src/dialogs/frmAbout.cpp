@@ -1,10 +1,10 @@
 #include "dialogs/frmAbout.h"
 
-#include "core/Version.h"
-#include "app/modGeneral.h"
-#include "app/ui/Report.h"
 #include "app/FormHelpers.h"
 #include "app/ProgramIcon.h"
+#include "app/modGeneral.h"
+#include "app/ui/Report.h"
+#include "core/Version.h"
 #include "dialogs/LinkLabel.h"
 
 #include <QFrame>

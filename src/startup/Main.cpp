@@ -1,12 +1,12 @@
 #include "startup/Main.h"
 
-#include "core/Settings.h"
-#include "core/Version.h"
+#include "app/ProgramIcon.h"
 #include "app/ui/Report.h"
 #include "app/ui/Translations.h"
-#include "app/ProgramIcon.h"
 #include "app/ui/Ui.h"
 #include "browser/frmMain.h"
+#include "core/Settings.h"
+#include "core/Version.h"
 #include "data/modDatabase.h"
 #include "dialogs/frmSettings.h"
 

@@ -23,6 +23,7 @@ private slots:
     void dialogClosedByItsButtonGivesItsResult();
     void dialogLeftOpenEndsWithTheFunctionsAnswer();
     void unexpectedDialogIsRejectedUnshown();
+    void dialogOfAnotherNameIsRejectedUnshown();
     void boxFromInsideADialogTakesTheNextStep();
 };
 
@@ -148,7 +149,7 @@ void TestUiScript::dialogClosedByItsButtonGivesItsResult()
     bool modalInFunction = true;
 
     UiScript script;
-    script.expectDialog([&](QDialog &shown) {
+    script.expectDialog(u"QDialog"_s, [&](QDialog &shown) {
         visibleInFunction = shown.isVisible();
         modalInFunction = shown.windowModality() != Qt::NonModal;
         QTest::mouseClick(ok, Qt::LeftButton);
@@ -166,7 +167,7 @@ void TestUiScript::dialogLeftOpenEndsWithTheFunctionsAnswer()
 {
     QDialog dlg;
     UiScript script;
-    script.expectDialog([](QDialog &) { return int(QDialog::Accepted); });
+    script.expectDialog(u"QDialog"_s, [](QDialog &) { return int(QDialog::Accepted); });
     QCOMPARE(ui::runModal(dlg), int(QDialog::Accepted));
     QVERIFY(!dlg.isVisible());
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
@@ -184,6 +185,24 @@ void TestUiScript::unexpectedDialogIsRejectedUnshown()
     QVERIFY(script.problems().contains(u"frmAbout"_s));
 }
 
+void TestUiScript::dialogOfAnotherNameIsRejectedUnshown()
+{
+    QDialog dlg;
+    dlg.setObjectName(u"frmAbout"_s);
+    UiScript script;
+    bool handled = false;
+    script.expectDialog(u"frmSettings"_s, [&](QDialog &) {
+        handled = true;
+        return int(QDialog::Accepted);
+    });
+    QCOMPARE(ui::runModal(dlg), int(QDialog::Rejected));
+    QVERIFY(!handled);
+    QVERIFY(!dlg.isVisible());
+    QVERIFY(!script.finished());
+    QVERIFY(script.problems().contains(
+        u"unexpected dialog \"frmAbout\", expected dialog \"frmSettings\""_s));
+}
+
 void TestUiScript::boxFromInsideADialogTakesTheNextStep()
 {
     QDialog dlg;
@@ -195,10 +214,11 @@ void TestUiScript::boxFromInsideADialogTakesTheNextStep()
 
     UiScript script;
     script
-        .expectDialog([&](QDialog &) {
-            del->click();
-            return int(QDialog::Rejected);
-        })
+        .expectDialog(u"QDialog"_s,
+            [&](QDialog &) {
+                del->click();
+                return int(QDialog::Rejected);
+            })
         .expectQuestion(u"Ali res želite izbrisati vnos?"_s, true);
     QCOMPARE(ui::runModal(dlg), int(QDialog::Accepted));
     QVERIFY2(script.finished(), qPrintable(script.problems()));

@@ -771,7 +771,7 @@ void tst_frmMain::failedSettingsThenCancelKeepsTheOldDatabase()
     frmMain window;
     window.show();
     UiScript script;
-    script.expectDialog([&](QDialog &dlg) {
+    script.expectDialog(u"frmSettings"_s, [&](QDialog &dlg) {
         Control<QLineEdit>(dlg, u"txtDatabase"_s)->setText(m_folders->root() + u"/nic.mdb"_s);
         Control<QPushButton>(dlg, u"cmdOK"_s)->click();
         Control<QPushButton>(dlg, u"cmdCancel"_s)->click();
@@ -796,7 +796,7 @@ void tst_frmMain::settingsSwitchToAnotherDatabase()
     window.show();
     ClickNode(*TreeOf(window), recipeKey(u"Sirova torta"_s));
     UiScript script;
-    script.expectDialog([&](QDialog &dlg) {
+    script.expectDialog(u"frmSettings"_s, [&](QDialog &dlg) {
         Control<QLineEdit>(dlg, u"txtDatabase"_s)->setText(other);
         Control<QPushButton>(dlg, u"cmdOK"_s)->click();
         return QDialog::Accepted;
@@ -814,7 +814,7 @@ void tst_frmMain::cancelledSettingsWithoutConnectionEndsWithoutQuestion()
     window.show();
     modDatabase::CloseConnection(); // the database went away
     UiScript script;
-    script.expectDialog([&](QDialog &dlg) {
+    script.expectDialog(u"frmSettings"_s, [&](QDialog &dlg) {
         Control<QPushButton>(dlg, u"cmdCancel"_s)->click();
         return QDialog::Rejected;
     });
@@ -830,7 +830,7 @@ void tst_frmMain::aboutBox()
     UiScript script;
     QString shown;
     const QWidget *owner = nullptr;
-    script.expectDialog([&](QDialog &dlg) {
+    script.expectDialog(u"frmAbout"_s, [&](QDialog &dlg) {
         shown = dlg.objectName();
         owner = dlg.parentWidget();
         return QDialog::Accepted;

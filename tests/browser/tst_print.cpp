@@ -126,7 +126,7 @@ void tst_print::printWithoutPrinterMakesAPdf()
     UiScript script;
     script.expectQuestion(kPdfQuestion, true);
     QString dialog;
-    script.expectDialog(SaveAs(pdf, &dialog));
+    script.expectDialog(u"QFileDialog"_s, SaveAs(pdf, &dialog));
     ActionOf(*m_window, u"printRecipe"_s)->trigger();
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(dialog, u"Shrani kot PDF|Dokument PDF (*.pdf)"_s);
@@ -159,7 +159,7 @@ void tst_print::secondPrintKeepsTheUsersValues()
     UiScript script;
     for (const QString &name : { u"/a.pdf"_s, u"/b.pdf"_s }) {
         script.expectQuestion(kPdfQuestion, true);
-        script.expectDialog(SaveAs(m_folders->root() + name));
+        script.expectDialog(u"QFileDialog"_s, SaveAs(m_folders->root() + name));
     }
     // Both jobs start before either has ended.
     m_window->PrintDisplay(false);
@@ -185,7 +185,7 @@ void tst_print::declinedOrCancelledPdfChangesNothing()
     UiScript script;
     script.expectQuestion(kPdfQuestion, answerYes);
     if (answerYes)
-        script.expectDialog([](QDialog &) { return QDialog::Rejected; });
+        script.expectDialog(u"QFileDialog"_s, [](QDialog &) { return QDialog::Rejected; });
     ActionOf(*m_window, u"printRecipe"_s)->trigger();
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(PageSetupValue(u"header"_s), u"glava"_s);
@@ -198,7 +198,7 @@ void tst_print::cancelledPrintDialogRestores()
     StorePageSetup(u"header"_s, u"glava"_s);
     StorePageSetup(u"footer"_s, u"noga"_s);
     UiScript script;
-    script.expectDialog([](QDialog &) { return QDialog::Rejected; });
+    script.expectDialog(u"QPrintDialog"_s, [](QDialog &) { return QDialog::Rejected; });
     ActionOf(*m_window, u"mnuDocumentPrint"_s)->trigger();
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(PageSetupValue(u"header"_s), u"glava"_s);

@@ -464,7 +464,7 @@ void tst_frmSettings::fileDialogs()
     QVERIFY(QFile::copy(start, target));
 
     UiScript script;
-    script.expectDialog([&](QDialog &shown) {
+    script.expectDialog(u"QFileDialog"_s, [&](QDialog &shown) {
         auto *fd = qobject_cast<QFileDialog *>(&shown);
         if (!fd)
             return int(QDialog::Rejected);
@@ -501,7 +501,7 @@ void tst_frmSettings::cancelledFileDialogChangesNothing()
 {
     QFETCH(QString, buttonName);
     UiScript script;
-    script.expectDialog([](QDialog &) { return int(QDialog::Rejected); });
+    script.expectDialog(u"QFileDialog"_s, [](QDialog &) { return int(QDialog::Rejected); });
     frmSettings dlg;
     const QStringList names = { u"txtDatabase"_s, u"txtTempFilename"_s };
     const QStringList before = { box(dlg, names[0])->text(), box(dlg, names[1])->text() };
@@ -525,7 +525,7 @@ void tst_frmSettings::newDatabase()
     QFETCH(bool, fill);
     const QString path = QDir(m_folders->workDir()).filePath(u"nova.mdb"_s);
     UiScript script;
-    script.expectDialog([&](QDialog &shown) {
+    script.expectDialog(u"QFileDialog"_s, [&](QDialog &shown) {
         auto *fd = qobject_cast<QFileDialog *>(&shown);
         if (!fd)
             return int(QDialog::Rejected);
@@ -559,7 +559,7 @@ void tst_frmSettings::newDatabaseRefusesExistingFile()
         file.write("moji podatki");
     }
     UiScript script;
-    script.expectDialog([&](QDialog &shown) {
+    script.expectDialog(u"QFileDialog"_s, [&](QDialog &shown) {
         if (auto *fd = qobject_cast<QFileDialog *>(&shown))
             fd->selectFile(path);
         return int(QDialog::Accepted);

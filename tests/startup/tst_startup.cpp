@@ -107,7 +107,7 @@ void tst_startup::cancelInTheSettingsDialogEnds()
         StoreText(u"DatabaseName"_s, stored);
     UiScript script;
     QString shownName = u"(not shown)"_s;
-    script.expectDialog([&](QDialog &dlg) {
+    script.expectDialog(u"frmSettings"_s, [&](QDialog &dlg) {
         shownName = dlg.findChild<QLineEdit *>(u"txtDatabase"_s)->text();
         if (closeBox)
             dlg.close();
@@ -131,7 +131,7 @@ void tst_startup::okOnAGoodFileOpensTheWindow()
     const QString path = m_folders->makeDatabase(u"Dobra.mdb"_s);
     Fixture(path).group(u"Sladice"_s);
     UiScript script;
-    script.expectDialog([&](QDialog &dlg) {
+    script.expectDialog(u"frmSettings"_s, [&](QDialog &dlg) {
         dlg.findChild<QLineEdit *>(u"txtDatabase"_s)->setText(path);
         dlg.findChild<QPushButton *>(u"cmdOK"_s)->click();
         return QDialog::Accepted;

@@ -48,8 +48,6 @@ struct UiScript::Step
         switch (kind) {
         case MessagePrefix:
             return QStringLiteral("message starting \"%1\" (%2)").arg(text, iconName(icon));
-        case Dialog:
-            return QStringLiteral("a dialog");
         default:
             return describeShown(kind, text, icon);
         }
@@ -65,7 +63,7 @@ struct UiScript::Step
         case MessagePrefix:
             return shownKind == Message && shownText.startsWith(text) && shownIcon == icon;
         default:
-            return shownKind == Dialog;
+            return shownKind == Dialog && shownText == text;
         }
     }
 };
@@ -104,9 +102,9 @@ UiScript &UiScript::expectErrorMessage()
     return expectMessage(QString::fromUtf8(kFixedMessage), ui::Icon::Exclamation);
 }
 
-UiScript &UiScript::expectDialog(std::function<int(QDialog &)> handle)
+UiScript &UiScript::expectDialog(const QString &name, std::function<int(QDialog &)> handle)
 {
-    m_steps->append(Step { Dialog, QString(), ui::Icon::Information, false, std::move(handle) });
+    m_steps->append(Step { Dialog, name, ui::Icon::Information, false, std::move(handle) });
     return *this;
 }
 
@@ -150,7 +148,9 @@ void UiScript::inform(QWidget *, const QString &text, ui::Icon icon)
 
 int UiScript::runModal(QDialog &dlg)
 {
-    const QString name = dlg.objectName().isEmpty() ? dlg.windowTitle() : dlg.objectName();
+    const QString name = dlg.objectName().isEmpty()
+        ? QString::fromLatin1(dlg.metaObject()->className())
+        : dlg.objectName();
     const std::unique_ptr<Step> step = take(Dialog, name, ui::Icon::Information);
     if (!step)
         return QDialog::Rejected;

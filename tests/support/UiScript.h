@@ -15,7 +15,7 @@
 //
 //   UiScript script;
 //   script.expectQuestion(u"Ali res želite izbrisati recept?"_s, true);
-//   script.expectDialog([](QDialog &dlg) { ...fill controls...; return QDialog::Accepted; });
+//   script.expectDialog(u"frmSettings"_s, [](QDialog &dlg) { ...; return QDialog::Accepted; });
 //   ... drive the program ...
 //   QVERIFY2(script.finished(), qPrintable(script.problems()));
 class UiScript : public ui::Backend
@@ -33,9 +33,10 @@ public:
         const QString &prefix, ui::Icon icon = ui::Icon::Information);
     // The fixed error message of the error handlers.
     UiScript &expectErrorMessage();
-    // The dialog is shown (not exec'd) before the function runs; the function presses buttons
+    // The dialog named name (its objectName, or its class for Qt's own dialogs such as
+    // "QFileDialog") is shown (not exec'd) before the function runs; the function presses buttons
     // (QTest::mouseClick / click()) or returns the result to end it with.
-    UiScript &expectDialog(std::function<int(QDialog &)> handle);
+    UiScript &expectDialog(const QString &name, std::function<int(QDialog &)> handle);
 
     // True when every step was used and nothing unexpected was shown.
     bool finished() const;

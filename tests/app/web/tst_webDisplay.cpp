@@ -404,7 +404,7 @@ void tst_webDisplay::printDialogCancelPrintsNothing()
     QSignalSpy teardown(&view, &webDisplay::printTemplateTeardown);
     UiScript script;
     bool wasPrintDialog = false;
-    script.expectDialog([&](QDialog &dlg) {
+    script.expectDialog(u"QPrintDialog"_s, [&](QDialog &dlg) {
         wasPrintDialog = qobject_cast<QPrintDialog *>(&dlg) != nullptr;
         return QDialog::Rejected;
     });
@@ -423,7 +423,7 @@ void tst_webDisplay::printDialogAcceptedPrints()
     const QString pdf = m_folders->root() + u"/natisnjeno.pdf"_s;
     UiScript script;
     bool wasPrintDialog = false;
-    script.expectDialog([&](QDialog &dlg) {
+    script.expectDialog(u"QPrintDialog"_s, [&](QDialog &dlg) {
         auto *dialog = qobject_cast<QPrintDialog *>(&dlg);
         wasPrintDialog = dialog != nullptr;
         if (!dialog)
