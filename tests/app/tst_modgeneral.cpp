@@ -1,4 +1,4 @@
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "SampleTree.h"
 #include "app/controls/ComboBox.h"
 #include "app/controls/ListView.h"

@@ -1,4 +1,4 @@
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "core/Errors.h"
 #include "app/ui/Report.h"
 #include "app/ui/Ui.h"

@@ -1,4 +1,4 @@
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "support/TestFolders.h"
 
 #include <QDir>

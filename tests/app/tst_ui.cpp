@@ -1,4 +1,4 @@
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "app/ui/Translations.h"
 #include "app/ui/Ui.h"
 
