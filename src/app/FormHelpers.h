@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPushButton>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -18,4 +19,13 @@ inline void MakeFixedSizeDialog(QWidget *dialog, QSize designed)
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     dialog->setFixedSize(dialog->sizeHint().expandedTo(designed));
+}
+
+// Qt lets any push button of a dialog that had the focus answer Enter from then on; here only the
+// dialog's default button does, whichever button the user pressed before. Call it once the
+// default button is set.
+inline void KeepEnterForDefaultButton(QWidget *dialog)
+{
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        button->setAutoDefault(button->isDefault());
 }

@@ -3,14 +3,18 @@
 #include "app/controls/ComboBox.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TreeView.h"
+#include "app/ui/Ui.h"
 #include "core/Errors.h"
 #include "core/Folders.h"
 #include "core/modRegistry.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QRegularExpression>
 #include <QUrl>
+
+using namespace Qt::StringLiterals;
 
 namespace modGeneral {
 namespace {
@@ -113,8 +117,9 @@ QString ResolveRegisteredFile(const QString &file, const QString &installFolder)
     const QString path = QString(file).replace(u'\\', u'/');
     if (QDir::isAbsolutePath(path))
         return QDir::cleanPath(path);
-    const QDir folder(QString(installFolder).replace(u'\\', u'/'));
-    return QDir::cleanPath(folder.filePath(path));
+    // A relative or empty folder is the working folder's, so the desktop always gets a full path.
+    const QString folder = QString(installFolder).replace(u'\\', u'/');
+    return QDir::cleanPath(QDir(QDir::current().absoluteFilePath(folder)).filePath(path));
 }
 
 void OpenRegisteredFile(const QString &file)
@@ -124,8 +129,17 @@ void OpenRegisteredFile(const QString &file)
             = modRegistry::GetRegistryString(QString::fromUtf8(modRegistry::kSettingsKey),
                 QStringLiteral("InstallDir"), folders::DefaultInstallFolder(), true);
         const QString target = ResolveRegisteredFile(file, installFolder);
-        // Like the shell's "Open" verb, the outcome is the desktop's to show.
-        QDesktopServices::openUrl(HasScheme(target) ? QUrl(target) : QUrl::fromLocalFile(target));
+        const bool isAddress = HasScheme(target);
+        // What the opened program then makes of it is its own to show; a desktop without any
+        // program for it would otherwise leave the user with nothing at all.
+        if (QDesktopServices::openUrl(isAddress ? QUrl(target) : QUrl::fromLocalFile(target)))
+            return;
+        ui::inform(QApplication::activeWindow(),
+            isAddress ? u"Naslova "_s % target
+                    % u" ni bilo mogoče odpreti, ker na računalniku ni programa, ki bi ga odprl."_s
+                      : u"Datoteke "_s % target
+                    % u" ni bilo mogoče odpreti, ker na računalniku ni programa, ki bi jo odprl."_s,
+            ui::Icon::Exclamation);
     });
 }
 

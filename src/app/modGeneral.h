@@ -25,8 +25,9 @@ bool IsNumeric(const QString &text);
 // The text without apostrophes.
 QString RemoveQuotes(const QString &text);
 
-// Opens a file (relative ones in the installation folder "InstallDir"), path or address with the
-// program the desktop associates with it. Backslashes become native separators; no shell.
+// Opens a file (relative ones in the installation folder "InstallDir", itself relative to the
+// working folder), path or address with the program the desktop associates with it. Backslashes
+// become native separators; no shell. Says so when the desktop has no program for it.
 void OpenRegisteredFile(const QString &file);
 // What OpenRegisteredFile hands to the desktop, for a given installation folder.
 QString ResolveRegisteredFile(const QString &file, const QString &installFolder);

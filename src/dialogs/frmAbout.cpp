@@ -100,6 +100,7 @@ frmAbout::frmAbout(QWidget *parent)
 
     setDefaultButton(cmdOK);
     setCancelButton(cmdOK);
+    KeepEnterForDefaultButton(this);
     // Enter must close the box, not open a link, so the button has the focus first.
     cmdOK->setFocus();
     setTabOrder(cmdOK, m_lblWeb);

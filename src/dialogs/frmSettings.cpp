@@ -1,15 +1,15 @@
 #include "dialogs/frmSettings.h"
 
+#include "app/FileChooser.h"
+#include "app/FormHelpers.h"
 #include "app/controls/TextBox.h"
-#include "core/Settings.h"
 #include "app/modGeneral.h"
 #include "app/ui/Report.h"
 #include "app/ui/Ui.h"
+#include "core/Settings.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
 #include "data/modDatabase.h"
-#include "app/FileChooser.h"
-#include "app/FormHelpers.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -147,6 +147,7 @@ frmSettings::frmSettings(QWidget *parent)
 
     setDefaultButton(c.cmdOK);
     setCancelButton(c.cmdCancel);
+    KeepEnterForDefaultButton(this);
     connect(c.optSqlServer, &QRadioButton::toggled, this, &frmSettings::ChooseKind);
     connect(c.cmdDatabase, &QPushButton::clicked, this, &frmSettings::cmdDatabase_Click);
     connect(c.cmdNew, &QPushButton::clicked, this, &frmSettings::cmdNew_Click);

@@ -1,14 +1,17 @@
-#include "support/LeakCheck.h"
 #include "SampleTree.h"
 #include "app/controls/ComboBox.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TreeView.h"
+#include "app/modGeneral.h"
 #include "core/Folders.h"
 #include "core/modRegistry.h"
-#include "app/modGeneral.h"
+#include "support/LeakCheck.h"
 #include "support/OpenedUrls.h"
 #include "support/TestFolders.h"
+#include "support/UiScript.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
@@ -41,6 +44,10 @@ private slots:
     void resolveRegisteredFile();
     void openRegisteredFile_data();
     void openRegisteredFile();
+    void openRegisteredFileFromTheWorkingFolder_data();
+    void openRegisteredFileFromTheWorkingFolder();
+    void openRegisteredFileWithoutAProgram_data();
+    void openRegisteredFileWithoutAProgram();
 };
 
 void TestModGeneral::cleanup()
@@ -273,6 +280,17 @@ void TestModGeneral::resolveRegisteredFile_data()
                                  << u"https://example.org/recepti?a=1&b=2"_s;
     QTest::newRow("mail address") << u"mailto:avtor@example.org"_s << u"/opt/Jedilko"_s
                                   << u"mailto:avtor@example.org"_s;
+
+    const QString working = QDir::currentPath();
+    QTest::newRow("relative folder") << u"docs\\page11.html"_s << u"programi\\Jedilko"_s
+                                     << working + u"/programi/Jedilko/docs/page11.html"_s;
+    QTest::newRow("folder above the working one")
+        << u"docs\\page11.html"_s << u"../Jedilko"_s
+        << QDir::cleanPath(working + u"/../Jedilko/docs/page11.html"_s);
+    QTest::newRow("empty folder") << u"docs\\page11.html"_s << QString()
+                                  << working + u"/docs/page11.html"_s;
+    QTest::newRow("dot folder") << u"docs\\page11.html"_s << u"."_s
+                                << working + u"/docs/page11.html"_s;
 }
 
 void TestModGeneral::resolveRegisteredFile()
@@ -315,6 +333,64 @@ void TestModGeneral::openRegisteredFile()
     OpenedUrls opened;
     modGeneral::OpenRegisteredFile(file);
     QCOMPARE(opened.urls, QList<QUrl> { expected });
+}
+
+void TestModGeneral::openRegisteredFileFromTheWorkingFolder_data()
+{
+    QTest::addColumn<QString>("installDir");
+    QTest::addColumn<QString>("expected"); // in the working folder
+
+    QTest::newRow("relative folder")
+        << u"programi\\Jedilko"_s << u"programi/Jedilko/docs/page11.html"_s;
+    QTest::newRow("stored empty") << QString() << u"docs/page11.html"_s;
+}
+
+void TestModGeneral::openRegisteredFileFromTheWorkingFolder()
+{
+    QFETCH(QString, installDir);
+    QFETCH(QString, expected);
+
+    TestFolders folders;
+    modRegistry::SetRegistryString(
+        QString::fromUtf8(modRegistry::kSettingsKey), u"InstallDir"_s, installDir, true);
+    OpenedUrls opened;
+    modGeneral::OpenRegisteredFile(u"docs\\page11.html"_s);
+    QCOMPARE(opened.urls,
+        QList<QUrl> { QUrl::fromLocalFile(QDir(folders.workDir()).filePath(expected)) });
+}
+
+void TestModGeneral::openRegisteredFileWithoutAProgram_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("manual") << u"docs\\page11.html"_s
+                            << u"Datoteke /opt/Jedilko/docs/page11.html ni bilo mogoče odpreti, "
+                               u"ker na računalniku ni programa, ki bi jo odprl."_s;
+    QTest::newRow("web address")
+        << u"https://example.org/jedilko"_s
+        << u"Naslova https://example.org/jedilko ni bilo mogoče odpreti, ker na računalniku ni "
+           u"programa, ki bi ga odprl."_s;
+    QTest::newRow("mail address")
+        << u"mailto:avtor@example.org"_s
+        << u"Naslova mailto:avtor@example.org ni bilo mogoče odpreti, ker na računalniku ni "
+           u"programa, ki bi ga odprl."_s;
+}
+
+void TestModGeneral::openRegisteredFileWithoutAProgram()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+
+    TestFolders folders;
+    modRegistry::SetRegistryString(
+        QString::fromUtf8(modRegistry::kSettingsKey), u"InstallDir"_s, u"/opt/Jedilko"_s, true);
+    // No handler and the offscreen platform's refusal: as on a desktop without xdg-open.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"does not support"_s));
+    UiScript script;
+    script.expectMessage(message, ui::Icon::Exclamation);
+    modGeneral::OpenRegisteredFile(file);
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
 }
 
 QTEST_MAIN(TestModGeneral)

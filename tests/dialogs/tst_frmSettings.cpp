@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStyleOption>
@@ -79,6 +80,15 @@ void storeAndLoad(const Settings &settings)
     CurrentSettings() = ReadSettings();
 }
 
+// The buttons that open a file dialog.
+void addFileButtonRows()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::newRow("database") << u"cmdDatabase"_s;
+    QTest::newRow("new database") << u"cmdNew"_s;
+    QTest::newRow("page file") << u"cmdTempFilename"_s;
+}
+
 } // namespace
 
 class tst_frmSettings : public QObject
@@ -108,6 +118,8 @@ private slots:
     void fileDialogs();
     void cancelledFileDialogChangesNothing_data();
     void cancelledFileDialogChangesNothing();
+    void enterAfterAnotherButtonConfirms_data();
+    void enterAfterAnotherButtonConfirms();
 
     void newDatabase_data();
     void newDatabase();
@@ -491,10 +503,7 @@ void tst_frmSettings::fileDialogs()
 
 void tst_frmSettings::cancelledFileDialogChangesNothing_data()
 {
-    QTest::addColumn<QString>("buttonName");
-    QTest::newRow("database") << u"cmdDatabase"_s;
-    QTest::newRow("new database") << u"cmdNew"_s;
-    QTest::newRow("page file") << u"cmdTempFilename"_s;
+    addFileButtonRows();
 }
 
 void tst_frmSettings::cancelledFileDialogChangesNothing()
@@ -511,6 +520,34 @@ void tst_frmSettings::cancelledFileDialogChangesNothing()
     QVERIFY(script.shown().isEmpty());
     QCOMPARE(QStringList({ box(dlg, names[0])->text(), box(dlg, names[1])->text() }), before);
     QCOMPARE(QDir(m_folders->workDir()).entryList(QDir::Files), QStringList());
+}
+
+void tst_frmSettings::enterAfterAnotherButtonConfirms_data()
+{
+    addFileButtonRows();
+}
+
+// A button pressed with the mouse keeps the focus; Enter still means "Potrdi", not that button.
+void tst_frmSettings::enterAfterAnotherButtonConfirms()
+{
+    QFETCH(QString, buttonName);
+    UiScript script;
+    script.expectDialog(u"QFileDialog"_s, [](QDialog &) { return int(QDialog::Rejected); });
+    script.expectMessageStartingWith(kNotConnected);
+    frmSettings dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QPushButton *used = button(dlg, buttonName);
+    QTest::mouseClick(used, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), used);
+
+    QSignalSpy confirmed(button(dlg, u"cmdOK"_s), &QPushButton::clicked);
+    QSignalSpy usedAgain(used, &QPushButton::clicked);
+    QTest::keyClick(used, Qt::Key_Return);
+
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QCOMPARE(confirmed.count(), 1);
+    QCOMPARE(usedAgain.count(), 0);
 }
 
 void tst_frmSettings::newDatabase_data()
