@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc libgl-dev
-  qt6-translations-l10n libqt6svg6
+  qt6-translations-l10n qt6-l10n-tools qt6-tools-dev libqt6svg6
   libsodium-dev sqlite3 libsqlite3-dev
   unixodbc unixodbc-dev tdsodbc libsqliteodbc
   adwaita-icon-theme hicolor-icon-theme

@@ -5,17 +5,26 @@
 #include <QTranslator>
 
 namespace ui {
+namespace {
 
-bool InstallTranslations(QCoreApplication &app)
+bool install(QCoreApplication &app, const QString &name, const QString &folder)
 {
-    // Qt 6 ships no qtbase_sl.qm; qt_sl.qm carries the texts of the standard dialogs.
     auto *translator = new QTranslator(&app);
-    if (!translator->load(
-            QStringLiteral("qt_sl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translator->load(name, folder) || !QCoreApplication::installTranslator(translator)) {
         delete translator;
         return false;
     }
-    return QCoreApplication::installTranslator(translator);
+    return true;
+}
+
+} // namespace
+
+bool InstallTranslations(QCoreApplication &app)
+{
+    // Qt's own qt_sl.qm still holds most texts of the standard dialogs, but Qt 6 ships no
+    // qtbase_sl.qm: the texts it lacks come from the program, installed later so they win.
+    install(app, QStringLiteral("qt_sl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    return install(app, QStringLiteral("jedilko_qt_sl"), QStringLiteral(":/translations"));
 }
 
 } // namespace ui
