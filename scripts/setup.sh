@@ -2,6 +2,7 @@
 # Installs the Debian packages that Jedilko needs to build, run and test.
 # Safe to run again: it does nothing and says nothing when everything is in place.
 set -euo pipefail
+source "$(dirname "$0")/admin.sh"
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -10,7 +11,7 @@ packages=(
   libsodium-dev sqlite3 libsqlite3-dev
   unixodbc unixodbc-dev tdsodbc libsqliteodbc
   adwaita-icon-theme hicolor-icon-theme
-  xvfb xauth poppler-utils
+  xvfb xauth poppler-utils xdg-utils
   libbenchmark-dev
 )
 
@@ -21,12 +22,36 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "setup: run as root or install sudo" >&2; exit 1; }
-  sudo_cmd=(sudo)
-fi
+case "$(admin_mode)" in
+  root) ;;
+  sudo) sudo_cmd=(sudo) ;;
+  *)
+    echo "setup: these packages are missing: ${missing[*]}" >&2
+    echo "setup: you may not install packages; an administrator must run (as root):" >&2
+    echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    echo "setup: then run this command again." >&2
+    exit 1
+    ;;
+esac
+
+# On a fresh desktop an automatic upgrade often holds the package manager's lock for a while.
+wait_seconds=600
+apt=("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=$wait_seconds)
+
+# apt-get update does not wait for the package lists' lock by itself.
+update_lists() {
+  local deadline=$((SECONDS + wait_seconds)) said="" out
+  until out=$("${apt[@]}" update -qq 2>&1); do
+    if ! grep -q 'Could not get lock' <<<"$out" || [ $SECONDS -ge $deadline ]; then
+      printf '%s\n' "$out" >&2
+      return 1
+    fi
+    [ -n "$said" ] || echo "setup: another installation is running; waiting until it ends"
+    said=1
+    sleep 5
+  done
+}
 
 echo "setup: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+update_lists
+"${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
