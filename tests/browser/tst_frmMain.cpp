@@ -8,6 +8,7 @@
 #include "browser/Splitter.h"
 #include "browser/frmMain.h"
 #include "data/modDatabase.h"
+#include "support/LeakCheck.h"
 #include "support/OpenedUrls.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
@@ -169,6 +170,7 @@ void tst_frmMain::cleanup()
     modDatabase::CloseConnection();
     m_recipes.clear();
     m_folders.reset();
+    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), qPrintable(leakedWindows()));
 }
 
 QString tst_frmMain::makeCookbook(const QString &fileName)

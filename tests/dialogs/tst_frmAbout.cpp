@@ -3,6 +3,7 @@
 
 #include "core/Version.h"
 #include "dialogs/frmAbout.h"
+#include "support/LeakCheck.h"
 #include "support/OpenedUrls.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
@@ -84,7 +85,7 @@ void tst_frmAbout::cleanup()
     m_script.reset();
     m_catcher.reset();
     m_folders.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), qPrintable(leakedWindows()));
 }
 
 void tst_frmAbout::versionLine_data()

@@ -4,6 +4,7 @@
 #include "data/Schema.h"
 #include "data/modDatabase.h"
 #include "dialogs/frmSettings.h"
+#include "support/LeakCheck.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 
@@ -141,7 +142,7 @@ void tst_frmSettings::cleanup()
     modDatabase::SetSharedConnection(nullptr);
     CurrentSettings() = Settings {};
     m_folders.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), qPrintable(leakedWindows()));
 }
 
 void tst_frmSettings::hasItsDefaultValues()

@@ -5,6 +5,7 @@
 #include "startup/Main.h"
 #include "browser/frmMain.h"
 #include "data/modDatabase.h"
+#include "support/LeakCheck.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 
@@ -67,6 +68,7 @@ void tst_startup::cleanup()
     modDatabase::CloseConnection();
     m_folders.reset();
     QCOMPARE(VisibleWindows(), 0);
+    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), qPrintable(leakedWindows()));
 }
 
 void tst_startup::goodDatabaseOpensTheWindow()
