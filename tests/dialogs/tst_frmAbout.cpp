@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
 #include <memory>
@@ -56,6 +57,8 @@ private slots:
     void backgroundRemovesBothUnderlines();
     void clickOpensTheAddress_data();
     void clickOpensTheAddress();
+    void clickWithoutAProgramSaysSo_data();
+    void clickWithoutAProgramSaysSo();
     void linkByKeyboard();
     void closes_data();
     void closes();
@@ -219,6 +222,29 @@ void tst_frmAbout::clickOpensTheAddress()
     QVERIFY(!lbl->font().underline());
     QTest::mouseMove(lbl, inside + QPoint(1, 0));
     QVERIFY(lbl->font().underline());
+}
+
+void tst_frmAbout::clickWithoutAProgramSaysSo_data()
+{
+    clickOpensTheAddress_data();
+}
+
+// A desktop without a browser or mail program: the click is not lost without a word.
+void tst_frmAbout::clickWithoutAProgramSaysSo()
+{
+    QFETCH(QString, link);
+    QFETCH(QUrl, url);
+    m_catcher.reset();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"does not support"_s));
+    m_script->expectMessage(u"Naslova "_s + url.toString()
+            + u" ni bilo mogoče odpreti, ker na računalniku ni programa, ki bi ga odprl."_s,
+        ui::Icon::Exclamation);
+    QLabel *lbl = label(*m_dlg, link);
+    QTest::mouseClick(lbl, Qt::LeftButton, {}, lbl->rect().center());
+
+    QVERIFY2(m_script->finished(), qPrintable(m_script->problems()));
+    QVERIFY(m_dlg->isVisible());
+    QVERIFY(!lbl->font().underline());
 }
 
 void tst_frmAbout::linkByKeyboard()
