@@ -1,7 +1,9 @@
 #include "data/Connection.h"
 
 #include "core/Errors.h"
+#include "core/LogError.h"
 #include "core/Settings.h"
+#include "data/NoCaseIndexes.h"
 #include "data/ServerDriver.h"
 #include "data/SlovenianText.h"
 
@@ -76,6 +78,17 @@ QString scrubbed(QString text, const QString &secret)
     return text;
 }
 
+int registerTextRules(sqlite3 *db, const QString &path)
+{
+    QStringList indexes;
+    if (const int rc = noCaseIndexes::Find(db, indexes); rc != SQLITE_OK)
+        return rc;
+    if (indexes.isEmpty())
+        return slovenianText::Register(db);
+    LogError(noCaseIndexes::LogEntry(path, indexes));
+    return slovenianText::RegisterLike(db);
+}
+
 Connection::Opened openFile(const QString &path)
 {
     const QString problem = checkDatabaseFile(path);
@@ -96,7 +109,7 @@ Connection::Opened openFile(const QString &path)
         return { connection, database.driverName(), database.lastError().text() };
 
     QString failure;
-    if (sqlite3 *db = sqliteHandle(database); !db || slovenianText::Register(db) != SQLITE_OK)
+    if (sqlite3 *db = sqliteHandle(database); !db || registerTextRules(db, path) != SQLITE_OK)
         failure = db ? QString::fromUtf8(sqlite3_errmsg(db))
                      : QStringLiteral("Gonilnik QSQLITE ne ponuja povezave SQLite.");
     QSqlQuery query(database);
