@@ -6,6 +6,7 @@
 #include "data/NoCaseIndexes.h"
 #include "data/ServerDriver.h"
 #include "data/SlovenianText.h"
+#include "data/SqliteFile.h"
 
 #include <QAtomicInt>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
@@ -97,15 +97,10 @@ Connection::Opened openFile(const QString &path)
                      Connection::Kind::File, QSqlDatabase(), Connection::Dialect::SQLite),
             QStringLiteral("Jedilko"), problem };
     }
-    QSqlDatabase database
-        = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), newConnectionName());
-    // mode=rw: SQLite itself refuses to create the file, even if it vanished a moment ago.
-    database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    database.setDatabaseName(url.toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
+    QSqlDatabase database = sqliteFile::Open(newConnectionName(), path);
     auto connection = std::make_shared<Connection>(
         Connection::Kind::File, database, Connection::Dialect::SQLite);
-    if (!database.open())
+    if (!database.isOpen())
         return { connection, database.driverName(), database.lastError().text() };
 
     QString failure;
