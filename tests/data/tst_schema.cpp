@@ -39,6 +39,8 @@ private slots:
     void refusesWhatExists_data();
     void refusesWhatExists();
     void failureLeavesNoFile();
+    void sampleIsWrittenOnlyIntoACookbook_data();
+    void sampleIsWrittenOnlyIntoACookbook();
     void schemaTextsAreBuiltIn();
 
 private:
@@ -165,6 +167,47 @@ void tst_Schema::failureLeavesNoFile()
     QVERIFY(!QFileInfo::exists(path));
     QVERIFY(
         QDir(m_folders->workDir()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void tst_Schema::sampleIsWrittenOnlyIntoACookbook_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing file") << QStringLiteral("missing");
+    QTest::newRow("file that is no database") << QStringLiteral("file");
+    QTest::newRow("directory") << QStringLiteral("directory");
+}
+
+// The sample never makes a database of its own, and never writes into what is not one.
+void tst_Schema::sampleIsWrittenOnlyIntoACookbook()
+{
+    QFETCH(QString, kind);
+    const QString path = QDir(m_folders->workDir()).filePath(QStringLiteral("Jedilko.mdb"));
+    const QByteArray contents("moji recepti");
+    if (kind == u"file") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    } else if (kind == u"directory") {
+        QVERIFY(QDir().mkpath(path));
+    }
+    const QStringList before
+        = QDir(m_folders->workDir())
+              .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    try {
+        schema::FillSampleCookbook(path);
+        QFAIL("the sample was written into what is not a cookbook");
+    } catch (const AppError &e) {
+        QCOMPARE(e.source(), QStringLiteral("schema:FillSampleCookbook"));
+    }
+    QCOMPARE(QDir(m_folders->workDir())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        before);
+    if (kind == u"file") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), contents);
+    }
 }
 
 void tst_Schema::schemaTextsAreBuiltIn()
