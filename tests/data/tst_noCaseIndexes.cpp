@@ -37,6 +37,7 @@ private slots:
 
     void foreignIndexesAreReadUnderTheirOwnRule_data();
     void foreignIndexesAreReadUnderTheirOwnRule();
+    void namesTheSlovenianRuleWouldMergeStayApart();
 
 private:
     QString errorLog() const;
@@ -133,6 +134,29 @@ void tst_NoCaseIndexes::foreignIndexesAreReadUnderTheirOwnRule()
     QCOMPARE(plainTool.number(u"SELECT count(*) FROM pragma_integrity_check WHERE "
                               u"integrity_check <> 'ok'"_s),
         0);
+}
+
+// Under SQLite's NOCASE "čaji" and "Čaji" are two names, and a UNIQUE index holds both; under the
+// Slovenian rule they would be one, and rebuilding that index would fail or hide a row.
+void tst_NoCaseIndexes::namesTheSlovenianRuleWouldMergeStayApart()
+{
+    const QString path = m_folders->makeDatabase();
+    {
+        Cookbook plainTool(path);
+        plainTool.exec(u"CREATE UNIQUE INDEX IngredientName ON [Ingredient] (name)"_s);
+        plainTool.exec(u"INSERT INTO [Ingredient] (name) VALUES ('čaji'), ('Čaji'), ('Cimet')"_s);
+    }
+
+    UseFileDatabase(path);
+    QVERIFY2(IsConnectionOpen(), qPrintable(LastConnectionError()));
+    QCOMPARE(Column(u"SELECT name FROM [Ingredient] WHERE name = ?"_s, { u"Čaji"_s }),
+        QStringList { u"Čaji"_s });
+    QCOMPARE(Column(u"SELECT name FROM [Ingredient] WHERE name = ?"_s, { u"čaji"_s }),
+        QStringList { u"čaji"_s });
+    QVERIFY_THROWS_EXCEPTION(
+        AppError, Run(u"INSERT INTO [Ingredient] (name) VALUES (?)"_s, { u"ČAJI"_s }));
+    QCOMPARE(Column(u"SELECT count(*) FROM [Ingredient]"_s), QStringList { u"3"_s });
+    QCOMPARE(Column(u"PRAGMA integrity_check"_s), QStringList { u"ok"_s });
 }
 
 QTEST_GUILESS_MAIN(tst_NoCaseIndexes)
