@@ -2,7 +2,7 @@
 
 #include "Random.h"
 #include "SyntheticNames.h"
-#include "data/SampleCookbook.h"
+#include "data/CookbookWriter.h"
 
 #include <QList>
 #include <algorithm>

@@ -1,9 +1,12 @@
 #include "data/Connection.h"
 
 #include "core/Errors.h"
+#include "core/LogError.h"
 #include "core/Settings.h"
+#include "data/NoCaseIndexes.h"
 #include "data/ServerDriver.h"
 #include "data/SlovenianText.h"
+#include "data/SqliteFile.h"
 
 #include <QAtomicInt>
 #include <QFile>
@@ -11,7 +14,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
@@ -76,6 +78,17 @@ QString scrubbed(QString text, const QString &secret)
     return text;
 }
 
+int registerTextRules(sqlite3 *db, const QString &path)
+{
+    QStringList indexes;
+    if (const int rc = noCaseIndexes::Find(db, indexes); rc != SQLITE_OK)
+        return rc;
+    if (indexes.isEmpty())
+        return slovenianText::Register(db);
+    LogError(noCaseIndexes::LogEntry(path, indexes));
+    return slovenianText::RegisterLike(db);
+}
+
 Connection::Opened openFile(const QString &path)
 {
     const QString problem = checkDatabaseFile(path);
@@ -84,19 +97,14 @@ Connection::Opened openFile(const QString &path)
                      Connection::Kind::File, QSqlDatabase(), Connection::Dialect::SQLite),
             QStringLiteral("Jedilko"), problem };
     }
-    QSqlDatabase database
-        = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), newConnectionName());
-    // mode=rw: SQLite itself refuses to create the file, even if it vanished a moment ago.
-    database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    database.setDatabaseName(url.toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
+    QSqlDatabase database = sqliteFile::Open(newConnectionName(), path);
     auto connection = std::make_shared<Connection>(
         Connection::Kind::File, database, Connection::Dialect::SQLite);
-    if (!database.open())
+    if (!database.isOpen())
         return { connection, database.driverName(), database.lastError().text() };
 
     QString failure;
-    if (sqlite3 *db = sqliteHandle(database); !db || slovenianText::Register(db) != SQLITE_OK)
+    if (sqlite3 *db = sqliteHandle(database); !db || registerTextRules(db, path) != SQLITE_OK)
         failure = db ? QString::fromUtf8(sqlite3_errmsg(db))
                      : QStringLiteral("Gonilnik QSQLITE ne ponuja povezave SQLite.");
     QSqlQuery query(database);

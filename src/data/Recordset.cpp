@@ -68,7 +68,7 @@ QSqlQuery execute(Connection &connection, const QString &sql, const QVariantList
     return query;
 }
 
-const char *const changedByOthers = "Zapisa je medtem spremenil ali izbrisal nekdo drug.";
+const char *const changedByOthers = "Zapis je medtem spremenil ali izbrisal nekdo drug.";
 
 } // namespace
 
@@ -280,6 +280,17 @@ void Recordset::insertNewRow()
     m_adding = false;
 }
 
+// Text compared byte for byte, whatever the column's own collation: a change of letter case by
+// someone else is a change too.
+QString Recordset::exactly(const QVariant &value) const
+{
+    if (value.metaType() != QMetaType::fromType<QString>())
+        return {};
+    return m_connection->dialect() == Connection::Dialect::SqlServer
+        ? QStringLiteral(" COLLATE Latin1_General_BIN2")
+        : QStringLiteral(" COLLATE BINARY");
+}
+
 void Recordset::updateCurrentRow()
 {
     const qsizetype first = qsizetype(m_position) * m_columns.size();
@@ -299,7 +310,7 @@ void Recordset::updateCurrentRow()
         if (original[i].isNull()) {
             conditions.append(column + QStringLiteral(" IS NULL"));
         } else {
-            conditions.append(column + QStringLiteral(" = ?"));
+            conditions.append(column + QStringLiteral(" = ?") + exactly(original[i]));
             checks.append(original[i]);
         }
     }

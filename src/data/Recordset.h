@@ -50,6 +50,7 @@ private:
     void skipDeleted();
     void insertNewRow();
     void updateCurrentRow();
+    QString exactly(const QVariant &value) const;
 
     std::shared_ptr<Connection> m_connection;
     QString m_table; // empty when not updatable

@@ -105,8 +105,14 @@ void like(sqlite3_context *context, int argc, sqlite3_value **argv)
 
 int Register(sqlite3 *db)
 {
-    int rc
+    const int rc
         = sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, compareNoCase, nullptr);
+    return rc == SQLITE_OK ? RegisterLike(db) : rc;
+}
+
+int RegisterLike(sqlite3 *db)
+{
+    int rc = SQLITE_OK;
     for (int argc : { 2, 3 }) {
         if (rc == SQLITE_OK) {
             rc = sqlite3_create_function_v2(db, "like", argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC,

@@ -9,5 +9,7 @@ namespace slovenianText {
 
 // Returns SQLITE_OK or the first failing SQLite result code.
 int Register(sqlite3 *db);
+// LIKE alone, for a file whose own indexes keep SQLite's NOCASE.
+int RegisterLike(sqlite3 *db);
 
 } // namespace slovenianText

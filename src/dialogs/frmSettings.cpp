@@ -213,9 +213,7 @@ void frmSettings::cmdNew_Click()
         if (path.isEmpty())
             return;
         if (QFileInfo::exists(path)) {
-            ui::inform(this,
-                u"Datoteka "_s % path
-                    % u" že obstaja. Nova zbirka podatkov potrebuje ime, ki ga še ni."_s);
+            ui::inform(this, u"Datoteka s tem imenom že obstaja. Izberite drugo ime."_s);
             return;
         }
         {
@@ -224,7 +222,7 @@ void frmSettings::cmdNew_Click()
         }
         box->setText(path);
         if (ui::ask(
-                this, u"Ali želite novo zbirko podatkov napolniti z zgledno kuharsko knjigo?"_s)) {
+                this, u"Ali želite novo zbirko podatkov napolniti z vzorčno kuharsko knjigo?"_s)) {
             ui::WindowWaitPointer wait(this);
             schema::FillSampleCookbook(path);
         }

@@ -37,6 +37,19 @@ const QHash<char32_t, char> &Windows1250Bytes()
     return table;
 }
 
+bool IsLineSpace(char32_t c)
+{
+    return c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// Control characters have no business in a page: a NUL cuts the text short for some readers, and
+// a reference to one of 0x80 to 0x9F would be shown as a Windows-1252 letter. They are written as
+// the replacement character, as a browser shows a NUL.
+bool IsControl(char32_t c)
+{
+    return (c < 0x20 && !IsLineSpace(c)) || (c >= 0x7F && c <= 0x9F);
+}
+
 [[noreturn]] void ThrowNotWritten(const QString &path, const QString &reason)
 {
     throw AppError::fromProgram(
@@ -54,7 +67,8 @@ QByteArray EncodeWindows1250(const QString &page)
     const char16_t *const end = next + page.size();
     while (next != end) {
         // A page is nearly all ASCII: copy each run of it in one step.
-        const char16_t *const run = std::find_if(next, end, [](char16_t c) { return c >= 0x80; });
+        const char16_t *const run = std::find_if(
+            next, end, [](char16_t c) { return c >= 0x7F || (c < 0x20 && !IsLineSpace(c)); });
         if (run != next) {
             const qsizetype at = encoded.size();
             encoded.resize(at + (run - next));
@@ -66,7 +80,9 @@ QByteArray EncodeWindows1250(const QString &page)
         char32_t codePoint = *next++;
         if (QChar::isHighSurrogate(codePoint) && next != end && QChar::isLowSurrogate(*next))
             codePoint = QChar::surrogateToUcs4(char16_t(codePoint), *next++);
-        if (const auto found = bytes.constFind(codePoint); found != bytes.cend()) {
+        if (IsControl(codePoint)) {
+            encoded += "&#65533;";
+        } else if (const auto found = bytes.constFind(codePoint); found != bytes.cend()) {
             encoded += *found;
         } else {
             encoded += "&#";

@@ -77,7 +77,7 @@ void AppendInstructions(QString &page, const QVariant &value)
     if (trimmed.isEmpty())
         return;
     page += u"<h3>Potek dela:</h3>";
-    page += trimmed.toString().toHtmlEscaped().replace(u"\r\n"_s, u"<br>"_s);
+    page += EscapeHtml(trimmed.toString()).replace(u"\r\n"_s, u"<br>"_s);
 }
 
 void AppendIngredientLines(QString &page, qint64 sectionID)
@@ -89,7 +89,8 @@ void AppendIngredientLines(QString &page, qint64 sectionID)
         u"JOIN [Unit] ON [SectionIngredient].unitID = [Unit].unitID WHERE sectionID = "_s
         + QString::number(sectionID));
     for (; !rs.isEOF(); rs.moveNext()) {
-        page += modDatabase::NullToStr(rs.field(u"amount"_s));
+        // A number column of an SQLite file may still hold text.
+        AppendEscaped(page, rs.field(u"amount"_s));
         page += u' ';
         AppendEscaped(page, rs.field(u"unitName"_s));
         page += u' ';
@@ -128,7 +129,7 @@ void AppendRecipeTable(QString &page, qint64 typeID)
         page += u"<tr><td>";
         AppendEscaped(page, rs.field(u"title"_s));
         page += u"</td><td align=\"right\">";
-        page += modDatabase::NullToStr(rs.field(u"recipeID"_s));
+        AppendEscaped(page, rs.field(u"recipeID"_s));
         page += u"</td></tr>";
     }
     page += u"</table>";

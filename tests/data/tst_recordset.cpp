@@ -255,15 +255,28 @@ void tst_Recordset::updateReportsRowChangedByAnotherConnection_data()
 {
     QTest::addColumn<QString>("column");
     QTest::addColumn<QVariant>("original");
-    QTest::newRow("text column") << QStringLiteral("name") << QVariant(QStringLiteral("Juhe"));
-    QTest::newRow("column that was NULL") << QStringLiteral("description") << QVariant();
+    QTest::addColumn<QString>("theirs");
+    QTest::newRow("text column") << QStringLiteral("name") << QVariant(QStringLiteral("Juhe"))
+                                 << QStringLiteral("Juhe tujca");
+    QTest::newRow("column that was NULL")
+        << QStringLiteral("description") << QVariant() << QStringLiteral("Juhe tujca");
+    // The name column ignores case when it sorts and filters; the check must not.
+    QTest::newRow("letter case only")
+        << QStringLiteral("name") << QVariant(QStringLiteral("Juhe")) << QStringLiteral("JUHE");
+    QTest::newRow("Slovenian letter case only")
+        << QStringLiteral("name") << QVariant(QStringLiteral("čaji")) << QStringLiteral("Čaji");
+    QTest::newRow("description, letter case only")
+        << QStringLiteral("description") << QVariant(QStringLiteral("Vse juhe"))
+        << QStringLiteral("Vse Juhe");
 }
 
 void tst_Recordset::updateReportsRowChangedByAnotherConnection()
 {
     QFETCH(QString, column);
     QFETCH(QVariant, original);
-    const int id = insertGroup(QStringLiteral("Juhe"), original);
+    QFETCH(QString, theirs);
+    const int id = column == QStringLiteral("name") ? insertGroup(original.toString())
+                                                    : insertGroup(QStringLiteral("Juhe"), original);
     Recordset mine
         = GetRecordset(QStringLiteral("SELECT * FROM [Group] WHERE groupID = ?"), { id });
 
@@ -273,7 +286,7 @@ void tst_Recordset::updateReportsRowChangedByAnotherConnection()
         QSqlQuery query(other->database());
         QVERIFY(query.prepare(
             QStringLiteral("UPDATE [Group] SET %1 = ? WHERE groupID = ?").arg(column)));
-        query.addBindValue(QStringLiteral("Juhe tujca"));
+        query.addBindValue(theirs);
         query.addBindValue(id);
         QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
     }
@@ -284,10 +297,9 @@ void tst_Recordset::updateReportsRowChangedByAnotherConnection()
         QFAIL("a row changed by another connection was overwritten");
     } catch (const AppError &e) {
         QCOMPARE(
-            e.description(), QStringLiteral("Zapisa je medtem spremenil ali izbrisal nekdo drug."));
+            e.description(), QStringLiteral("Zapis je medtem spremenil ali izbrisal nekdo drug."));
     }
-    QCOMPARE(Column(QStringLiteral("SELECT %1 FROM [Group]").arg(column)),
-        QStringList { QStringLiteral("Juhe tujca") });
+    QCOMPARE(Column(QStringLiteral("SELECT %1 FROM [Group]").arg(column)), QStringList { theirs });
 }
 
 void tst_Recordset::deleteOfRowDeletedByAnotherConnectionIsReported()

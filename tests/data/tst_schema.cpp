@@ -23,6 +23,37 @@ QString sqliteShell(const QString &path, const QString &sql)
     return QString::fromUtf8(shell.readAllStandardOutput());
 }
 
+const QByteArray kStrangersFile("moji recepti");
+
+// Puts a thing of the kind at path: "file" (kStrangersFile), "database", "directory", "link"
+// (dangling, to nikamor.mdb) or, for "missing", nothing.
+void Plant(const QString &path, const QString &kind)
+{
+    if (kind == u"file") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kStrangersFile);
+    } else if (kind == u"database") {
+        schema::CreateDatabaseFile(path);
+    } else if (kind == u"directory") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == u"link") {
+        QVERIFY(QFile::link(QStringLiteral("nikamor.mdb"), path));
+    }
+}
+
+QStringList Entries(const QString &folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+}
+
+QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class tst_Schema : public QObject
@@ -39,6 +70,8 @@ private slots:
     void refusesWhatExists_data();
     void refusesWhatExists();
     void failureLeavesNoFile();
+    void sampleIsWrittenOnlyIntoACookbook_data();
+    void sampleIsWrittenOnlyIntoACookbook();
     void schemaTextsAreBuiltIn();
 
 private:
@@ -125,21 +158,8 @@ void tst_Schema::refusesWhatExists()
 {
     QFETCH(QString, kind);
     const QString path = QDir(m_folders->workDir()).filePath(QStringLiteral("Jedilko.mdb"));
-    const QByteArray contents("moji recepti");
-    if (kind == u"file") {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(contents);
-    } else if (kind == u"database") {
-        schema::CreateDatabaseFile(path);
-    } else if (kind == u"directory") {
-        QVERIFY(QDir().mkpath(path));
-    } else {
-        QVERIFY(QFile::link(QStringLiteral("nikamor.mdb"), path));
-    }
-    const QStringList before
-        = QDir(m_folders->workDir())
-              .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    Plant(path, kind);
+    const QStringList before = Entries(m_folders->workDir());
     try {
         schema::CreateDatabaseFile(path);
         QFAIL("an existing path was overwritten");
@@ -147,14 +167,9 @@ void tst_Schema::refusesWhatExists()
         QCOMPARE(e.source(), QStringLiteral("schema:CreateDatabaseFile"));
         QVERIFY2(e.description().contains(path), qPrintable(e.description()));
     }
-    QCOMPARE(QDir(m_folders->workDir())
-                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
-        before);
-    if (kind == u"file") {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), contents);
-    }
+    QCOMPARE(Entries(m_folders->workDir()), before);
+    if (kind == u"file")
+        QCOMPARE(Contents(path), kStrangersFile);
     QVERIFY(!QFileInfo::exists(QDir(m_folders->workDir()).filePath(QStringLiteral("nikamor.mdb"))));
 }
 
@@ -165,6 +180,32 @@ void tst_Schema::failureLeavesNoFile()
     QVERIFY(!QFileInfo::exists(path));
     QVERIFY(
         QDir(m_folders->workDir()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void tst_Schema::sampleIsWrittenOnlyIntoACookbook_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing file") << QStringLiteral("missing");
+    QTest::newRow("file that is no database") << QStringLiteral("file");
+    QTest::newRow("directory") << QStringLiteral("directory");
+}
+
+// The sample never makes a database of its own, and never writes into what is not one.
+void tst_Schema::sampleIsWrittenOnlyIntoACookbook()
+{
+    QFETCH(QString, kind);
+    const QString path = QDir(m_folders->workDir()).filePath(QStringLiteral("Jedilko.mdb"));
+    Plant(path, kind);
+    const QStringList before = Entries(m_folders->workDir());
+    try {
+        schema::FillSampleCookbook(path);
+        QFAIL("the sample was written into what is not a cookbook");
+    } catch (const AppError &e) {
+        QCOMPARE(e.source(), QStringLiteral("schema:FillSampleCookbook"));
+    }
+    QCOMPARE(Entries(m_folders->workDir()), before);
+    if (kind == u"file")
+        QCOMPARE(Contents(path), kStrangersFile);
 }
 
 void tst_Schema::schemaTextsAreBuiltIn()

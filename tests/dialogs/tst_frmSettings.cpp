@@ -30,7 +30,7 @@ namespace {
 
 const QString kNotConnected = u"Povezava z zbirko podatkov ni bila vzpostavljena.\r\n\r\n"_s;
 const QString kFillQuestion
-    = u"Ali želite novo zbirko podatkov napolniti z zgledno kuharsko knjigo?"_s;
+    = u"Ali želite novo zbirko podatkov napolniti z vzorčno kuharsko knjigo?"_s;
 
 template <typename T> T *control(const QWidget &form, const QString &name)
 {
@@ -602,8 +602,7 @@ void tst_frmSettings::newDatabaseRefusesExistingFile()
             fd->selectFile(path);
         return int(QDialog::Accepted);
     });
-    script.expectMessage(
-        u"Datoteka "_s % path % u" že obstaja. Nova zbirka podatkov potrebuje ime, ki ga še ni."_s);
+    script.expectMessage(u"Datoteka s tem imenom že obstaja. Izberite drugo ime."_s);
     frmSettings dlg;
     button(dlg, u"cmdNew"_s)->click();
 

@@ -1,9 +1,9 @@
-#include "support/Cookbook.h"
 #include "core/Errors.h"
 #include "core/Settings.h"
 #include "data/modDatabase.h"
 #include "display/PageFile.h"
 #include "display/modDisplay.h"
+#include "support/Cookbook.h"
 #include "support/TestFolders.h"
 
 #include <QDir>
@@ -73,6 +73,9 @@ private slots:
     void section();
     void sections_follow_place_and_keep_their_own_lines();
     void ingredient_line_escapes_names_and_writes_amount_in_decimal();
+    void amount_is_written_as_text_data();
+    void amount_is_written_as_text();
+    void control_characters_never_reach_the_page_file_raw();
     void nulls_write_nothing_data();
     void nulls_write_nothing();
     void type_page_data();
@@ -293,6 +296,59 @@ void DisplayTest::ingredient_line_escapes_names_and_writes_amount_in_decimal()
         Head(u"6 - T"_s, false)
             + u"G - S<br>Recept št. 6<br>Vir: V<h1>T</h1><h3>Sestavine:</h3>"
               u"1000 &lt;ml&gt; mleko &amp; &quot;voda&quot;<br>0 g sol<br></body></html>"_s);
+}
+
+void DisplayTest::amount_is_written_as_text_data()
+{
+    QTest::addColumn<QVariant>("amount");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("markup stored in the number column")
+        << QVariant(u"<img src=\"file:///etc/passwd\">"_s)
+        << u"&lt;img src=&quot;file:///etc/passwd&quot;&gt;"_s;
+    QTest::newRow("ampersand") << QVariant(u"1 & pol"_s) << u"1 &amp; pol"_s;
+    QTest::newRow("whole number") << QVariant(250) << u"250"_s;
+    QTest::newRow("decimal number") << QVariant(2.5) << u"2.5"_s;
+}
+
+void DisplayTest::amount_is_written_as_text()
+{
+    QFETCH(QVariant, amount);
+    QFETCH(QString, written);
+
+    const qint64 type = m_book->type(m_book->group(u"G"_s), u"S"_s);
+    m_book->recipe(type, m_book->source(u"V"_s), u"T"_s, 7);
+    m_book->line(m_book->section(7, 1, {}, u" "_s), amount, u"g"_s, u"sol"_s);
+
+    QCOMPARE(modDisplay::RecipePage(7),
+        Head(u"7 - T"_s, false) + u"G - S<br>Recept št. 7<br>Vir: V<h1>T</h1><h3>Sestavine:</h3>"_s
+            + written + u" g sol<br></body></html>"_s);
+}
+
+void DisplayTest::control_characters_never_reach_the_page_file_raw()
+{
+    const qint64 type = m_book->type(m_book->group(u"Jedi"_s), u"Čaji\x1b"_s);
+    m_book->recipe(type, m_book->source(u"V"_s), u"Ča\0j\x01"_s, 9);
+    const qint64 section = m_book->section(9, 1, {}, u"Vre\x7f\tna\r\nognju\u0085\n."_s);
+    m_book->line(section, 1, u"\x0c"_s, u"čaj"_s);
+
+    modDisplay::DisplayRecipe(9);
+
+    const QByteArray bytes = ReadFile(pagePath());
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        QVERIFY2(code >= 0x20 || code == '\t' || code == '\r' || code == '\n',
+            qPrintable(u"raw control character %1 in the page"_s.arg(code)));
+    }
+    QVERIFY(bytes.contains("<title>9 - \xc8"
+                           "a&#65533;j&#65533;</title>"));
+    QVERIFY(bytes.contains("Jedi - \xc8"
+                           "aji&#65533;<br>"));
+    QVERIFY(bytes.contains("<h1>\xc8"
+                           "a&#65533;j&#65533;</h1>"));
+    QVERIFY(bytes.contains("1 &#65533; \xe8"
+                           "aj<br>"));
+    QVERIFY(bytes.contains("<h3>Potek dela:</h3>Vre&#65533;\tna<br>ognju&#65533;\n.</body>"));
 }
 
 void DisplayTest::nulls_write_nothing_data()
@@ -612,6 +668,11 @@ void DisplayTest::encode_windows1250_data()
     QTest::newRow("surrogate pair is one code point") << u"a😀b"_s << QByteArray("a&#128512;b");
     QTest::newRow("byte order mark kept as a reference") << u"\uFEFFx"_s << QByteArray("&#65279;x");
     QTest::newRow("lone surrogate") << QString(QChar(0xD83D)) << QByteArray("&#55357;");
+    QTest::newRow("NUL") << u"a\0b"_s << QByteArray("a&#65533;b");
+    QTest::newRow("controls other than tab, CR and LF")
+        << u"\x01\x0b\x0c\x1b\x1f\x7f"_s << QByteArray("&#65533;").repeated(6);
+    // A reference to 0x80 would be read as the Windows-1252 euro sign.
+    QTest::newRow("C1 controls") << u"\u0080\u0085\u009f"_s << QByteArray("&#65533;").repeated(3);
 }
 
 void DisplayTest::encode_windows1250()

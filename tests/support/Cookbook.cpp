@@ -11,20 +11,47 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+void Execute(QSqlQuery &query, const QString &sql)
+{
+    if (!query.exec(sql))
+        qFatal("Cookbook: %s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+}
+
+// A fixture needs no durability: without a journal on disk and without syncs, every row is still
+// committed at once, where the program under test reads it.
 QSqlDatabase OpenFixtureConnection(const QString &connectionName, const QString &path)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connectionName);
     db.setDatabaseName(path);
     if (!db.open())
         qFatal("Cookbook: cannot open %s: %s", qPrintable(path), qPrintable(db.lastError().text()));
+    QSqlQuery query(db);
+    Execute(query, u"PRAGMA journal_mode = MEMORY"_s);
+    Execute(query, u"PRAGMA synchronous = OFF"_s);
     return db;
 }
 
-void Execute(QSqlQuery &query, const QString &sql)
+// The rows of one fixture call are written whole, in one transaction.
+class Batch
 {
-    if (!query.exec(sql))
-        qFatal("Cookbook: %s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-}
+public:
+    explicit Batch(const QString &connectionName)
+        : m_db(QSqlDatabase::database(connectionName))
+    {
+        if (!m_db.transaction())
+            qFatal("Cookbook: %s", qPrintable(m_db.lastError().text()));
+    }
+    ~Batch()
+    {
+        if (!m_db.commit())
+            qFatal("Cookbook: %s", qPrintable(m_db.lastError().text()));
+    }
+    Batch(const Batch &) = delete;
+    Batch &operator=(const Batch &) = delete;
+
+private:
+    QSqlDatabase m_db;
+};
 
 } // namespace
 
@@ -45,6 +72,7 @@ void Cookbook::CreateWithoutNotNull(const QString &path)
     const QString connectionName = QUuid::createUuid().toString();
     {
         QSqlDatabase db = OpenFixtureConnection(connectionName, path);
+        Batch batch(connectionName);
         QSqlQuery query(db);
         const QStringList statements
             = schema::SqliteSchema().remove(u" NOT NULL"_s).split(u';', Qt::SkipEmptyParts);
@@ -57,8 +85,8 @@ void Cookbook::CreateWithoutNotNull(const QString &path)
             if (!sql.trimmed().isEmpty())
                 Execute(query, sql);
         }
-        db.close();
     }
+    QSqlDatabase::database(connectionName, false).close();
     QSqlDatabase::removeDatabase(connectionName);
 }
 
@@ -107,6 +135,7 @@ qint64 Cookbook::recipe(qint64 typeID, qint64 sourceID, const QVariant &title, q
 qint64 Cookbook::section(
     qint64 recipeID, int place, const QVariant &title, const QVariant &instructions)
 {
+    Batch batch(m_connectionName);
     const qint64 sectionID
         = insert(u"Section"_s, { u"title"_s, u"instructions"_s }, { title, instructions });
     insert(u"RecipeSection"_s, { u"recipeID"_s, u"sectionID"_s, u"place"_s },
@@ -117,6 +146,7 @@ qint64 Cookbook::section(
 void Cookbook::line(
     qint64 sectionID, const QVariant &amount, const QVariant &unit, const QVariant &ingredient)
 {
+    Batch batch(m_connectionName);
     const qint64 unitID = insert(u"Unit"_s, { u"name"_s }, { unit });
     const qint64 ingredientID = insert(u"Ingredient"_s, { u"name"_s }, { ingredient });
     insert(u"SectionIngredient"_s, { u"sectionID"_s, u"ingredientID"_s, u"unitID"_s, u"amount"_s },

@@ -3,8 +3,10 @@
 #include <QString>
 #include <QVariant>
 
-// Fixture rows written straight into a database file on a connection of the test's own. That
-// connection leaves foreign keys off, so a test can leave a reference dangling on purpose.
+// Fixture rows written straight into a database file on a connection of the test's own, as a
+// plain SQLite tool writes them: SQLite's own NOCASE, foreign keys off (so a test can leave a
+// reference dangling on purpose), and no syncs. Each call's rows are committed before it returns,
+// so the program under test reads them at once.
 class Cookbook
 {
 public:
