@@ -1,7 +1,9 @@
 #include "FileBytes.h"
 #include "core/Errors.h"
 #include "core/Folders.h"
+#include "core/LogError.h"
 #include "core/Settings.h"
+#include "core/Version.h"
 #include "core/modRegistry.h"
 #include "support/TestFolders.h"
 
@@ -42,6 +44,7 @@ private slots:
     void storedSettingsReadBack();
     void storedInOrderWithThePasswordProtected();
     void unprotectablePasswordStoresNothing();
+    void unopenablePasswordReadsAsEmpty();
     void storedValuesOfAnotherKind_data();
     void storedValuesOfAnotherKind();
 
@@ -127,6 +130,35 @@ void tst_settings::unprotectablePasswordStoresNothing()
     }
     QVERIFY(failed);
     QVERIFY(!QFile::exists(modRegistry::HiveFilePath(true)));
+}
+
+void tst_settings::unopenablePasswordReadsAsEmpty()
+{
+    const Settings stored = SampleSettings();
+    StoreSettings(stored);
+    const QString key = folders::DataFolder() + u"/secret.key"_s;
+    QVERIFY(QFile::remove(key));
+
+    const Settings read = ReadSettings();
+    QCOMPARE(read.Password, QString());
+    QCOMPARE(read.ServerName, stored.ServerName);
+    QCOMPARE(read.DatabaseName, stored.DatabaseName);
+    QCOMPARE(read.Username, stored.Username);
+    QCOMPARE(read.DatabaseType, stored.DatabaseType);
+
+    const QString message = u"modGeneral:ReadSettings->protect:Unprotect->"_s
+        + QString::fromUtf8(version::kTitle) + u"->Ključa za zaščito gesla ni mogoče brati: "_s
+        + key;
+    const QByteArray log = ReadAll(m_folders->workDir() + u"/errors.log"_s);
+    QVERIFY2(log.endsWith(QByteArray("\r\n\r\n" + message.toUtf8() + "\r\n\r\n")), log.constData());
+    QCOMPARE(log.size(), FormatLogEntry(message, QDateTime::currentDateTime()).size());
+
+    // Typed again in the settings dialog, the password is protected once under a new key.
+    Settings retyped = read;
+    retyped.Password = u"novo geslo"_s;
+    StoreSettings(retyped);
+    QCOMPARE(ReadSettings().Password, u"novo geslo"_s);
+    QCOMPARE(ReadAll(m_folders->workDir() + u"/errors.log"_s), log);
 }
 
 void tst_settings::storedValuesOfAnotherKind_data()
