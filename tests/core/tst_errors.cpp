@@ -2,6 +2,7 @@
 #include "core/Errors.h"
 #include "core/LogError.h"
 #include "core/Version.h"
+#include "support/RootObeysPermissions.h"
 #include "support/TestFolders.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -198,14 +198,14 @@ void tst_errors::unwritableLogLosesTheEntry()
     if (folder) {
         QVERIFY(QDir().mkdir(path));
     } else {
-        if (geteuid() == 0)
-            QSKIP("root writes to read-only files");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("staro\r\n");
         file.close();
         QVERIFY(file.setPermissions(QFileDevice::ReadOwner));
     }
+    const RootObeysPermissions permissions;
+    QVERIFY(permissions.inForce());
     LogError(u"izgubljeno"_s);
     QCOMPARE(QFileInfo(path).isDir(), folder);
     if (!folder)
