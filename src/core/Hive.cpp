@@ -25,18 +25,36 @@ constexpr Escape kEscapes[] = {
     { u'\n', u'n' },
 };
 
-QString Quoted(const QString &text)
+const Escape *EscapeOfCharacter(char16_t character)
 {
-    QString quoted = QStringLiteral("\"");
-    for (const QChar c : text) {
-        const auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
-            [&](const Escape &candidate) { return candidate.character == c.unicode(); });
-        if (escape != std::end(kEscapes))
-            quoted += u'\\' + QChar(escape->letter);
-        else
-            quoted += c;
+    const auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+        [&](const Escape &candidate) { return candidate.character == character; });
+    return escape == std::end(kEscapes) ? nullptr : escape;
+}
+
+const Escape *EscapeOfLetter(char16_t letter)
+{
+    const auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+        [&](const Escape &candidate) { return candidate.letter == letter; });
+    return escape == std::end(kEscapes) ? nullptr : escape;
+}
+
+// Runs of plain characters are copied whole: a large file is mostly plain text.
+void AppendQuoted(QString &out, QStringView text)
+{
+    out += u'"';
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const Escape *escape = EscapeOfCharacter(text[i].unicode());
+        if (!escape)
+            continue;
+        out += text.sliced(done, i - done);
+        out += u'\\';
+        out += QChar(escape->letter);
+        done = i + 1;
     }
-    return quoted + u'"';
+    out += text.sliced(done);
+    out += u'"';
 }
 
 // Reads a quoted text that starts at pos; leaves pos after its closing quote.
@@ -45,23 +63,23 @@ std::optional<QString> ReadQuoted(QStringView line, qsizetype &pos)
     if (pos >= line.size() || line[pos] != u'"')
         return std::nullopt;
     QString text;
-    for (++pos; pos < line.size(); ++pos) {
+    qsizetype done = ++pos;
+    for (; pos < line.size(); ++pos) {
         const QChar c = line[pos];
+        if (c != u'"' && c != u'\\')
+            continue;
+        text += line.sliced(done, pos - done);
         if (c == u'"') {
             ++pos;
             return text;
         }
-        if (c != u'\\') {
-            text += c;
-            continue;
-        }
         if (++pos == line.size())
             return std::nullopt;
-        const auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
-            [&](const Escape &candidate) { return candidate.letter == line[pos].unicode(); });
-        if (escape == std::end(kEscapes))
+        const Escape *escape = EscapeOfLetter(line[pos].unicode());
+        if (!escape)
             return std::nullopt;
         text += QChar(escape->character);
+        done = pos + 1;
     }
     return std::nullopt;
 }
@@ -155,20 +173,31 @@ QStringView WithoutCarriageReturn(QStringView line)
     return line.endsWith(u'\r') ? line.chopped(1) : line;
 }
 
-QString Folded(const QString &name)
-{
-    return name.toCaseFolded();
-}
-
 } // namespace
+
+size_t qHash(const HiveName &name, size_t seed) noexcept
+{
+    // FNV-1a over the case-folded code points, the folding that QString::compare uses.
+    size_t hash = seed ^ 0xcbf29ce484222325U;
+    const QStringView text = name.text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t point = text[i].unicode();
+        if (QChar::isHighSurrogate(point) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            point = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+            ++i;
+        }
+        hash = (hash ^ QChar::toCaseFolded(point)) * 0x100000001b3U;
+    }
+    return hash;
+}
 
 const HiveValue *Hive::find(const QString &keyPath, const QString &valueName) const
 {
-    const auto key = m_byPath.constFind(Folded(keyPath));
+    const auto key = m_byPath.constFind(HiveName { keyPath });
     if (key == m_byPath.cend())
         return nullptr;
     const Key &found = m_keys.at(*key);
-    const auto entry = found.byName.constFind(Folded(valueName));
+    const auto entry = found.byName.constFind(HiveName { valueName });
     if (entry == found.byName.cend() || found.entries.at(*entry).kept())
         return nullptr;
     return &found.entries.at(*entry).value;
@@ -176,10 +205,10 @@ const HiveValue *Hive::find(const QString &keyPath, const QString &valueName) co
 
 Hive::Key &Hive::keyFor(const QString &path)
 {
-    const QString folded = Folded(path);
-    if (const auto existing = m_byPath.constFind(folded); existing != m_byPath.cend())
+    const HiveName name { path };
+    if (const auto existing = m_byPath.constFind(name); existing != m_byPath.cend())
         return m_keys[*existing];
-    m_byPath.insert(folded, m_keys.size());
+    m_byPath.insert(name, m_keys.size());
     Key &key = m_keys.emplaceBack();
     key.path = path;
     return key;
@@ -187,19 +216,21 @@ Hive::Key &Hive::keyFor(const QString &path)
 
 Hive::Entry *Hive::entryFor(Key &key, const QString &name)
 {
-    const auto existing = key.byName.constFind(Folded(name));
+    const auto existing = key.byName.constFind(HiveName { name });
     return existing == key.byName.cend() ? nullptr : &key.entries[*existing];
 }
 
 // A later value of the same name takes the place of the earlier one, as a registry import does.
 void Hive::append(Key &key, Entry entry)
 {
-    if (Entry *same = entryFor(key, entry.value.name)) {
-        same->value.data = std::move(entry.value.data);
-        same->keptLines = std::move(entry.keptLines);
+    const HiveName name { entry.value.name };
+    if (const auto existing = key.byName.constFind(name); existing != key.byName.cend()) {
+        Entry &same = key.entries[*existing];
+        same.value.data = std::move(entry.value.data);
+        same.keptLines = std::move(entry.keptLines);
         return;
     }
-    key.byName.insert(Folded(entry.value.name), key.entries.size());
+    key.byName.insert(name, key.entries.size());
     key.entries.append(std::move(entry));
 }
 
@@ -284,9 +315,10 @@ QByteArray Hive::format() const
                     text += line + u'\n';
                 continue;
             }
-            text += Quoted(entry.value.name) + u'=';
+            AppendQuoted(text, entry.value.name);
+            text += u'=';
             if (const QString *string = std::get_if<QString>(&entry.value.data))
-                text += Quoted(*string);
+                AppendQuoted(text, *string);
             else
                 text += QStringLiteral("dword:%1")
                             .arg(static_cast<quint32>(std::get<qint32>(entry.value.data)), 8, 16,

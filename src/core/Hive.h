@@ -19,6 +19,18 @@ struct HiveValue
     HiveData data;
 };
 
+// A key path or value name as the store matches it: without regard to letter case. Hashed as it
+// stands, without a folded copy, since a large file holds many of them.
+struct HiveName
+{
+    QString text;
+    bool operator==(const HiveName &other) const
+    {
+        return text.compare(other.text, Qt::CaseInsensitive) == 0;
+    }
+};
+size_t qHash(const HiveName &name, size_t seed = 0) noexcept;
+
 class Hive
 {
 public:
@@ -49,7 +61,7 @@ private:
     {
         QString path;
         QList<Entry> entries;
-        QHash<QString, qsizetype> byName;
+        QHash<HiveName, qsizetype> byName;
     };
 
     Key &keyFor(const QString &path);
@@ -58,5 +70,5 @@ private:
 
     QStringList m_leadingLines;
     QList<Key> m_keys;
-    QHash<QString, qsizetype> m_byPath;
+    QHash<HiveName, qsizetype> m_byPath;
 };

@@ -138,6 +138,9 @@ void tst_registry::readString_data()
     QTest::newRow("Slovenian name in another case") << MachineHive("\"\xc4\x8c"
                                                                    "ebula\"=\"x\"")
                                                     << kKey << u"čEBULA"_s << u"x"_s;
+    QTest::newRow("name beyond the first plane in another case")
+        << MachineHive("\"\xf0\x90\x90\x80\"=\"x\"") << kKey << QString::fromUcs4(U"\U00010428", 1)
+        << u"x"_s;
     QTest::newRow("missing value") << MachineHive(R"("A"="x")") << kKey << u"B"_s << kDefault;
     QTest::newRow("missing key") << MachineHive(R"("A"="x")") << u"Software\\Drugo"_s << u"A"_s
                                  << kDefault;
