@@ -195,6 +195,7 @@ void tst_errors::unwritableLogLosesTheEntry()
 {
     QFETCH(bool, folder);
     const QString path = QDir(m_folders->workDir()).filePath(u"errors.log"_s);
+    std::optional<RootObeysPermissions> permissions;
     if (folder) {
         QVERIFY(QDir().mkdir(path));
     } else {
@@ -203,9 +204,8 @@ void tst_errors::unwritableLogLosesTheEntry()
         file.write("staro\r\n");
         file.close();
         QVERIFY(file.setPermissions(QFileDevice::ReadOwner));
+        QVERIFY(permissions.emplace().inForce());
     }
-    const RootObeysPermissions permissions;
-    QVERIFY(permissions.inForce());
     LogError(u"izgubljeno"_s);
     QCOMPARE(QFileInfo(path).isDir(), folder);
     if (!folder)
