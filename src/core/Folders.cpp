@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace folders {
 
@@ -14,6 +17,41 @@ QString ProgramFolderIn(QStandardPaths::StandardLocation location)
     const QString path = QStandardPaths::writableLocation(location) + QStringLiteral("/jedilko");
     QDir().mkpath(path);
     return path;
+}
+
+constexpr mode_t kPrivate = S_IRWXU;
+
+// The page file goes here, so the folder must be the user's own and closed to everyone else.
+bool IsPrivateFolder(const struct stat &info)
+{
+    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
+        && (info.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) == kPrivate;
+}
+
+bool IsPrivateRuntimeFolder(const QString &path)
+{
+    struct stat info
+    {
+    };
+    return QDir::isAbsolutePath(path) && ::stat(QFile::encodeName(path).constData(), &info) == 0
+        && IsPrivateFolder(info);
+}
+
+// The fallback in the user's cache folder, made private again when something widened it.
+QString PrivateCacheFolder()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    QDir().mkpath(cache);
+    const QString folder = cache + QStringLiteral("/jedilko");
+    const QByteArray encoded = QFile::encodeName(folder);
+    ::mkdir(encoded.constData(), kPrivate);
+    struct stat info
+    {
+    };
+    if (::lstat(encoded.constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::geteuid() && !IsPrivateFolder(info))
+        ::chmod(encoded.constData(), kPrivate);
+    return folder;
 }
 
 } // namespace
@@ -31,17 +69,9 @@ QString DataFolder()
 QString TemporaryFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (QDir::isAbsolutePath(runtime)) {
-        const QFileInfo info(runtime);
-        if (info.isDir() && info.isWritable())
-            return QDir::cleanPath(runtime);
-    }
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    QDir().mkpath(cache);
-    // Made private from the start: the page file must not be readable or replaceable by others.
-    QDir(cache).mkdir(QStringLiteral("jedilko"),
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return cache + QStringLiteral("/jedilko");
+    if (IsPrivateRuntimeFolder(runtime))
+        return QDir::cleanPath(runtime);
+    return PrivateCacheFolder();
 }
 
 QString DefaultInstallFolder()

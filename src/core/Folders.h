@@ -11,8 +11,8 @@ QString ConfigFolder();
 // $XDG_DATA_HOME/jedilko (default ~/.local/share/jedilko); created when missing.
 QString DataFolder();
 
-// The user's private temporary folder: $XDG_RUNTIME_DIR, else a jedilko folder in the user's
-// cache folder, created 0700. Never the shared /tmp.
+// The user's private temporary folder: $XDG_RUNTIME_DIR when it is the user's own and 0700,
+// else a jedilko folder in the user's cache folder, kept at 0700. Never a shared folder.
 QString TemporaryFolder();
 
 // The program's data folder found from the executable: <prefix>/share/jedilko when installed,

@@ -7,11 +7,8 @@ namespace {
 
 constexpr QStringView kHeader = u"REGEDIT4";
 constexpr QStringView kDwordPrefix = u"dword:";
-
-bool SameName(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+constexpr QStringView kHexType = u"hex";
+constexpr QStringView kHexTypeOpen = u"hex(";
 
 // Each character that a quoted text cannot hold as it is, with the letter of its escape.
 struct Escape
@@ -28,18 +25,36 @@ constexpr Escape kEscapes[] = {
     { u'\n', u'n' },
 };
 
-QString Quoted(const QString &text)
+const Escape *EscapeOfCharacter(char16_t character)
 {
-    QString quoted = QStringLiteral("\"");
-    for (const QChar c : text) {
-        const auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
-            [&](const Escape &candidate) { return candidate.character == c.unicode(); });
-        if (escape != std::end(kEscapes))
-            quoted += u'\\' + QChar(escape->letter);
-        else
-            quoted += c;
+    const auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+        [&](const Escape &candidate) { return candidate.character == character; });
+    return escape == std::end(kEscapes) ? nullptr : escape;
+}
+
+const Escape *EscapeOfLetter(char16_t letter)
+{
+    const auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+        [&](const Escape &candidate) { return candidate.letter == letter; });
+    return escape == std::end(kEscapes) ? nullptr : escape;
+}
+
+// Runs of plain characters are copied whole: a large file is mostly plain text.
+void AppendQuoted(QString &out, QStringView text)
+{
+    out += u'"';
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const Escape *escape = EscapeOfCharacter(text[i].unicode());
+        if (!escape)
+            continue;
+        out += text.sliced(done, i - done);
+        out += u'\\';
+        out += QChar(escape->letter);
+        done = i + 1;
     }
-    return quoted + u'"';
+    out += text.sliced(done);
+    out += u'"';
 }
 
 // Reads a quoted text that starts at pos; leaves pos after its closing quote.
@@ -48,23 +63,23 @@ std::optional<QString> ReadQuoted(QStringView line, qsizetype &pos)
     if (pos >= line.size() || line[pos] != u'"')
         return std::nullopt;
     QString text;
-    for (++pos; pos < line.size(); ++pos) {
+    qsizetype done = ++pos;
+    for (; pos < line.size(); ++pos) {
         const QChar c = line[pos];
+        if (c != u'"' && c != u'\\')
+            continue;
+        text += line.sliced(done, pos - done);
         if (c == u'"') {
             ++pos;
             return text;
         }
-        if (c != u'\\') {
-            text += c;
-            continue;
-        }
         if (++pos == line.size())
             return std::nullopt;
-        const auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
-            [&](const Escape &candidate) { return candidate.letter == line[pos].unicode(); });
-        if (escape == std::end(kEscapes))
+        const Escape *escape = EscapeOfLetter(line[pos].unicode());
+        if (!escape)
             return std::nullopt;
         text += QChar(escape->character);
+        done = pos + 1;
     }
     return std::nullopt;
 }
@@ -80,56 +95,156 @@ std::optional<qint32> ReadDword(QStringView digits)
     return static_cast<qint32>(number);
 }
 
-std::optional<HiveValue> ReadValueLine(QStringView line)
+bool IsHexDigits(QStringView digits)
+{
+    return std::all_of(digits.begin(), digits.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+    });
+}
+
+// A value line of a type the program does not use: hex: or hex(<type>): and its bytes.
+std::optional<QStringView> OtherTypeBytes(QStringView data)
+{
+    const qsizetype colon = data.indexOf(u':');
+    if (colon < 0)
+        return std::nullopt;
+    const QStringView type = data.first(colon);
+    if (type.compare(kHexType, Qt::CaseInsensitive) != 0) {
+        if (!type.startsWith(kHexTypeOpen, Qt::CaseInsensitive) || !type.endsWith(u')'))
+            return std::nullopt;
+        const QStringView number = type.sliced(kHexTypeOpen.size()).chopped(1);
+        if (number.isEmpty() || number.size() > 8 || !IsHexDigits(number))
+            return std::nullopt;
+    }
+    return data.sliced(colon + 1);
+}
+
+// Two hex digits between commas, as many as there are; none is an empty value.
+bool IsByteList(QStringView bytes)
+{
+    bytes = bytes.trimmed();
+    if (bytes.isEmpty())
+        return true;
+    for (QStringView byte : bytes.split(u',')) {
+        byte = byte.trimmed();
+        if (byte.size() != 2 || !IsHexDigits(byte))
+            return false;
+    }
+    return true;
+}
+
+struct ValueLine
+{
+    QString name;
+    // Empty for a value of another type, whose bytes follow.
+    std::optional<HiveData> data;
+    QStringView otherBytes;
+};
+
+std::optional<ValueLine> ReadValueLine(QStringView line)
 {
     qsizetype pos = 0;
     std::optional<QString> name = ReadQuoted(line, pos);
     if (!name || pos >= line.size() || line[pos] != u'=')
         return std::nullopt;
     ++pos;
-    const QStringView data = line.mid(pos);
+    const QStringView data = line.sliced(pos);
     if (data.startsWith(kDwordPrefix, Qt::CaseInsensitive)) {
-        const std::optional<qint32> number = ReadDword(data.mid(kDwordPrefix.size()));
+        const std::optional<qint32> number = ReadDword(data.sliced(kDwordPrefix.size()));
         if (!number)
             return std::nullopt;
-        return HiveValue { *name, *number };
+        return ValueLine { std::move(*name), HiveData(*number), {} };
     }
-    std::optional<QString> text = ReadQuoted(line, pos);
-    if (!text || pos != line.size())
+    if (data.startsWith(u'"')) {
+        std::optional<QString> text = ReadQuoted(line, pos);
+        if (!text || pos != line.size())
+            return std::nullopt;
+        return ValueLine { std::move(*name), HiveData(std::move(*text)), {} };
+    }
+    const std::optional<QStringView> bytes = OtherTypeBytes(data);
+    if (!bytes)
         return std::nullopt;
-    return HiveValue { *name, *text };
+    return ValueLine { std::move(*name), std::nullopt, *bytes };
+}
+
+QStringView WithoutCarriageReturn(QStringView line)
+{
+    return line.endsWith(u'\r') ? line.chopped(1) : line;
 }
 
 } // namespace
 
+size_t qHash(const HiveName &name, size_t seed) noexcept
+{
+    // FNV-1a over the case-folded code points, the folding that QString::compare uses.
+    size_t hash = seed ^ 0xcbf29ce484222325U;
+    const QStringView text = name.text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t point = text[i].unicode();
+        if (QChar::isHighSurrogate(point) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            point = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+            ++i;
+        }
+        hash = (hash ^ QChar::toCaseFolded(point)) * 0x100000001b3U;
+    }
+    return hash;
+}
+
 const HiveValue *Hive::find(const QString &keyPath, const QString &valueName) const
 {
-    for (const HiveKey &key : m_keys) {
-        if (!SameName(key.path, keyPath))
-            continue;
-        for (const HiveValue &value : key.values) {
-            if (SameName(value.name, valueName))
-                return &value;
-        }
+    const auto key = m_byPath.constFind(HiveName { keyPath });
+    if (key == m_byPath.cend())
+        return nullptr;
+    const Key &found = m_keys.at(*key);
+    const auto entry = found.byName.constFind(HiveName { valueName });
+    if (entry == found.byName.cend() || found.entries.at(*entry).kept())
+        return nullptr;
+    return &found.entries.at(*entry).value;
+}
+
+Hive::Key &Hive::keyFor(const QString &path)
+{
+    const HiveName name { path };
+    if (const auto existing = m_byPath.constFind(name); existing != m_byPath.cend())
+        return m_keys[*existing];
+    m_byPath.insert(name, m_keys.size());
+    Key &key = m_keys.emplaceBack();
+    key.path = path;
+    return key;
+}
+
+Hive::Entry *Hive::entryFor(Key &key, const QString &name)
+{
+    const auto existing = key.byName.constFind(HiveName { name });
+    return existing == key.byName.cend() ? nullptr : &key.entries[*existing];
+}
+
+// A later value of the same name takes the place of the earlier one, as a registry import does.
+void Hive::append(Key &key, Entry entry)
+{
+    const HiveName name { entry.value.name };
+    if (const auto existing = key.byName.constFind(name); existing != key.byName.cend()) {
+        Entry &same = key.entries[*existing];
+        same.value.data = std::move(entry.value.data);
+        same.keptLines = std::move(entry.keptLines);
+        return;
     }
-    return nullptr;
+    key.byName.insert(name, key.entries.size());
+    key.entries.append(std::move(entry));
 }
 
 bool Hive::set(const QString &keyPath, const QString &valueName, const HiveData &data)
 {
-    auto key = std::find_if(m_keys.begin(), m_keys.end(),
-        [&](const HiveKey &candidate) { return SameName(candidate.path, keyPath); });
-    if (key == m_keys.end())
-        key = m_keys.insert(m_keys.end(), HiveKey { keyPath, {} });
-    for (HiveValue &value : key->values) {
-        if (!SameName(value.name, valueName))
-            continue;
-        if (value.data == data)
+    Key &key = keyFor(keyPath);
+    if (Entry *same = entryFor(key, valueName)) {
+        if (!same->kept() && same->value.data == data)
             return false;
-        value.data = data;
+        same->value.data = data;
+        same->keptLines.clear();
         return true;
     }
-    key->values.append(HiveValue { valueName, data });
+    append(key, Entry { HiveValue { valueName, data }, {} });
     return true;
 }
 
@@ -143,30 +258,45 @@ std::optional<Hive> Hive::parse(const QByteArray &bytes)
 
     Hive hive;
     bool headerSeen = false;
-    HiveKey *key = nullptr;
-    for (QStringView line : QStringView(text).split(u'\n')) {
-        line = line.trimmed();
+    Key *key = nullptr;
+    const QList<QStringView> lines = QStringView(text).split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QStringView raw = WithoutCarriageReturn(lines.at(i));
+        const QStringView line = raw.trimmed();
         if (line.isEmpty())
             continue;
         if (!headerSeen) {
             if (line != kHeader)
                 return std::nullopt;
             headerSeen = true;
+        } else if (line.startsWith(u';')) {
+            if (key)
+                key->entries.append(Entry { {}, { raw.toString() } });
+            else
+                hive.m_leadingLines.append(raw.toString());
         } else if (line.startsWith(u'[') && line.endsWith(u']')) {
-            const QString path = line.mid(1, line.size() - 2).toString();
-            auto existing = std::find_if(hive.m_keys.begin(), hive.m_keys.end(),
-                [&](const HiveKey &candidate) { return SameName(candidate.path, path); });
-            key = existing != hive.m_keys.end() ? &*existing : &hive.m_keys.emplaceBack(path);
+            key = &hive.keyFor(line.sliced(1, line.size() - 2).toString());
         } else {
-            std::optional<HiveValue> value = ReadValueLine(line);
+            std::optional<ValueLine> value = ReadValueLine(line);
             if (!value || !key)
                 return std::nullopt;
-            auto same = std::find_if(key->values.begin(), key->values.end(),
-                [&](const HiveValue &candidate) { return SameName(candidate.name, value->name); });
-            if (same != key->values.end())
-                same->data = value->data;
-            else
-                key->values.append(*value);
+            Entry entry { HiveValue { std::move(value->name), QString() }, {} };
+            if (value->data) {
+                entry.value.data = std::move(*value->data);
+            } else {
+                // Bytes go on over the next lines while a line ends with a backslash.
+                QString byteList = value->otherBytes.toString();
+                entry.keptLines.append(raw.toString());
+                while (byteList.endsWith(u'\\') && i + 1 < lines.size()) {
+                    byteList.chop(1);
+                    const QStringView next = WithoutCarriageReturn(lines.at(++i));
+                    byteList += next.trimmed();
+                    entry.keptLines.append(next.toString());
+                }
+                if (!IsByteList(byteList))
+                    return std::nullopt;
+            }
+            append(*key, std::move(entry));
         }
     }
     return hive;
@@ -175,15 +305,23 @@ std::optional<Hive> Hive::parse(const QByteArray &bytes)
 QByteArray Hive::format() const
 {
     QString text = kHeader.toString() + u'\n';
-    for (const HiveKey &key : m_keys) {
+    for (const QString &line : m_leadingLines)
+        text += line + u'\n';
+    for (const Key &key : m_keys) {
         text += QStringLiteral("\n[") + key.path + QStringLiteral("]\n");
-        for (const HiveValue &value : key.values) {
-            text += Quoted(value.name) + u'=';
-            if (const QString *string = std::get_if<QString>(&value.data))
-                text += Quoted(*string);
+        for (const Entry &entry : key.entries) {
+            if (entry.kept()) {
+                for (const QString &line : entry.keptLines)
+                    text += line + u'\n';
+                continue;
+            }
+            AppendQuoted(text, entry.value.name);
+            text += u'=';
+            if (const QString *string = std::get_if<QString>(&entry.value.data))
+                AppendQuoted(text, *string);
             else
                 text += QStringLiteral("dword:%1")
-                            .arg(static_cast<quint32>(std::get<qint32>(value.data)), 8, 16,
+                            .arg(static_cast<quint32>(std::get<qint32>(entry.value.data)), 8, 16,
                                 QChar(u'0'));
             text += u'\n';
         }

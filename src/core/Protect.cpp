@@ -74,6 +74,12 @@ void CreateKey(const QString &path)
     ::unlink(pattern.constData());
 }
 
+AppError KeyUnreadable()
+{
+    return AppError::fromProgram(
+        QStringLiteral("Ključa za zaščito gesla ni mogoče brati: ") + KeyFilePath());
+}
+
 bool LoadKey(Key &key, bool createWhenMissing)
 {
     if (!SodiumReady())
@@ -97,8 +103,7 @@ QString Protect(const QString &plain)
             return QString();
         KeyBuffer buffer;
         if (!LoadKey(buffer.key, true))
-            throw AppError::fromProgram(
-                QStringLiteral("Ključa za zaščito gesla ni mogoče brati: ") + KeyFilePath());
+            throw KeyUnreadable();
         QByteArray message = plain.toUtf8();
         QByteArray sealed(kHeaderSize + crypto_secretbox_MACBYTES + message.size(), '\0');
         auto *bytes = reinterpret_cast<unsigned char *>(sealed.data());
@@ -120,20 +125,23 @@ QString Unprotect(const QString &stored)
     if (!decoded || sealed.size() < kHeaderSize + crypto_secretbox_MACBYTES
         || !sealed.startsWith(QByteArrayView(kMagic, kMagicSize)))
         return stored;
-    KeyBuffer buffer;
-    if (!LoadKey(buffer.key, false))
-        return stored;
-    const auto *bytes = reinterpret_cast<const unsigned char *>(sealed.constData());
-    const qsizetype cipherSize = sealed.size() - kHeaderSize;
-    QByteArray message(cipherSize - crypto_secretbox_MACBYTES, '\0');
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(message.data()),
-            bytes + kHeaderSize, static_cast<unsigned long long>(cipherSize), bytes + kMagicSize,
-            buffer.key.data())
-        != 0)
-        return stored;
-    const QString plain = QString::fromUtf8(message);
-    sodium_memzero(message.data(), static_cast<size_t>(message.size()));
-    return plain;
+    return passOn("protect:Unprotect", [&] {
+        KeyBuffer buffer;
+        if (!LoadKey(buffer.key, false))
+            throw KeyUnreadable();
+        const auto *bytes = reinterpret_cast<const unsigned char *>(sealed.constData());
+        const qsizetype cipherSize = sealed.size() - kHeaderSize;
+        QByteArray message(cipherSize - crypto_secretbox_MACBYTES, '\0');
+        if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(message.data()),
+                bytes + kHeaderSize, static_cast<unsigned long long>(cipherSize),
+                bytes + kMagicSize, buffer.key.data())
+            != 0)
+            throw AppError::fromProgram(
+                QStringLiteral("Shranjenega gesla ni mogoče odkleniti s ključem ") + KeyFilePath());
+        const QString plain = QString::fromUtf8(message);
+        sodium_memzero(message.data(), static_cast<size_t>(message.size()));
+        return plain;
+    });
 }
 
 } // namespace protect

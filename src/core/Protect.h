@@ -10,7 +10,8 @@ namespace protect {
 QString Protect(const QString &plain);
 
 // The clear text of a value made by Protect; anything else (a password stored in the clear by
-// an earlier installation) comes back unchanged.
+// an earlier installation) comes back unchanged. A value made by Protect that the key cannot
+// open (key file lost or replaced, value altered) raises an error: it is never a password.
 QString Unprotect(const QString &stored);
 
 } // namespace protect

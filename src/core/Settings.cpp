@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/Folders.h"
+#include "core/LogError.h"
 #include "core/Protect.h"
 #include "core/modRegistry.h"
 
@@ -21,6 +22,19 @@ QString ReadText(const char *name, const QString &strDefault)
 void StoreText(const char *name, const QString &strValue)
 {
     modRegistry::SetRegistryString(SettingsKey(), QString::fromLatin1(name), strValue, true);
+}
+
+// A protected password that can no longer be opened reads as empty: the connection then fails
+// and the user meets the settings dialog, where the password is typed and protected anew.
+QString ReadPassword()
+{
+    try {
+        return protect::Unprotect(ReadText("Password", QString()));
+    } catch (const AppError &error) {
+        LogError(QStringLiteral("modGeneral:ReadSettings->") + error.source() + QStringLiteral("->")
+            + error.description());
+        return QString();
+    }
 }
 
 } // namespace
@@ -44,7 +58,7 @@ Settings ReadSettings()
         settings.DatabaseName = ReadText("DatabaseName", QStringLiteral("Jedilko.mdb"));
         settings.TempFilename = ReadText("TempFilename", DefaultTempFilename());
         settings.Username = ReadText("Username", QString());
-        settings.Password = protect::Unprotect(ReadText("Password", QString()));
+        settings.Password = ReadPassword();
         settings.DatabaseType
             = modRegistry::GetRegistryLong(SettingsKey(), QStringLiteral("DatabaseType"), 1, true);
         return settings;

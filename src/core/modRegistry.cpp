@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QSaveFile>
+#include <sys/stat.h>
 
 namespace modRegistry {
 
@@ -38,11 +39,69 @@ LoadedHive LoadHive(const QString &path)
     return { HiveState::Read, std::move(*hive) };
 }
 
+// What tells one version of the file from the next. Every write of ours replaces the file, so
+// the inode changes too; a change by hand changes the time.
+struct FileStamp
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified {};
+
+    bool operator==(const FileStamp &other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+            && modified.tv_sec == other.modified.tv_sec
+            && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> StampOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileStamp { info.st_dev, info.st_ino, info.st_size, info.st_mtim };
+}
+
+// The last version read of a root's file, so that start-up reading six values parses a large
+// file once, not six times.
+struct CachedHive
+{
+    QString path;
+    FileStamp stamp;
+    LoadedHive loaded;
+};
+
+std::optional<CachedHive> &CacheOf(bool booLocalMachine)
+{
+    static std::optional<CachedHive> machine;
+    static std::optional<CachedHive> user;
+    return booLocalMachine ? machine : user;
+}
+
+const LoadedHive &CurrentHive(bool booLocalMachine)
+{
+    static const LoadedHive missing { HiveState::Missing, {} };
+    const QString path = HiveFilePath(booLocalMachine);
+    std::optional<CachedHive> &cache = CacheOf(booLocalMachine);
+    // Taken before the read: a change during the read shows as a new stamp next time.
+    const std::optional<FileStamp> stamp = StampOf(path);
+    if (!stamp) {
+        cache.reset();
+        return missing;
+    }
+    if (!cache || cache->path != path || !(cache->stamp == *stamp))
+        cache = CachedHive { path, *stamp, LoadHive(path) };
+    return cache->loaded;
+}
+
 std::optional<HiveData> ReadValue(
     const QString &strKey, const QString &strValueName, bool booLocalMachine)
 {
-    const LoadedHive loaded = LoadHive(HiveFilePath(booLocalMachine));
-    const HiveValue *value = loaded.hive.find(strKey, strValueName);
+    const HiveValue *value = CurrentHive(booLocalMachine).hive.find(strKey, strValueName);
     if (!value)
         return std::nullopt;
     return value->data;
@@ -75,7 +134,12 @@ void WriteValue(
     if (!file.open(QIODevice::WriteOnly))
         return;
     file.write(loaded.hive.format());
-    file.commit();
+    if (!file.commit())
+        return;
+    // Still under the lock, so the stamp is that of the version just written.
+    if (const std::optional<FileStamp> stamp = StampOf(path))
+        CacheOf(booLocalMachine)
+            = CachedHive { path, *stamp, { HiveState::Read, std::move(loaded.hive) } };
 }
 
 } // namespace

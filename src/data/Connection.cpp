@@ -69,15 +69,6 @@ Connection::Dialect odbcDialect(const QSqlDatabase &database)
     return Connection::Dialect::SqlServer;
 }
 
-QString scrubbed(QString text, const QString &secret)
-{
-    if (!secret.isEmpty()) {
-        text.replace(serverDriver::QuoteValue(secret), QStringLiteral("***"));
-        text.replace(secret, QStringLiteral("***"));
-    }
-    return text;
-}
-
 int registerTextRules(sqlite3 *db, const QString &path)
 {
     QStringList indexes;
@@ -128,7 +119,8 @@ Connection::Opened openServer(const Settings &settings)
     database.setConnectOptions(serverDriver::ConnectOptions(driver));
     database.setDatabaseName(serverDriver::ConnectionString(driver, settings));
     if (!database.open()) {
-        const QString text = scrubbed(database.lastError().text(), settings.Password);
+        const QString text
+            = serverDriver::HidePassword(database.lastError().text(), settings.Password);
         return { std::make_shared<Connection>(
                      Connection::Kind::Server, database, Connection::Dialect::SqlServer),
             database.driverName(), text };

@@ -42,6 +42,60 @@ QString ConnectionString(const Description &description, const Settings &setting
     return result;
 }
 
+namespace {
+
+const QString kHidden = QStringLiteral("***");
+
+bool IsTokenEdge(QStringView text, qsizetype at)
+{
+    if (at < 0 || at >= text.size())
+        return true;
+    const QChar c = text[at];
+    return c.isSpace() || QStringView(u"'\";,=()[]{}<>:").contains(c);
+}
+
+// The text with each occurrence of needle that accept() takes replaced by kHidden.
+template <typename Accept>
+QString ReplaceEach(const QString &text, const QString &needle, Accept accept)
+{
+    QString result;
+    qsizetype done = 0;
+    for (qsizetype at = text.indexOf(needle); at >= 0; at = text.indexOf(needle, at)) {
+        if (!accept(at, at + needle.size())) {
+            ++at;
+            continue;
+        }
+        result += QStringView(text).sliced(done, at - done) + kHidden;
+        at += needle.size();
+        done = at;
+    }
+    return result + QStringView(text).sliced(done);
+}
+
+} // namespace
+
+QString HidePassword(const QString &message, const QString &password)
+{
+    // A value in braces runs to its closing brace (a doubled one stays inside), or to the end of
+    // a message cut short; a bare value runs to the semicolon or the end of the line.
+    static const QRegularExpression keyword(
+        QStringLiteral(R"((?<!\w)(?:PWD|PASSWORD)\s*=\s*(\{(?:[^}]|\}\})*(?:\}|$)|[^;\r\n]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString text;
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch &m : keyword.globalMatch(message)) {
+        text += QStringView(message).sliced(done, m.capturedStart(1) - done) + kHidden;
+        done = m.capturedEnd(1);
+    }
+    text += QStringView(message).sliced(done);
+    if (password.isEmpty())
+        return text;
+    text = ReplaceEach(text, QuoteValue(password), [](qsizetype, qsizetype) { return true; });
+    return ReplaceEach(text, password, [&](qsizetype start, qsizetype end) {
+        return IsTokenEdge(text, start - 1) && IsTokenEdge(text, end);
+    });
+}
+
 QString ConnectOptions(const Description &description)
 {
     // Only the login timeout: FreeTDS given SQL_ATTR_CONNECTION_TIMEOUT as well waits for a

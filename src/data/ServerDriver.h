@@ -29,6 +29,12 @@ QString QuoteValue(const QString &value);
 // The connection string for the settings, from the template.
 QString ConnectionString(const Description &description, const Settings &settings);
 
+// A driver's message with the password hidden wherever it stands as a value: after PWD= or
+// Password= (quoted or not), in its quoted form, or as a whole token between blanks, quotes or
+// the connection string's own punctuation. Parts of other words are never touched, so a short
+// password leaves the message readable.
+QString HidePassword(const QString &message, const QString &password);
+
 // The connect options that bound the time a login may take.
 QString ConnectOptions(const Description &description);
 

@@ -2,6 +2,7 @@
 #include "core/Errors.h"
 #include "core/LogError.h"
 #include "core/Version.h"
+#include "support/RootObeysPermissions.h"
 #include "support/TestFolders.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -195,16 +195,16 @@ void tst_errors::unwritableLogLosesTheEntry()
 {
     QFETCH(bool, folder);
     const QString path = QDir(m_folders->workDir()).filePath(u"errors.log"_s);
+    std::optional<RootObeysPermissions> permissions;
     if (folder) {
         QVERIFY(QDir().mkdir(path));
     } else {
-        if (geteuid() == 0)
-            QSKIP("root writes to read-only files");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("staro\r\n");
         file.close();
         QVERIFY(file.setPermissions(QFileDevice::ReadOwner));
+        QVERIFY(permissions.emplace().inForce());
     }
     LogError(u"izgubljeno"_s);
     QCOMPARE(QFileInfo(path).isDir(), folder);

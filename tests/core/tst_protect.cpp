@@ -1,7 +1,9 @@
 #include "FileBytes.h"
+#include "core/Errors.h"
 #include "core/Protect.h"
 #include "support/TestFolders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 #include <optional>
@@ -32,8 +34,8 @@ private slots:
     void emptyStaysEmpty();
     void clearTextComesBackUnchanged_data();
     void clearTextComesBackUnchanged();
-    void alteredValueComesBackUnchanged();
-    void anotherUsersKeyCannotOpenIt();
+    void unopenableValueIsNeverThePassword_data();
+    void unopenableValueIsNeverThePassword();
     void keyFileIsPrivateFromTheStart();
     void unprotectMakesNoKey();
 
@@ -97,21 +99,48 @@ void tst_protect::clearTextComesBackUnchanged()
     QCOMPARE(Unprotect(stored), stored);
 }
 
-void tst_protect::alteredValueComesBackUnchanged()
+void tst_protect::unopenableValueIsNeverThePassword_data()
 {
-    QByteArray sealed = QByteArray::fromBase64(Protect(u"geslo"_s).toLatin1());
-    sealed[sealed.size() - 1] = static_cast<char>(sealed.at(sealed.size() - 1) ^ 1);
-    const QString altered = QString::fromLatin1(sealed.toBase64());
-    QCOMPARE(Unprotect(altered), altered);
+    QTest::addColumn<QString>("change");
+    QTest::newRow("value altered") << u"altered"_s;
+    QTest::newRow("key file lost") << u"lost"_s;
+    QTest::newRow("key file replaced") << u"replaced"_s;
+    QTest::newRow("key file unreadable") << u"folder"_s;
+    QTest::newRow("another user's key") << u"user"_s;
 }
 
-void tst_protect::anotherUsersKeyCannotOpenIt()
+void tst_protect::unopenableValueIsNeverThePassword()
 {
-    const QString stored = Protect(u"geslo"_s);
-    m_folders.emplace();
-    QCOMPARE(Unprotect(stored), stored);
-    // The other user's own key works for their own values.
-    QCOMPARE(Unprotect(Protect(u"drugo"_s)), u"drugo"_s);
+    QFETCH(QString, change);
+    QString stored = Protect(u"geslo"_s);
+    const QString key = KeyPath(*m_folders);
+    if (change == u"altered") {
+        QByteArray sealed = QByteArray::fromBase64(stored.toLatin1());
+        sealed[sealed.size() - 1] = static_cast<char>(sealed.at(sealed.size() - 1) ^ 1);
+        stored = QString::fromLatin1(sealed.toBase64());
+    } else if (change == u"lost") {
+        QVERIFY(QFile::remove(key));
+    } else if (change == u"replaced") {
+        QVERIFY(WriteAll(key, QByteArray(32, 'k')));
+    } else if (change == u"folder") {
+        QVERIFY(QFile::remove(key));
+        QVERIFY(QDir().mkdir(key));
+    } else {
+        m_folders.emplace();
+    }
+    const QByteArray keyBefore = ReadAll(KeyPath(*m_folders));
+
+    try {
+        Unprotect(stored);
+        QFAIL("a value that the key cannot open came back as the password");
+    } catch (const AppError &error) {
+        QCOMPARE(error.source(), u"protect:Unprotect"_s);
+        QVERIFY2(
+            error.description().contains(KeyPath(*m_folders)), qPrintable(error.description()));
+    }
+    // Nothing is made or changed: an old key put back must still open the value.
+    QCOMPARE(ReadAll(KeyPath(*m_folders)), keyBefore);
+    QCOMPARE(QFile::exists(KeyPath(*m_folders)), change != u"lost" && change != u"user");
 }
 
 void tst_protect::keyFileIsPrivateFromTheStart()

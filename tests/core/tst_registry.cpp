@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace modRegistry;
@@ -50,6 +52,10 @@ private slots:
     void rootsAreKeptApart();
     void unparsableFile_data();
     void unparsableFile();
+    void linesOfOtherKindsAreKept_data();
+    void linesOfOtherKindsAreKept();
+    void writeReplacesAValueOfAnotherType();
+    void fileIsReadOncePerChange();
     void unreadableFileIsLeftAlone();
     void twoRunningCopiesKeepEachOthersValues();
 
@@ -132,6 +138,9 @@ void tst_registry::readString_data()
     QTest::newRow("Slovenian name in another case") << MachineHive("\"\xc4\x8c"
                                                                    "ebula\"=\"x\"")
                                                     << kKey << u"čEBULA"_s << u"x"_s;
+    QTest::newRow("name beyond the first plane in another case")
+        << MachineHive("\"\xf0\x90\x90\x80\"=\"x\"") << kKey << QString::fromUcs4(U"\U00010428", 1)
+        << u"x"_s;
     QTest::newRow("missing value") << MachineHive(R"("A"="x")") << kKey << u"B"_s << kDefault;
     QTest::newRow("missing key") << MachineHive(R"("A"="x")") << u"Software\\Drugo"_s << u"A"_s
                                  << kDefault;
@@ -219,7 +228,12 @@ void tst_registry::unparsableFile_data()
     QTest::newRow("unterminated text") << MachineHive(R"("A"="abc)");
     QTest::newRow("dword too long") << MachineHive(R"("A"=dword:000000001)");
     QTest::newRow("dword not hex") << MachineHive(R"("A"=dword:0000000g)");
-    QTest::newRow("unknown type") << MachineHive(R"("A"=hex:01,02)");
+    QTest::newRow("unknown type") << MachineHive(R"("A"=sz:01,02)");
+    QTest::newRow("hex type not a number") << MachineHive(R"("A"=hex(z):01)");
+    QTest::newRow("hex byte not hex") << MachineHive(R"("A"=hex:01,0g)");
+    QTest::newRow("hex byte of three digits") << MachineHive(R"("A"=hex:001)");
+    QTest::newRow("key line after a continued hex value")
+        << MachineHive("\"A\"=hex:01,\\\n[Software\\Drugo]\n");
     QTest::newRow("not UTF-8") << MachineHive("\"A\"=\"\xe8\"");
 }
 
@@ -239,6 +253,97 @@ void tst_registry::unparsableFile()
     QVERIFY(QRegularExpression(u"^system\\.reg\\.bad-\\d{14}$"_s).match(copies.first()).hasMatch());
     QCOMPARE(ReadAll(QFileInfo(path).dir().filePath(copies.first())), bytes);
     QCOMPARE(ReadAll(path), MachineHive("\"DatabaseType\"=dword:00000002\n"));
+}
+
+void tst_registry::linesOfOtherKindsAreKept_data()
+{
+    QTest::addColumn<QByteArray>("hive");
+    QTest::addColumn<QString>("otherName");
+
+    const auto around = [](const QByteArray &lines) {
+        return MachineHive("\"DatabaseName\"=\"x.mdb\"\n" + lines + "\"Username\"=\"ana\"\n");
+    };
+    QTest::newRow("binary") << around("\"Logo\"=hex:01,02,ff\n") << u"Logo"_s;
+    QTest::newRow("empty binary") << around("\"Logo\"=hex:\n") << u"Logo"_s;
+    QTest::newRow("expandable text")
+        << around("\"Pot\"=hex(2):25,00,48,00,4f,00,4d,00,45,00,25,00,00,00\n") << u"Pot"_s;
+    QTest::newRow("multi-text over several lines")
+        << around("\"Seznam\"=hex(7):61,00,00,00,\\\n  62,00,00,00,\\\n  00,00\n") << u"Seznam"_s;
+    QTest::newRow("upper-case type") << around("\"Q\"=HEX(B):01,00,00,00,00,00,00,00\n") << u"Q"_s;
+    QTest::newRow("comment") << around("; popravljeno na roke\n") << QString();
+    QTest::newRow("comment before the first key")
+        << QByteArray("REGEDIT4\n; izvoz\n\n[Software\\Morvatek\\Jedilko]\n"
+                      "\"DatabaseName\"=\"x.mdb\"\n\"Username\"=\"ana\"\n")
+        << QString();
+}
+
+void tst_registry::linesOfOtherKindsAreKept()
+{
+    QFETCH(QByteArray, hive);
+    QFETCH(QString, otherName);
+    const QString path = HiveFilePath(true);
+    QVERIFY(WriteAll(path, hive));
+
+    QCOMPARE(GetRegistryString(kKey, u"DatabaseName"_s, kDefault, true), u"x.mdb"_s);
+    QCOMPARE(GetRegistryString(kKey, u"Username"_s, kDefault, true), u"ana"_s);
+    if (!otherName.isEmpty()) {
+        QCOMPARE(GetRegistryString(kKey, otherName, kDefault, true), kDefault);
+        QCOMPARE(GetRegistryLong(kKey, otherName, kLongDefault, true), kLongDefault);
+    }
+
+    SetRegistryLong(kKey, u"DatabaseType"_s, 2, true);
+    QVERIFY(BadCopies().isEmpty());
+    QCOMPARE(ReadAll(path), hive + "\"DatabaseType\"=dword:00000002\n");
+    QCOMPARE(GetRegistryString(kKey, u"DatabaseName"_s, kDefault, true), u"x.mdb"_s);
+}
+
+void tst_registry::writeReplacesAValueOfAnotherType()
+{
+    QVERIFY(WriteAll(HiveFilePath(true),
+        MachineHive("\"DatabaseType\"=hex:02,\\\n  00,00,00\n\"ServerName\"=\"s\"\n")));
+    QCOMPARE(GetRegistryLong(kKey, u"databasetype"_s, 1, true), 1);
+    SetRegistryLong(kKey, u"databasetype"_s, 2, true);
+    QCOMPARE(GetRegistryLong(kKey, u"DatabaseType"_s, 1, true), 2);
+    QCOMPARE(ReadAll(HiveFilePath(true)),
+        MachineHive("\"DatabaseType\"=dword:00000002\n\"ServerName\"=\"s\"\n"));
+}
+
+void tst_registry::fileIsReadOncePerChange()
+{
+    const QString path = HiveFilePath(true);
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat first
+    {
+    };
+    // Changed in place behind the store's back, with the size and the time it had before.
+    const auto changeUnseen = [&](const QByteArray &value) {
+        QVERIFY(WriteAll(path, MachineHive("\"A\"=\"" + value + "\"\n")));
+        const timespec times[2] = { first.st_atim, first.st_mtim };
+        QCOMPARE(::utimensat(AT_FDCWD, encoded.constData(), times, 0), 0);
+    };
+
+    QVERIFY(WriteAll(path, MachineHive("\"A\"=\"juha\"\n")));
+    QCOMPARE(::stat(encoded.constData(), &first), 0);
+    QCOMPARE(GetRegistryString(kKey, u"A"_s, kDefault, true), u"juha"_s);
+
+    // The store still holds what it read: it did not read the file again.
+    changeUnseen("riba");
+    QCOMPARE(GetRegistryString(kKey, u"A"_s, kDefault, true), u"juha"_s);
+
+    // Once the file's time moves on, the change shows.
+    first.st_mtim.tv_sec += 1;
+    changeUnseen("riba");
+    QCOMPARE(GetRegistryString(kKey, u"A"_s, kDefault, true), u"riba"_s);
+
+    // A write reads the file again whatever the store holds, so what another copy wrote
+    // survives.
+    changeUnseen("meso");
+    SetRegistryString(kKey, u"B"_s, u"moj"_s, true);
+    QCOMPARE(ReadAll(path), MachineHive("\"A\"=\"meso\"\n\"B\"=\"moj\"\n"));
+    QCOMPARE(GetRegistryString(kKey, u"A"_s, kDefault, true), u"meso"_s);
+
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(GetRegistryString(kKey, u"A"_s, kDefault, true), kDefault);
 }
 
 void tst_registry::unreadableFileIsLeftAlone()

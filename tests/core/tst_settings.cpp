@@ -1,7 +1,9 @@
 #include "FileBytes.h"
 #include "core/Errors.h"
 #include "core/Folders.h"
+#include "core/LogError.h"
 #include "core/Settings.h"
+#include "core/Version.h"
 #include "core/modRegistry.h"
 #include "support/TestFolders.h"
 
@@ -42,6 +44,7 @@ private slots:
     void storedSettingsReadBack();
     void storedInOrderWithThePasswordProtected();
     void unprotectablePasswordStoresNothing();
+    void unopenablePasswordReadsAsEmpty();
     void storedValuesOfAnotherKind_data();
     void storedValuesOfAnotherKind();
 
@@ -129,6 +132,35 @@ void tst_settings::unprotectablePasswordStoresNothing()
     QVERIFY(!QFile::exists(modRegistry::HiveFilePath(true)));
 }
 
+void tst_settings::unopenablePasswordReadsAsEmpty()
+{
+    const Settings stored = SampleSettings();
+    StoreSettings(stored);
+    const QString key = folders::DataFolder() + u"/secret.key"_s;
+    QVERIFY(QFile::remove(key));
+
+    const Settings read = ReadSettings();
+    QCOMPARE(read.Password, QString());
+    QCOMPARE(read.ServerName, stored.ServerName);
+    QCOMPARE(read.DatabaseName, stored.DatabaseName);
+    QCOMPARE(read.Username, stored.Username);
+    QCOMPARE(read.DatabaseType, stored.DatabaseType);
+
+    const QString message = u"modGeneral:ReadSettings->protect:Unprotect->"_s
+        + QString::fromUtf8(version::kTitle) + u"->Ključa za zaščito gesla ni mogoče brati: "_s
+        + key;
+    const QByteArray log = ReadAll(m_folders->workDir() + u"/errors.log"_s);
+    QVERIFY2(log.endsWith(QByteArray("\r\n\r\n" + message.toUtf8() + "\r\n\r\n")), log.constData());
+    QCOMPARE(log.size(), FormatLogEntry(message, QDateTime::currentDateTime()).size());
+
+    // Typed again in the settings dialog, the password is protected once under a new key.
+    Settings retyped = read;
+    retyped.Password = u"novo geslo"_s;
+    StoreSettings(retyped);
+    QCOMPARE(ReadSettings().Password, u"novo geslo"_s);
+    QCOMPARE(ReadAll(m_folders->workDir() + u"/errors.log"_s), log);
+}
+
 void tst_settings::storedValuesOfAnotherKind_data()
 {
     QTest::addColumn<QByteArray>("values");
@@ -170,17 +202,36 @@ void tst_settings::temporaryFolderIsTheRuntimeFolder()
 void tst_settings::temporaryFolderFallsBackToPrivateCache_data()
 {
     QTest::addColumn<QString>("runtime");
-    QTest::newRow("not set") << QString();
-    QTest::newRow("missing folder") << u"missing"_s;
-    QTest::newRow("a file") << u"file"_s;
-    QTest::newRow("relative path") << u"relative"_s;
+    QTest::addColumn<int>("runtimeMode");
+    QTest::addColumn<bool>("foreign");
+    QTest::addColumn<int>("cacheMode"); // of a fallback folder left from before; 0: none
+
+    QTest::newRow("not set") << QString() << 0 << false << 0;
+    QTest::newRow("missing folder") << u"missing"_s << 0 << false << 0;
+    QTest::newRow("a file") << u"file"_s << 0 << false << 0;
+    QTest::newRow("relative path") << u"relative"_s << 0 << false << 0;
+    QTest::newRow("shared folder") << u"shared"_s << 01777 << false << 0;
+    QTest::newRow("readable by the group") << u"shared"_s << 0750 << false << 0;
+    QTest::newRow("another user's private folder") << u"shared"_s << 0700 << true << 0;
+    QTest::newRow("fallback folder opened up since") << QString() << 0 << false << 0755;
+    QTest::newRow("fallback folder without search right") << QString() << 0 << false << 0600;
 }
 
 void tst_settings::temporaryFolderFallsBackToPrivateCache()
 {
     QFETCH(QString, runtime);
+    QFETCH(int, runtimeMode);
+    QFETCH(bool, foreign);
+    QFETCH(int, cacheMode);
     QVERIFY(WriteAll(m_folders->root() + u"/file"_s, "x"));
     QVERIFY(QDir(m_folders->workDir()).mkdir(u"relative"_s));
+    const QByteArray shared = QFile::encodeName(m_folders->root() + u"/shared"_s);
+    QCOMPARE(::mkdir(shared.constData(), 0700), 0);
+    if (runtimeMode != 0)
+        QCOMPARE(::chmod(shared.constData(), static_cast<mode_t>(runtimeMode)), 0);
+    // Root can give the folder away; anyone else has no folder of another user to point at.
+    if (foreign && ::chown(shared.constData(), 65534, 65534) != 0)
+        QSKIP("only root can give a folder to another user");
     if (runtime.isEmpty())
         qunsetenv("XDG_RUNTIME_DIR");
     else if (runtime == u"relative")
@@ -189,11 +240,17 @@ void tst_settings::temporaryFolderFallsBackToPrivateCache()
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_folders->root() + u'/' + runtime));
 
     const QString expected = m_folders->cacheDir() + u"/jedilko"_s;
+    const QByteArray encoded = QFile::encodeName(expected);
+    if (cacheMode != 0) {
+        QVERIFY(QDir().mkpath(m_folders->cacheDir()));
+        QCOMPARE(::mkdir(encoded.constData(), 0700), 0);
+        QCOMPARE(::chmod(encoded.constData(), static_cast<mode_t>(cacheMode)), 0);
+    }
     QCOMPARE(folders::TemporaryFolder(), expected);
     struct stat info
     {
     };
-    QCOMPARE(::stat(QFile::encodeName(expected).constData(), &info), 0);
+    QCOMPARE(::stat(encoded.constData(), &info), 0);
     QVERIFY(S_ISDIR(info.st_mode));
     QCOMPARE(info.st_mode & 07777, mode_t(0700));
     QCOMPARE(DefaultTempFilename(), expected + u"/tmpRecipeDB.html"_s);

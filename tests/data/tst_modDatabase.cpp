@@ -3,13 +3,12 @@
 #include "core/Settings.h"
 #include "data/Connection.h"
 #include "data/modDatabase.h"
+#include "support/RootObeysPermissions.h"
 #include "support/TestFolders.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
-#include <unistd.h>
 
 using namespace modDatabase;
 
@@ -200,15 +199,8 @@ void tst_modDatabase::readOnlyFileRefusesWrite()
 {
     CloseConnection();
     QVERIFY(QFile::setPermissions(m_database, QFile::ReadOwner | QFile::ReadGroup));
-    // root writes past file permissions; an immutable file stops it.
-    const bool root = geteuid() == 0;
-    if (root
-        && QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("+i"), m_database }) != 0)
-        QSKIP("Running as root on a file system without chattr +i: cannot make a read-only file.");
-    const auto restore = qScopeGuard([&] {
-        if (root)
-            QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("-i"), m_database });
-    });
+    const RootObeysPermissions permissions;
+    QVERIFY(permissions.inForce());
 
     OpenConnection();
     QVERIFY2(IsConnectionOpen(), qPrintable(LastConnectionError()));

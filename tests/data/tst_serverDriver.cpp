@@ -62,6 +62,8 @@ private slots:
     void connectionString();
     void productionTemplateNamesFreeTds();
     void passwordNeverAppearsInError();
+    void hidePassword_data();
+    void hidePassword();
     void unansweredLoginEndsWithinTimeout();
     void closedPortFailsAndStaysClosed();
 
@@ -155,6 +157,59 @@ void tst_ServerDriver::passwordNeverAppearsInError()
     QVERIFY(!LastConnectionError().isEmpty());
     QVERIFY2(!LastConnectionError().contains(QStringLiteral("tajno")),
         qPrintable(LastConnectionError()));
+}
+
+void tst_ServerDriver::hidePassword_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("shown");
+
+    const QString login = QStringLiteral("[FreeTDS][SQL Server]Login failed for user 'ana'.");
+    QTest::newRow("one letter leaves words alone") << login << QStringLiteral("e") << login;
+    QTest::newRow("part of a word")
+        << QStringLiteral("[unixODBC][FreeTDS]Unable to connect") << QStringLiteral("nect")
+        << QStringLiteral("[unixODBC][FreeTDS]Unable to connect");
+    QTest::newRow("quoted whole token")
+        << QStringLiteral("Geslo 'geslo1' ni pravo.") << QStringLiteral("geslo1")
+        << QStringLiteral("Geslo '***' ni pravo.");
+    QTest::newRow("one letter as a token")
+        << QStringLiteral("password e rejected") << QStringLiteral("e")
+        << QStringLiteral("password *** rejected");
+    QTest::newRow("echoed connection string, braces")
+        << QStringLiteral("Data source name not found: DRIVER={X};Server={s};PWD={ge;slo}}x};")
+        << QStringLiteral("ge;slo}x")
+        << QStringLiteral("Data source name not found: DRIVER={X};Server={s};PWD=***;");
+    QTest::newRow("echoed connection string, bare value")
+        << QStringLiteral("DRIVER=X;UID=ana;pwd = skrito;Port=1") << QStringLiteral("drugo")
+        << QStringLiteral("DRIVER=X;UID=ana;pwd = ***;Port=1");
+    QTest::newRow("Password= key") << QStringLiteral("Server=s;Password=e;") << QStringLiteral("e")
+                                   << QStringLiteral("Server=s;Password=***;");
+    QTest::newRow("braces cut short")
+        << QStringLiteral("DRIVER={X};PWD={tajno;ge") << QStringLiteral("tajno;geslo")
+        << QStringLiteral("DRIVER={X};PWD=***");
+    QTest::newRow("bare value ends with the line")
+        << QStringLiteral("PWD=tajno\n[FreeTDS]Napaka") << QStringLiteral("tajno")
+        << QStringLiteral("PWD=***\n[FreeTDS]Napaka");
+    QTest::newRow("key inside another word")
+        << QStringLiteral("XPWD=1;") << QString() << QStringLiteral("XPWD=1;");
+    QTest::newRow("quoted form outside the key")
+        << QStringLiteral("value {a}}b} refused") << QStringLiteral("a}b")
+        << QStringLiteral("value *** refused");
+    QTest::newRow("Slovenian letters around")
+        << QStringLiteral("čgeslo geslo geslož") << QStringLiteral("geslo")
+        << QStringLiteral("čgeslo *** geslož");
+    QTest::newRow("every occurrence")
+        << QStringLiteral("x(x)x x") << QStringLiteral("x") << QStringLiteral("***(***)*** ***");
+    QTest::newRow("no password") << login << QString() << login;
+}
+
+void tst_ServerDriver::hidePassword()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, password);
+    QFETCH(QString, shown);
+    QCOMPARE(serverDriver::HidePassword(message, password), shown);
 }
 
 void tst_ServerDriver::useFreeTdsOn(quint16 port, int timeoutSeconds)
