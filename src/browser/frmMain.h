@@ -49,7 +49,6 @@ private:
     void BuildMenus();
     void BuildToolbar();
     QMenu *AddMenu(const char *name, const char *caption, std::initializer_list<MenuEntry> entries);
-    QAction *Action(const char *name) const;
 
     void Form_Load();
     void Form_Resize();
@@ -63,6 +62,9 @@ private:
     void tbMain_ButtonClick(const QString &key);
     void tvRecipes_DblClick();
     void tvRecipes_MouseDown(const QPoint &globalPosition);
+    // The menu key and Shift+F10 open the tree's pop-up menu as the right button does.
+    static bool IsPopupKey(const QEvent &event);
+    QPoint PopupPosition() const;
     void webDisplay_PrintTemplateTeardown();
 
     void mnuDocumentNew_Click();
@@ -94,8 +96,17 @@ private:
     QToolBar *m_tbMain = nullptr;
     QMenu *m_mnuDocument = nullptr;
     QMenu *m_mnuEdit = nullptr;
-    // Menu entries and toolbar buttons by their names and keys.
-    QHash<QString, QAction *> m_actions;
+    // The commands that follow the selection, and the pop-up menus' default entries.
+    QAction *m_mnuDocumentEdit = nullptr;
+    QAction *m_mnuDocumentDelete = nullptr;
+    QAction *m_mnuEditGroupNew = nullptr;
+    QAction *m_mnuEditGroupEdit = nullptr;
+    QAction *m_mnuEditGroupDelete = nullptr;
+    QAction *m_mnuEditTypeNew = nullptr;
+    QAction *m_mnuEditTypeEdit = nullptr;
+    QAction *m_mnuEditTypeDelete = nullptr;
+    QAction *m_editRecipe = nullptr;
+    QAction *m_deleteRecipe = nullptr;
 
     // The panes follow the client area only once the stored geometry is in place.
     bool m_geometryRestored = false;

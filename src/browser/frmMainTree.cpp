@@ -161,16 +161,16 @@ void frmMain::tvRecipes_MouseDown(const QPoint &globalPosition)
     report("frmMain:tvRecipes_MouseDown", [&] {
         const QChar kind = ParseKey(m_tvRecipes->selectedKey()).kind;
         QMenu *menu = m_mnuEdit;
-        const char *defaultEntry = "mnuEditGroupNew";
+        QAction *defaultEntry = m_mnuEditGroupNew;
         if (kind == u'G') {
-            defaultEntry = "mnuEditGroupEdit";
+            defaultEntry = m_mnuEditGroupEdit;
         } else if (kind == u'T') {
-            defaultEntry = "mnuEditTypeEdit";
+            defaultEntry = m_mnuEditTypeEdit;
         } else if (kind == u'R') {
             menu = m_mnuDocument;
-            defaultEntry = "mnuDocumentEdit";
+            defaultEntry = m_mnuDocumentEdit;
         }
-        menu->setDefaultAction(Action(defaultEntry));
+        menu->setDefaultAction(defaultEntry);
         menu->popup(globalPosition);
     });
 }

@@ -1,19 +1,21 @@
 #include "Fixture.h"
 #include "MainWindowTest.h"
 #include "app/controls/TreeView.h"
-#include "core/Settings.h"
-#include "core/modRegistry.h"
 #include "app/modGeneral.h"
 #include "app/web/webDisplay.h"
 #include "browser/Splitter.h"
 #include "browser/frmMain.h"
+#include "core/Settings.h"
+#include "core/modRegistry.h"
 #include "data/modDatabase.h"
+#include "support/LeakCheck.h"
 #include "support/OpenedUrls.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QHash>
 #include <QLineEdit>
@@ -169,6 +171,7 @@ void tst_frmMain::cleanup()
     modDatabase::CloseConnection();
     m_recipes.clear();
     m_folders.reset();
+    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), qPrintable(leakedWindows()));
 }
 
 QString tst_frmMain::makeCookbook(const QString &fileName)
@@ -582,17 +585,31 @@ void tst_frmMain::failingPageKeepsTheViewAndReports()
 void tst_frmMain::popupMenus_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("how"); // "right click", or the key that asks for the menu
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("defaultEntry");
-    QTest::newRow("none") << QString() << u"mnuEdit"_s << u"mnuEditGroupNew"_s;
-    QTest::newRow("group") << u"G"_s << u"mnuEdit"_s << u"mnuEditGroupEdit"_s;
-    QTest::newRow("subgroup") << u"T"_s << u"mnuEdit"_s << u"mnuEditTypeEdit"_s;
-    QTest::newRow("recipe") << u"R"_s << u"mnuDocument"_s << u"mnuDocumentEdit"_s;
+    QTest::newRow("none") << QString() << u"right click"_s << u"mnuEdit"_s << u"mnuEditGroupNew"_s;
+    QTest::newRow("group") << u"G"_s << u"right click"_s << u"mnuEdit"_s << u"mnuEditGroupEdit"_s;
+    QTest::newRow("subgroup") << u"T"_s << u"right click"_s << u"mnuEdit"_s << u"mnuEditTypeEdit"_s;
+    QTest::newRow("recipe") << u"R"_s << u"right click"_s << u"mnuDocument"_s
+                            << u"mnuDocumentEdit"_s;
+    QTest::newRow("menu key, recipe")
+        << u"R"_s << u"Menu"_s << u"mnuDocument"_s << u"mnuDocumentEdit"_s;
+    QTest::newRow("menu key, none")
+        << QString() << u"Menu"_s << u"mnuEdit"_s << u"mnuEditGroupNew"_s;
+    QTest::newRow("Shift+F10, group")
+        << u"G"_s << u"Shift+F10"_s << u"mnuEdit"_s << u"mnuEditGroupEdit"_s;
+    QTest::newRow("Shift+F10, recipe")
+        << u"R"_s << u"Shift+F10"_s << u"mnuDocument"_s << u"mnuDocumentEdit"_s;
+    // What X11 sends after the menu key.
+    QTest::newRow("keyboard context event, subgroup")
+        << u"T"_s << u"context event"_s << u"mnuEdit"_s << u"mnuEditTypeEdit"_s;
 }
 
 void tst_frmMain::popupMenus()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, how);
     QFETCH(QString, menu);
     QFETCH(QString, defaultEntry);
     frmMain window;
@@ -603,13 +620,33 @@ void tst_frmMain::popupMenus()
 
     // A right click on another node pops up the menu of the selected one and keeps it selected.
     const QTreeWidgetItem *other = tree->topLevelItem(0);
-    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, tree->visualItemRect(other).center());
+    if (how == u"right click") {
+        QTest::mousePress(
+            tree->viewport(), Qt::RightButton, {}, tree->visualItemRect(other).center());
+    } else if (how == u"context event") {
+        QContextMenuEvent event(
+            QContextMenuEvent::Keyboard, QPoint(0, 0), tree->mapToGlobal(QPoint(0, 0)));
+        QApplication::sendEvent(tree, &event);
+    } else {
+        const QKeyCombination combination = QKeySequence(how)[0];
+        QTest::keyClick(tree, combination.key(), combination.keyboardModifiers());
+    }
     auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QVERIFY(popup);
     QCOMPARE(popup->objectName(), menu);
     QVERIFY(popup->defaultAction());
     QCOMPARE(popup->defaultAction()->objectName(), defaultEntry);
     QCOMPARE(tree->selectedKey(), key);
+    if (how != u"right click") {
+        // From the keyboard the menu opens under the selected node, or in the tree's corner.
+        const QWidget *viewport = tree->viewport();
+        const QRect row = key.isEmpty() ? QRect() : tree->visualItemRect(tree->selectedNode());
+        const QPoint expected
+            = viewport->mapToGlobal(key.isEmpty() ? QPoint(0, 0) : row.bottomLeft());
+        QVERIFY2(qAbs(popup->y() - expected.y()) <= 2,
+            qPrintable(u"%1 %2"_s.arg(popup->y()).arg(expected.y())));
+        QVERIFY(popup->x() >= expected.x() && popup->x() <= expected.x() + 40);
+    }
     popup->close();
     QCOMPARE(popup->defaultAction(), nullptr);
 }

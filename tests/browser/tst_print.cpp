@@ -1,9 +1,10 @@
 #include "Fixture.h"
 #include "MainWindowTest.h"
-#include "core/modRegistry.h"
 #include "app/web/webDisplay.h"
 #include "browser/frmMain.h"
+#include "core/modRegistry.h"
 #include "data/modDatabase.h"
+#include "support/LeakCheck.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 
@@ -104,6 +105,7 @@ void tst_print::cleanup()
     m_window.reset();
     modDatabase::CloseConnection();
     m_folders.reset();
+    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), qPrintable(leakedWindows()));
 }
 
 void tst_print::printWithoutPrinterMakesAPdf_data()
