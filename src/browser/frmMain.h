@@ -30,12 +30,14 @@ public:
     void RefreshTreeView();
     // Shows the selected node's page; the argument is ignored, so code passes none.
     void tvRecipes_NodeClick(QTreeWidgetItem *node = nullptr);
+    // The number of a node's key, 305 for "R305"; throws when the rest is no number.
+    static qint64 KeyNumber(const QString &key);
     // After a command that changed data: rebuild, select key again (the first group when it is
     // gone) and show its page.
     void RefreshAndReselect(const QString &key);
 
     // Deletes one stored section with its ingredient lines and every link to it.
-    void DeleteSection(qint32 lngSectionID);
+    void DeleteSection(qint64 lngSectionID);
     // Prints the shown page with the program's header, the print dialog first when booPrompt.
     void PrintDisplay(bool booPrompt);
 

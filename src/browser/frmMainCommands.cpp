@@ -23,14 +23,14 @@ void frmMain::mnuDocumentDelete_Click()
             return;
         if (!ui::ask(this, u"Ali res želite izbrisati recept?"_s))
             return;
-        const QString recipeID = QString::number(key.mid(1).toInt());
+        const QString recipeID = QString::number(KeyNumber(key));
         {
             // A recipe is deleted whole or not at all.
             modDatabase::Transaction transaction;
             Recordset sections = modDatabase::GetRecordset(
                 u"SELECT sectionID FROM [RecipeSection] WHERE recipeID = "_s % recipeID % u";"_s);
             for (; !sections.isEOF(); sections.moveNext())
-                DeleteSection(sections.field(u"sectionID"_s).toInt());
+                DeleteSection(sections.field(u"sectionID"_s).toLongLong());
             sections.close();
             Recordset recipe = modDatabase::GetRecordset(
                 u"SELECT * FROM [Recipe] WHERE recipeID = "_s % recipeID % u";"_s);
@@ -42,7 +42,7 @@ void frmMain::mnuDocumentDelete_Click()
     });
 }
 
-void frmMain::DeleteSection(qint32 lngSectionID)
+void frmMain::DeleteSection(qint64 lngSectionID)
 {
     passOn("frmMain:DeleteSection", [&] {
         const QString id = QString::number(lngSectionID);

@@ -137,6 +137,9 @@ private slots:
     void deleteRecipe_data();
     void deleteRecipe();
     void failingDeleteLeavesTheRecipeWhole();
+    void keysBeyond32Bits_data();
+    void keysBeyond32Bits();
+    void deleteRecipeBeyond32Bits();
 
     void closing_data();
     void closing();
@@ -148,6 +151,9 @@ private slots:
 
 private:
     QString makeCookbook(const QString &fileName = u"Jedilko.mdb"_s);
+    // A group, subgroup, recipe and section whose keys a 32-bit number cannot hold, as a
+    // database filled by another program may have them.
+    void addRowsBeyond32Bits();
     QString recipeKey(const QString &title) const;
     // Selects a node of the kind ("G", "T", "R", or none for no node) in code; returns its key.
     QString selectKind(TreeView &tree, const QString &kind) const;
@@ -763,6 +769,69 @@ void tst_frmMain::failingDeleteLeavesTheRecipeWhole()
     QVERIFY(log.contains(u"x"_s));
     QCOMPARE(tree->selectedKey(), recipeKey(u"Sirova torta"_s));
     QVERIFY(window.cursor().shape() != Qt::WaitCursor);
+}
+
+void tst_frmMain::addRowsBeyond32Bits()
+{
+    Fixture db(m_path);
+    db.exec(u"INSERT INTO [Group] (groupID, name) VALUES (5000000001, 'Velike')"_s);
+    db.exec(u"INSERT INTO [Type] (typeID, groupID, name) VALUES (5000000002, 5000000001, "
+            u"'Ogromne')"_s);
+    db.recipe(5000000002, db.source(u"Stric"_s), u"Velika torta"_s, 5000000000);
+    const QString section = QString::number(db.section(5000000000, 1, 2));
+    for (const QString &table : { u"Section"_s, u"RecipeSection"_s, u"SectionIngredient"_s })
+        db.exec(
+            u"UPDATE ["_s + table + u"] SET sectionID = 6000000000 WHERE sectionID = "_s + section);
+}
+
+void tst_frmMain::keysBeyond32Bits_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("group") << u"G5000000001"_s << u"Ogromne"_s;
+    QTest::newRow("subgroup") << u"T5000000002"_s << u"Velika torta"_s;
+    QTest::newRow("recipe") << u"R5000000000"_s << u"Recept št. 5000000000"_s;
+}
+
+void tst_frmMain::keysBeyond32Bits()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, shown);
+    addRowsBeyond32Bits();
+    frmMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ClickNode(*TreeOf(window), key);
+    const QString page = WebOf(window)->toPlainText();
+    QVERIFY2(page.contains(shown), qPrintable(page));
+    if (key.startsWith(u'R'))
+        QVERIFY2(
+            page.contains(u"Del 1"_s) && page.contains(u"101 g Sestavina"_s), qPrintable(page));
+}
+
+void tst_frmMain::deleteRecipeBeyond32Bits()
+{
+    addRowsBeyond32Bits();
+    Fixture db(m_path);
+    const QHash<QString, qint64> before = RowCounts(db);
+    frmMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ClickNode(*TreeOf(window), u"R5000000000"_s);
+    UiScript script;
+    script.expectQuestion(kDeleteQuestion, true);
+    ActionOf(window, u"mnuDocumentDelete"_s)->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+
+    QCOMPARE(db.number(u"SELECT COUNT(*) FROM [Recipe] WHERE recipeID = 5000000000"_s), 0);
+    QCOMPARE(db.number(u"SELECT COUNT(*) FROM [Section] WHERE sectionID = 6000000000"_s), 0);
+    QCOMPARE(
+        db.number(u"SELECT COUNT(*) FROM [SectionIngredient] WHERE sectionID = 6000000000"_s), 0);
+    QCOMPARE(db.number(u"SELECT COUNT(*) FROM [RecipeSection] WHERE recipeID = 5000000000"_s), 0);
+    const QHash<QString, qint64> after = RowCounts(db);
+    QCOMPARE(after.value(u"Recipe"_s), before.value(u"Recipe"_s) - 1);
+    QCOMPARE(after.value(u"SectionIngredient"_s), before.value(u"SectionIngredient"_s) - 2);
+    QCOMPARE(modGeneral::SelectNodesItem(TreeOf(window)->firstNode(), u"R5000000000"_s), nullptr);
 }
 
 void tst_frmMain::closing_data()
