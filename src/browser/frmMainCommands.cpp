@@ -4,6 +4,7 @@
 #include "app/ui/Report.h"
 #include "app/ui/Ui.h"
 #include "app/web/webDisplay.h"
+#include "browser/PdfFileName.h"
 #include "browser/frmMain.h"
 #include "core/Errors.h"
 #include "data/modDatabase.h"
@@ -91,7 +92,7 @@ void frmMain::PrintToPdf()
             this, u"Ni nameščenega tiskalnika. Ali želite recept shraniti kot datoteko PDF?"_s))
         return;
     const QString path = fileChooser::Choose(this, fileChooser::Mode::Save, u"Shrani kot PDF"_s,
-        u"Dokument PDF (*.pdf)"_s, u"pdf"_s, QString());
+        u"Dokument PDF (*.pdf)"_s, u"pdf"_s, pdfFileName::Proposed(m_webDisplay->pageTitle()));
     if (path.isEmpty())
         return;
     m_pageSetup.beginJob();

@@ -1,6 +1,7 @@
-#include "core/modRegistry.h"
 #include "browser/Geometry.h"
 #include "browser/PageSetup.h"
+#include "browser/PdfFileName.h"
+#include "core/modRegistry.h"
 #include "support/TestFolders.h"
 
 #include <QTest>
@@ -26,6 +27,8 @@ private slots:
     void windowState();
 
     void overlappingJobsKeepTheUsersPageSetup();
+    void pdfFileNameFromTitle_data();
+    void pdfFileNameFromTitle();
 };
 
 void tst_geometry::splitterLeft_data()
@@ -174,6 +177,33 @@ void tst_geometry::overlappingJobsKeepTheUsersPageSetup()
     modRegistry::SetRegistryString(key, u"header"_s, u"changed"_s, false);
     setup.endJob();
     QCOMPARE(value(u"header"_s), u"changed"_s);
+}
+
+void tst_geometry::pdfFileNameFromTitle_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("recipe page") << u"305 - Goveja juha"_s << u"305 - Goveja juha"_s;
+    QTest::newRow("Slovenian letters") << u"Čokoladna šarlota"_s << u"Čokoladna šarlota"_s;
+    QTest::newRow("slashes") << u"Kruh/pecivo\\drugo"_s << u"Kruh_pecivo_drugo"_s;
+    QTest::newRow("what other systems refuse") << u"a:b*c?d\"e<f>g|h"_s << u"a_b_c_d_e_f_g_h"_s;
+    QTest::newRow("control characters") << u"Juha\tz\nrezanci\x7f"_s << u"Juha_z_rezanci_"_s;
+    QTest::newRow("a leading dot would hide it") << u"..skrito"_s << u"skrito"_s;
+    QTest::newRow("blanks and dots at the ends") << u"  Juha.  "_s << u"Juha"_s;
+    QTest::newRow("nothing left") << u" / "_s << u"_"_s;
+    QTest::newRow("empty, as about:blank has it") << QString() << u"Jedilko"_s;
+    QTest::newRow("only dots") << u"..."_s << u"Jedilko"_s;
+    QTest::newRow("long") << QString(300, u'ž') << QString(120, u'ž');
+    // Cut between the two halves of a letter outside the basic plane, that letter goes whole.
+    QTest::newRow("long, cut inside a letter")
+        << QString(119, u'a') + u"😀😀"_s << QString(119, u'a');
+}
+
+void tst_geometry::pdfFileNameFromTitle()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, name);
+    QCOMPARE(pdfFileName::FromTitle(title), name);
 }
 
 QTEST_GUILESS_MAIN(tst_geometry)
