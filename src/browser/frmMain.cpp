@@ -267,12 +267,9 @@ void frmMain::RestoreGeometry()
     const qint32 splitter = ReadLong(u"SplitterPosition"_s, geometry::kDefaultSplitterPosition);
     const qint32 state = ReadLong(u"WindowState"_s, 0);
 
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    m_normalSize = QSize(geometry::FitToScreen(width, PixelsToTwips(available.width())),
-        geometry::FitToScreen(height, PixelsToTwips(available.height())));
-    resize(TwipsToPixels(m_normalSize.width()), TwipsToPixels(m_normalSize.height()));
-    move(available.center() - rect().center());
+    m_normalSize = QSize(geometry::StoredSize(width, geometry::kDefaultWindowWidth),
+        geometry::StoredSize(height, geometry::kDefaultWindowHeight));
+    PlaceWindow();
     // Lay the client area out now: the splitter's limit is its width.
     layout()->activate();
     m_geometryRestored = true;
@@ -280,9 +277,52 @@ void frmMain::RestoreGeometry()
     setWindowState(geometry::ToWindowState(geometry::ToInt16(state)));
 }
 
+void frmMain::PlaceWindow()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect inner = geometry::PlaceWindow(
+        QSize(TwipsToPixels(m_normalSize.width()), TwipsToPixels(m_normalSize.height())),
+        FrameMargins(), available);
+    resize(inner.size());
+    // A window's position is its frame's.
+    move(inner.topLeft() - (geometry().topLeft() - frameGeometry().topLeft()));
+}
+
+QMargins frmMain::FrameMargins() const
+{
+    const QRect inner = geometry();
+    const QRect outer = frameGeometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+void frmMain::FitFrameOnce()
+{
+    // The frame is known only once the window manager has put it around the shown window.
+    if (m_frameFitted || !isVisible() || windowState() != Qt::WindowNoState
+        || FrameMargins().isNull())
+        return;
+    m_frameFitted = true;
+    PlaceWindow();
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    FitFrameOnce();
+}
+
+void frmMain::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    FitFrameOnce();
+}
+
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    FitFrameOnce();
     Form_Resize();
 }
 

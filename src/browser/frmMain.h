@@ -42,6 +42,8 @@ public:
     void PrintDisplay(bool booPrompt);
 
 protected:
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -57,6 +59,10 @@ private:
     void LayoutPanes();
     void PlacePanes();
     void RestoreGeometry();
+    // The last normal size on the screen, centred by the frame as far as it is known.
+    void PlaceWindow();
+    QMargins FrameMargins() const;
+    void FitFrameOnce();
 
     void imgSplitter_MouseDown();
     void imgSplitter_MouseMove(int x);
@@ -112,6 +118,8 @@ private:
 
     // The panes follow the client area only once the stored geometry is in place.
     bool m_geometryRestored = false;
+    // Placed again once its frame was known.
+    bool m_frameFitted = false;
     bool m_dragging = false;
     int m_splitterLeft = 0;
     // The last normal size in twips, kept exact while the pixels do not change.

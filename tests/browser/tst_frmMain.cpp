@@ -227,9 +227,9 @@ void tst_frmMain::firstStart()
     QCOMPARE(StoredLong(u"WindowHeight"_s), 6000);
     QCOMPARE(StoredLong(u"SplitterPosition"_s), 2000);
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    // Centred before the frame is known: off by the frame's width at most.
+    // Centred by its frame.
     const QPoint offCentre = window.frameGeometry().center() - available.center();
-    QVERIFY2(qAbs(offCentre.x()) <= 4 && qAbs(offCentre.y()) <= 4,
+    QVERIFY2(qAbs(offCentre.x()) <= 1 && qAbs(offCentre.y()) <= 1,
         qPrintable(u"%1,%2"_s.arg(offCentre.x()).arg(offCentre.y())));
 
     // The panes fill the client area: tree, bar, page, flush with its right and lower edges.
@@ -253,22 +253,31 @@ void tst_frmMain::storedGeometry_data()
     QTest::addColumn<qint32>("stored");
     // Splitter in twips, or -1 for "against the right edge".
     QTest::addColumn<int>("splitter");
-    // Width in pixels, or -1 for the screen's available width.
+    // Width and height in pixels, or -1 for the available area less the window's frame.
     QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
     QTest::addColumn<Qt::WindowStates>("state");
 
     const auto normal = Qt::WindowStates(Qt::WindowNoState);
-    QTest::newRow("splitter 100") << u"SplitterPosition"_s << 100 << 500 << 533 << normal;
-    QTest::newRow("splitter 3000") << u"SplitterPosition"_s << 3000 << 3000 << 533 << normal;
+    QTest::newRow("splitter 100") << u"SplitterPosition"_s << 100 << 500 << 533 << 400 << normal;
+    QTest::newRow("splitter 3000") << u"SplitterPosition"_s << 3000 << 3000 << 533 << 400 << normal;
     QTest::newRow("splitter beyond 16 bits")
-        << u"SplitterPosition"_s << 100000 << -1 << 533 << normal;
-    QTest::newRow("splitter negative") << u"SplitterPosition"_s << -70000 << 500 << 533 << normal;
-    QTest::newRow("width 9000") << u"WindowWidth"_s << 9000 << 2000 << 600 << normal;
-    QTest::newRow("width beyond the screen") << u"WindowWidth"_s << 30000 << 2000 << -1 << normal;
-    QTest::newRow("width beyond 16 bits") << u"WindowWidth"_s << 1000000 << 2000 << -1 << normal;
-    QTest::newRow("maximised") << u"WindowState"_s << 2 << 2000 << -1
+        << u"SplitterPosition"_s << 100000 << -1 << 533 << 400 << normal;
+    QTest::newRow("splitter negative")
+        << u"SplitterPosition"_s << -70000 << 500 << 533 << 400 << normal;
+    QTest::newRow("width 9000") << u"WindowWidth"_s << 9000 << 2000 << 600 << 400 << normal;
+    QTest::newRow("width beyond the screen")
+        << u"WindowWidth"_s << 30000 << 2000 << -1 << 400 << normal;
+    QTest::newRow("width beyond 16 bits")
+        << u"WindowWidth"_s << 1000000 << 2000 << -1 << 400 << normal;
+    QTest::newRow("width zero") << u"WindowWidth"_s << 0 << 2000 << 533 << 400 << normal;
+    QTest::newRow("width negative") << u"WindowWidth"_s << -300 << 2000 << 533 << 400 << normal;
+    QTest::newRow("height beyond the screen")
+        << u"WindowHeight"_s << 30000 << 2000 << 533 << -1 << normal;
+    QTest::newRow("height zero") << u"WindowHeight"_s << 0 << 2000 << 533 << 400 << normal;
+    QTest::newRow("maximised") << u"WindowState"_s << 2 << 2000 << -1 << -1
                                << Qt::WindowStates(Qt::WindowMaximized);
-    QTest::newRow("unknown state") << u"WindowState"_s << 5 << 2000 << 533 << normal;
+    QTest::newRow("unknown state") << u"WindowState"_s << 5 << 2000 << 533 << 400 << normal;
 }
 
 void tst_frmMain::storedGeometry()
@@ -277,6 +286,7 @@ void tst_frmMain::storedGeometry()
     QFETCH(qint32, stored);
     QFETCH(int, splitter);
     QFETCH(int, width);
+    QFETCH(int, height);
     QFETCH(Qt::WindowStates, state);
     modRegistry::SetRegistryLong(
         QString::fromUtf8(modRegistry::kSettingsKey), valueName, stored, true);
@@ -285,14 +295,27 @@ void tst_frmMain::storedGeometry()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.windowState(), state);
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    if (state == Qt::WindowNoState)
-        QCOMPARE(window.width(), width < 0 ? available.width() : width);
-    const int clientTwips = PixelsToTwips(window.centralWidget()->width());
-    if (state == Qt::WindowNoState)
-        QCOMPARE(window.splitterPosition(), splitter < 0 ? clientTwips - 50 : splitter);
     QCOMPARE(StoredLong(u"SplitterPosition"_s), window.splitterPosition());
     QCOMPARE(TreeOf(window)->width(), TwipsToPixels(window.splitterPosition()));
+    if (state != Qt::WindowNoState)
+        return;
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    const QSize frameSize = frame.size() - window.size();
+    QVERIFY(!frameSize.isNull()); // the offscreen platform draws a frame of 2 pixels
+    QCOMPARE(window.width(), width < 0 ? available.width() - frameSize.width() : width);
+    QCOMPARE(window.height(), height < 0 ? available.height() - frameSize.height() : height);
+    // The frame on the screen and centred on it.
+    QVERIFY2(available.contains(frame),
+        qPrintable(
+            u"%1,%2 %3x%4"_s.arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    QVERIFY(qAbs(frame.center().x() - available.center().x()) <= 1);
+    QVERIFY(qAbs(frame.center().y() - available.center().y()) <= 1);
+    // What is stored is the size the window has, the stored default kept exactly.
+    QCOMPARE(StoredLong(u"WindowWidth"_s), width == 533 ? 8000 : PixelsToTwips(window.width()));
+    QCOMPARE(StoredLong(u"WindowHeight"_s), height == 400 ? 6000 : PixelsToTwips(window.height()));
+    const int clientTwips = PixelsToTwips(window.centralWidget()->width());
+    QCOMPARE(window.splitterPosition(), splitter < 0 ? clientTwips - 50 : splitter);
 }
 
 void tst_frmMain::narrowingPullsTheSplitterBack()
