@@ -199,7 +199,7 @@ void frmMain::BuildMenus()
 
 void frmMain::BuildToolbar()
 {
-    static const ToolbarButton kButtons[] = {
+    static constexpr ToolbarButton kButtons[] = {
         { "newRecipe", "Nov recept (Ctrl+N)", "document-new", nullptr, QStyle::SP_FileIcon },
         { "editRecipe", "Uredi recept (Ctrl+E)", "document-edit", "accessories-text-editor",
             QStyle::SP_FileDialogDetailedView, &frmMain::m_editRecipe },
@@ -281,12 +281,13 @@ void frmMain::PlaceWindow()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QMargins frame = FrameMargins();
     const QRect inner = geometry::PlaceWindow(
-        QSize(TwipsToPixels(m_normalSize.width()), TwipsToPixels(m_normalSize.height())),
-        FrameMargins(), available);
+        QSize(TwipsToPixels(m_normalSize.width()), TwipsToPixels(m_normalSize.height())), frame,
+        available);
     resize(inner.size());
     // A window's position is its frame's.
-    move(inner.topLeft() - (geometry().topLeft() - frameGeometry().topLeft()));
+    move(inner.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
 QMargins frmMain::FrameMargins() const
