@@ -66,6 +66,22 @@ QIcon ToolbarIcon(const ToolbarButton &button, const QStyle &style)
     return QIcon::fromTheme(QString::fromUtf8(button.iconName), other);
 }
 
+// The menu key and Shift+F10 ask for the pop-up menu, as the right button does.
+bool IsPopupKey(const QEvent &event)
+{
+    // X11 follows the menu key's press with a context-menu event; by then the pop-up is open
+    // and takes that event itself, so the menu opens once.
+    if (event.type() == QEvent::ContextMenu)
+        return static_cast<const QContextMenuEvent &>(event).reason()
+            == QContextMenuEvent::Keyboard;
+    if (event.type() != QEvent::KeyPress)
+        return false;
+    const auto &key = static_cast<const QKeyEvent &>(event);
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    return (key.key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+        || (key.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
 } // namespace
 
 struct frmMain::MenuEntry
@@ -350,21 +366,6 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-bool frmMain::IsPopupKey(const QEvent &event)
-{
-    // X11 follows the menu key's press with a context-menu event; by then the pop-up is open
-    // and takes that event itself, so the menu opens once.
-    if (event.type() == QEvent::ContextMenu)
-        return static_cast<const QContextMenuEvent &>(event).reason()
-            == QContextMenuEvent::Keyboard;
-    if (event.type() != QEvent::KeyPress)
-        return false;
-    const auto &key = static_cast<const QKeyEvent &>(event);
-    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    return (key.key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
-        || (key.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
 }
 
 QPoint frmMain::PopupPosition() const

@@ -70,8 +70,7 @@ private:
     void tbMain_ButtonClick(const QString &key);
     void tvRecipes_DblClick();
     void tvRecipes_MouseDown(const QPoint &globalPosition);
-    // The menu key and Shift+F10 open the tree's pop-up menu as the right button does.
-    static bool IsPopupKey(const QEvent &event);
+    // Where the keyboard opens the tree's pop-up menu.
     QPoint PopupPosition() const;
     void webDisplay_PrintTemplateTeardown();
 
