@@ -1,5 +1,6 @@
 #include "app/web/webDisplay.h"
 #include "core/Errors.h"
+#include "support/LeakCheck.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 
@@ -115,7 +116,11 @@ class tst_webDisplay : public QObject
 
 private slots:
     void init() { m_folders = std::make_unique<TestFolders>(); }
-    void cleanup() { m_folders.reset(); }
+    void cleanup()
+    {
+        m_folders.reset();
+        QVERIFY2(QApplication::topLevelWidgets().isEmpty(), qPrintable(leakedWindows()));
+    }
 
     void navigateShowsPresentContentOfSameFile();
     void aboutBlankEmptiesView();
