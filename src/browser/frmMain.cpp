@@ -317,7 +317,7 @@ QMargins frmMain::FrameMargins() const
 void frmMain::FitFrameOnce()
 {
     // The frame is known only once the window manager has put it around the shown window.
-    if (m_frameFitted || !isVisible() || windowState() != Qt::WindowNoState
+    if (m_frameFitted || !m_geometryRestored || !isVisible() || windowState() != Qt::WindowNoState
         || FrameMargins().isNull())
         return;
     m_frameFitted = true;
