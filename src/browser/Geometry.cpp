@@ -26,9 +26,21 @@ int WebWidth(int splitterLeft, int clientWidth)
     return std::max(0, clientWidth - splitterLeft - kSplitterWidth);
 }
 
-int FitToScreen(qint32 stored, int available)
+int StoredSize(qint32 stored, int defaultSize)
 {
-    return std::clamp<qint32>(ToInt16(stored), 0, std::max(0, available));
+    const qint16 size = ToInt16(stored);
+    return size > 0 ? size : defaultSize;
+}
+
+QRect PlaceWindow(QSize wanted, const QMargins &frame, const QRect &available)
+{
+    const QSize room = available.size().shrunkBy(frame).expandedTo(QSize(0, 0));
+    const QSize inner = wanted.boundedTo(room).expandedTo(QSize(0, 0));
+    const QSize outer = inner.grownBy(frame);
+    const QPoint frameCorner = available.topLeft()
+        + QPoint(
+            (available.width() - outer.width()) / 2, (available.height() - outer.height()) / 2);
+    return QRect(frameCorner + QPoint(frame.left(), frame.top()), inner);
 }
 
 int KeepTwips(int earlierTwips, int pixels)

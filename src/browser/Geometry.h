@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QMargins>
+#include <QRect>
+#include <QSize>
 #include <Qt>
 #include <QtGlobal>
 
@@ -23,8 +26,14 @@ int SplitterLeft(int requested, int clientWidth);
 // The web view's width right of a splitter at splitterLeft; 0 when nothing is left.
 int WebWidth(int splitterLeft, int clientWidth);
 
-// A stored window size fitted to the screen's available size: 0 up to available.
-int FitToScreen(qint32 stored, int available);
+// A stored window size as the window takes it: the default when it is not positive, at most
+// the 16-bit largest. The screen's limit is PlaceWindow's.
+int StoredSize(qint32 stored, int defaultSize);
+
+// The inner geometry, in pixels, of a window that wants the inner size wanted and has the
+// frame frame around it: cut down so that frame and title bar fit the available area, and
+// centred on it by its frame.
+QRect PlaceWindow(QSize wanted, const QMargins &frame, const QRect &available);
 
 // The size in twips of a size now in pixels: the earlier twips while they still make those
 // pixels, so that a stored 8000 does not turn into 7995 on its way through the screen.

@@ -14,7 +14,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -50,6 +52,7 @@ struct ToolbarButton
     const char *iconName;
     const char *otherIconName; // the same picture in older themes, or null
     QStyle::StandardPixmap lastResort;
+    QAction *frmMain::*member = nullptr; // where the code reaches the button, if it does
 };
 
 // The theme's icons where it has them; a bare X server's theme has none, so Adwaita stands in,
@@ -63,6 +66,22 @@ QIcon ToolbarIcon(const ToolbarButton &button, const QStyle &style)
     return QIcon::fromTheme(QString::fromUtf8(button.iconName), other);
 }
 
+// The menu key and Shift+F10 ask for the pop-up menu, as the right button does.
+bool IsPopupKey(const QEvent &event)
+{
+    // X11 follows the menu key's press with a context-menu event; by then the pop-up is open
+    // and takes that event itself, so the menu opens once.
+    if (event.type() == QEvent::ContextMenu)
+        return static_cast<const QContextMenuEvent &>(event).reason()
+            == QContextMenuEvent::Keyboard;
+    if (event.type() != QEvent::KeyPress)
+        return false;
+    const auto &key = static_cast<const QKeyEvent &>(event);
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    return (key.key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+        || (key.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
 } // namespace
 
 struct frmMain::MenuEntry
@@ -71,6 +90,7 @@ struct frmMain::MenuEntry
     const char *caption; // null for a separator
     QKeySequence shortcut;
     void (frmMain::*handler)();
+    QAction *frmMain::*member = nullptr; // where the code reaches the entry, if it does
 };
 
 frmMain::frmMain(QWidget *parent)
@@ -92,6 +112,7 @@ frmMain::frmMain(QWidget *parent)
     m_webDisplay->setParent(m_client);
     setCentralWidget(m_client);
     m_client->installEventFilter(this);
+    m_tvRecipes->installEventFilter(this);
 
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == u"hicolor"_s)
         QIcon::setFallbackThemeName(u"Adwaita"_s);
@@ -131,7 +152,8 @@ QMenu *frmMain::AddMenu(
             continue;
         action->setShortcut(entry.shortcut);
         connect(action, &QAction::triggered, this, entry.handler);
-        m_actions.insert(action->objectName(), action);
+        if (entry.member)
+            this->*entry.member = action;
     }
     // A pop-up's default entry is bold only while it pops up.
     connect(menu, &QMenu::aboutToHide, menu, [menu] { menu->setDefaultAction(nullptr); });
@@ -146,9 +168,9 @@ void frmMain::BuildMenus()
             { "mnuDocumentNew", "&Nov recept...", QKeySequence(u"Ctrl+N"_s),
                 &frmMain::mnuDocumentNew_Click },
             { "mnuDocumentEdit", "&Uredi recept...", QKeySequence(u"Ctrl+E"_s),
-                &frmMain::mnuDocumentEdit_Click },
+                &frmMain::mnuDocumentEdit_Click, &frmMain::m_mnuDocumentEdit },
             { "mnuDocumentDelete", "Iz&briši recept", QKeySequence(u"Ctrl+D"_s),
-                &frmMain::mnuDocumentDelete_Click },
+                &frmMain::mnuDocumentDelete_Click, &frmMain::m_mnuDocumentDelete },
             { "mnuDocumentBar0", nullptr, none, nullptr },
             { "mnuDocumentPrint", "Na&tisni recept...", QKeySequence(u"Ctrl+P"_s),
                 &frmMain::mnuDocumentPrint_Click },
@@ -158,13 +180,19 @@ void frmMain::BuildMenus()
         });
     m_mnuEdit = AddMenu("mnuEdit", "&Urejanje",
         {
-            { "mnuEditGroupNew", "&Nova skupina...", none, &frmMain::mnuEditGroupNew_Click },
-            { "mnuEditGroupEdit", "&Uredi skupino...", none, &frmMain::mnuEditGroupEdit_Click },
-            { "mnuEditGroupDelete", "&Izbriši skupino", none, &frmMain::mnuEditGroupDelete_Click },
+            { "mnuEditGroupNew", "&Nova skupina...", none, &frmMain::mnuEditGroupNew_Click,
+                &frmMain::m_mnuEditGroupNew },
+            { "mnuEditGroupEdit", "&Uredi skupino...", none, &frmMain::mnuEditGroupEdit_Click,
+                &frmMain::m_mnuEditGroupEdit },
+            { "mnuEditGroupDelete", "&Izbriši skupino", none, &frmMain::mnuEditGroupDelete_Click,
+                &frmMain::m_mnuEditGroupDelete },
             { "mnuEditBar0", nullptr, none, nullptr },
-            { "mnuEditTypeNew", "Nova &podskupina...", none, &frmMain::mnuEditTypeNew_Click },
-            { "mnuEditTypeEdit", "Uredi p&odskupino...", none, &frmMain::mnuEditTypeEdit_Click },
-            { "mnuEditTypeDelete", "Izbriši po&dskupino", none, &frmMain::mnuEditTypeDelete_Click },
+            { "mnuEditTypeNew", "Nova &podskupina...", none, &frmMain::mnuEditTypeNew_Click,
+                &frmMain::m_mnuEditTypeNew },
+            { "mnuEditTypeEdit", "Uredi p&odskupino...", none, &frmMain::mnuEditTypeEdit_Click,
+                &frmMain::m_mnuEditTypeEdit },
+            { "mnuEditTypeDelete", "Izbriši po&dskupino", none, &frmMain::mnuEditTypeDelete_Click,
+                &frmMain::m_mnuEditTypeDelete },
             { "mnuEditBar1", nullptr, none, nullptr },
             { "mnuEditSources", "Uredi seznam &virov...", none, &frmMain::mnuEditSources_Click },
             { "mnuEditIngredients", "Uredi seznam &sestavin...", none,
@@ -190,8 +218,9 @@ void frmMain::BuildToolbar()
     static constexpr ToolbarButton kButtons[] = {
         { "newRecipe", "Nov recept (Ctrl+N)", "document-new", nullptr, QStyle::SP_FileIcon },
         { "editRecipe", "Uredi recept (Ctrl+E)", "document-edit", "accessories-text-editor",
-            QStyle::SP_FileDialogDetailedView },
-        { "deleteRecipe", "Izbriši recept (Ctrl+D)", "edit-delete", nullptr, QStyle::SP_TrashIcon },
+            QStyle::SP_FileDialogDetailedView, &frmMain::m_editRecipe },
+        { "deleteRecipe", "Izbriši recept (Ctrl+D)", "edit-delete", nullptr, QStyle::SP_TrashIcon,
+            &frmMain::m_deleteRecipe },
         { nullptr, nullptr, nullptr, nullptr, QStyle::SP_CustomBase },
         { "printRecipe", "Natisni recept (Ctrl+P)", "document-print", nullptr,
             QStyle::SP_DialogSaveButton },
@@ -227,13 +256,9 @@ void frmMain::BuildToolbar()
         action->setObjectName(key);
         action->setToolTip(QString::fromUtf8(button.toolTip));
         connect(action, &QAction::triggered, this, [this, key] { tbMain_ButtonClick(key); });
-        m_actions.insert(key, action);
+        if (button.member)
+            this->*button.member = action;
     }
-}
-
-QAction *frmMain::Action(const char *name) const
-{
-    return m_actions.value(QString::fromUtf8(name));
 }
 
 void frmMain::Form_Load()
@@ -258,12 +283,9 @@ void frmMain::RestoreGeometry()
     const qint32 splitter = ReadLong(u"SplitterPosition"_s, geometry::kDefaultSplitterPosition);
     const qint32 state = ReadLong(u"WindowState"_s, 0);
 
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    m_normalSize = QSize(geometry::FitToScreen(width, PixelsToTwips(available.width())),
-        geometry::FitToScreen(height, PixelsToTwips(available.height())));
-    resize(TwipsToPixels(m_normalSize.width()), TwipsToPixels(m_normalSize.height()));
-    move(available.center() - rect().center());
+    m_normalSize = QSize(geometry::StoredSize(width, geometry::kDefaultWindowWidth),
+        geometry::StoredSize(height, geometry::kDefaultWindowHeight));
+    PlaceWindow();
     // Lay the client area out now: the splitter's limit is its width.
     layout()->activate();
     m_geometryRestored = true;
@@ -271,9 +293,53 @@ void frmMain::RestoreGeometry()
     setWindowState(geometry::ToWindowState(geometry::ToInt16(state)));
 }
 
+void frmMain::PlaceWindow()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QMargins frame = FrameMargins();
+    const QRect inner = geometry::PlaceWindow(
+        QSize(TwipsToPixels(m_normalSize.width()), TwipsToPixels(m_normalSize.height())), frame,
+        available);
+    resize(inner.size());
+    // A window's position is its frame's.
+    move(inner.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
+QMargins frmMain::FrameMargins() const
+{
+    const QRect inner = geometry();
+    const QRect outer = frameGeometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+void frmMain::FitFrameOnce()
+{
+    // The frame is known only once the window manager has put it around the shown window.
+    if (m_frameFitted || !m_geometryRestored || !isVisible() || windowState() != Qt::WindowNoState
+        || FrameMargins().isNull())
+        return;
+    m_frameFitted = true;
+    PlaceWindow();
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    FitFrameOnce();
+}
+
+void frmMain::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    FitFrameOnce();
+}
+
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    FitFrameOnce();
     Form_Resize();
 }
 
@@ -295,7 +361,24 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_client && event->type() == QEvent::Resize)
         LayoutPanes();
+    if (watched == m_tvRecipes && IsPopupKey(*event)) {
+        tvRecipes_MouseDown(PopupPosition());
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+QPoint frmMain::PopupPosition() const
+{
+    // Under the selected node where it can be seen, else in the tree's corner.
+    const QWidget *viewport = m_tvRecipes->viewport();
+    QPoint at(0, 0);
+    if (const QTreeWidgetItem *node = m_tvRecipes->selectedNode()) {
+        const QRect row = m_tvRecipes->visualItemRect(node);
+        if (viewport->rect().contains(row.bottomLeft()))
+            at = row.bottomLeft() + QPoint(row.height(), 0);
+    }
+    return viewport->mapToGlobal(at);
 }
 
 void frmMain::LayoutPanes()
@@ -359,14 +442,14 @@ void frmMain::EnableControls()
         const bool recipe = kind == u'R';
         const bool group = kind == u'G';
         const bool type = kind == u'T';
-        for (const char *name :
-            { "editRecipe", "deleteRecipe", "mnuDocumentEdit", "mnuDocumentDelete" })
-            Action(name)->setEnabled(recipe);
-        Action("mnuEditGroupEdit")->setEnabled(group);
-        Action("mnuEditGroupDelete")->setEnabled(group);
-        Action("mnuEditTypeEdit")->setEnabled(type);
-        Action("mnuEditTypeDelete")->setEnabled(type);
-        Action("mnuEditTypeNew")->setEnabled(!key.isEmpty());
+        for (QAction *action :
+            { m_editRecipe, m_deleteRecipe, m_mnuDocumentEdit, m_mnuDocumentDelete })
+            action->setEnabled(recipe);
+        m_mnuEditGroupEdit->setEnabled(group);
+        m_mnuEditGroupDelete->setEnabled(group);
+        m_mnuEditTypeEdit->setEnabled(type);
+        m_mnuEditTypeDelete->setEnabled(type);
+        m_mnuEditTypeNew->setEnabled(!key.isEmpty());
     });
 }
 

@@ -30,16 +30,20 @@ public:
     void RefreshTreeView();
     // Shows the selected node's page; the argument is ignored, so code passes none.
     void tvRecipes_NodeClick(QTreeWidgetItem *node = nullptr);
+    // The number of a node's key, 305 for "R305"; throws when the rest is no number.
+    static qint64 KeyNumber(const QString &key);
     // After a command that changed data: rebuild, select key again (the first group when it is
     // gone) and show its page.
     void RefreshAndReselect(const QString &key);
 
     // Deletes one stored section with its ingredient lines and every link to it.
-    void DeleteSection(qint32 lngSectionID);
+    void DeleteSection(qint64 lngSectionID);
     // Prints the shown page with the program's header, the print dialog first when booPrompt.
     void PrintDisplay(bool booPrompt);
 
 protected:
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -49,13 +53,16 @@ private:
     void BuildMenus();
     void BuildToolbar();
     QMenu *AddMenu(const char *name, const char *caption, std::initializer_list<MenuEntry> entries);
-    QAction *Action(const char *name) const;
 
     void Form_Load();
     void Form_Resize();
     void LayoutPanes();
     void PlacePanes();
     void RestoreGeometry();
+    // The last normal size on the screen, centred by the frame as far as it is known.
+    void PlaceWindow();
+    QMargins FrameMargins() const;
+    void FitFrameOnce();
 
     void imgSplitter_MouseDown();
     void imgSplitter_MouseMove(int x);
@@ -63,6 +70,8 @@ private:
     void tbMain_ButtonClick(const QString &key);
     void tvRecipes_DblClick();
     void tvRecipes_MouseDown(const QPoint &globalPosition);
+    // Where the keyboard opens the tree's pop-up menu.
+    QPoint PopupPosition() const;
     void webDisplay_PrintTemplateTeardown();
 
     void mnuDocumentNew_Click();
@@ -94,11 +103,22 @@ private:
     QToolBar *m_tbMain = nullptr;
     QMenu *m_mnuDocument = nullptr;
     QMenu *m_mnuEdit = nullptr;
-    // Menu entries and toolbar buttons by their names and keys.
-    QHash<QString, QAction *> m_actions;
+    // The commands that follow the selection, and the pop-up menus' default entries.
+    QAction *m_mnuDocumentEdit = nullptr;
+    QAction *m_mnuDocumentDelete = nullptr;
+    QAction *m_mnuEditGroupNew = nullptr;
+    QAction *m_mnuEditGroupEdit = nullptr;
+    QAction *m_mnuEditGroupDelete = nullptr;
+    QAction *m_mnuEditTypeNew = nullptr;
+    QAction *m_mnuEditTypeEdit = nullptr;
+    QAction *m_mnuEditTypeDelete = nullptr;
+    QAction *m_editRecipe = nullptr;
+    QAction *m_deleteRecipe = nullptr;
 
     // The panes follow the client area only once the stored geometry is in place.
     bool m_geometryRestored = false;
+    // Placed again once its frame was known.
+    bool m_frameFitted = false;
     bool m_dragging = false;
     int m_splitterLeft = 0;
     // The last normal size in twips, kept exact while the pixels do not change.

@@ -4,6 +4,7 @@
 #include "app/ui/Report.h"
 #include "app/ui/Ui.h"
 #include "app/web/webDisplay.h"
+#include "browser/PdfFileName.h"
 #include "browser/frmMain.h"
 #include "core/Errors.h"
 #include "data/modDatabase.h"
@@ -23,14 +24,14 @@ void frmMain::mnuDocumentDelete_Click()
             return;
         if (!ui::ask(this, u"Ali res želite izbrisati recept?"_s))
             return;
-        const QString recipeID = QString::number(key.mid(1).toInt());
+        const QString recipeID = QString::number(KeyNumber(key));
         {
             // A recipe is deleted whole or not at all.
             modDatabase::Transaction transaction;
             Recordset sections = modDatabase::GetRecordset(
                 u"SELECT sectionID FROM [RecipeSection] WHERE recipeID = "_s % recipeID % u";"_s);
             for (; !sections.isEOF(); sections.moveNext())
-                DeleteSection(sections.field(u"sectionID"_s).toInt());
+                DeleteSection(sections.field(u"sectionID"_s).toLongLong());
             sections.close();
             Recordset recipe = modDatabase::GetRecordset(
                 u"SELECT * FROM [Recipe] WHERE recipeID = "_s % recipeID % u";"_s);
@@ -42,7 +43,7 @@ void frmMain::mnuDocumentDelete_Click()
     });
 }
 
-void frmMain::DeleteSection(qint32 lngSectionID)
+void frmMain::DeleteSection(qint64 lngSectionID)
 {
     passOn("frmMain:DeleteSection", [&] {
         const QString id = QString::number(lngSectionID);
@@ -91,7 +92,7 @@ void frmMain::PrintToPdf()
             this, u"Ni nameščenega tiskalnika. Ali želite recept shraniti kot datoteko PDF?"_s))
         return;
     const QString path = fileChooser::Choose(this, fileChooser::Mode::Save, u"Shrani kot PDF"_s,
-        u"Dokument PDF (*.pdf)"_s, u"pdf"_s, QString());
+        u"Dokument PDF (*.pdf)"_s, u"pdf"_s, pdfFileName::Proposed(m_webDisplay->pageTitle()));
     if (path.isEmpty())
         return;
     m_pageSetup.beginJob();

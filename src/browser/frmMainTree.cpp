@@ -29,18 +29,10 @@ QString NodeText(const Recordset &rs, const QString &column)
     return text.toString();
 }
 
-// The kind and the number of a node's key, "R305" being recipe 305.
-struct NodeId
+// The kind of a node's key, 'R' for "R305"; none without a key.
+QChar KindOf(const QString &key)
 {
-    QChar kind;
-    qint32 number = 0;
-};
-
-NodeId ParseKey(const QString &key)
-{
-    if (key.isEmpty())
-        return {};
-    return { key.at(0), key.mid(1).toInt() };
+    return key.isEmpty() ? QChar() : key.at(0);
 }
 
 // Keeps the tree from repainting and re-laying out itself for every node of a rebuild.
@@ -122,17 +114,27 @@ void frmMain::tvRecipes_NodeClick(QTreeWidgetItem *)
         const QString key = m_tvRecipes->selectedKey();
         if (key.isEmpty())
             return;
-        const NodeId node = ParseKey(key);
+        const QChar kind = KindOf(key);
         modDatabase::Transaction snapshot; // the page's queries read one state, under one lock
-        if (node.kind == u'R')
-            modDisplay::DisplayRecipe(node.number);
-        else if (node.kind == u'T')
-            modDisplay::DisplayType(node.number);
-        else if (node.kind == u'G')
-            modDisplay::DisplayGroup(node.number);
+        if (kind == u'R')
+            modDisplay::DisplayRecipe(KeyNumber(key));
+        else if (kind == u'T')
+            modDisplay::DisplayType(KeyNumber(key));
+        else if (kind == u'G')
+            modDisplay::DisplayGroup(KeyNumber(key));
         snapshot.commit();
         m_webDisplay->navigate(CurrentSettings().TempFilename);
     });
+}
+
+qint64 frmMain::KeyNumber(const QString &key)
+{
+    // 64 bits: a database made elsewhere may hold keys past the 32-bit range.
+    bool ok = false;
+    const qint64 number = key.mid(1).toLongLong(&ok);
+    if (!ok)
+        throw AppError::fromProgram(u"Ključ vozlišča "_s + key + u" ne navaja številke vrstice."_s);
+    return number;
 }
 
 void frmMain::RefreshAndReselect(const QString &key)
@@ -146,7 +148,7 @@ void frmMain::RefreshAndReselect(const QString &key)
 void frmMain::tvRecipes_DblClick()
 {
     report("frmMain:tvRecipes_DblClick", [&] {
-        const QChar kind = ParseKey(m_tvRecipes->selectedKey()).kind;
+        const QChar kind = KindOf(m_tvRecipes->selectedKey());
         if (kind == u'G')
             mnuEditGroupEdit_Click();
         else if (kind == u'T')
@@ -159,18 +161,18 @@ void frmMain::tvRecipes_DblClick()
 void frmMain::tvRecipes_MouseDown(const QPoint &globalPosition)
 {
     report("frmMain:tvRecipes_MouseDown", [&] {
-        const QChar kind = ParseKey(m_tvRecipes->selectedKey()).kind;
+        const QChar kind = KindOf(m_tvRecipes->selectedKey());
         QMenu *menu = m_mnuEdit;
-        const char *defaultEntry = "mnuEditGroupNew";
+        QAction *defaultEntry = m_mnuEditGroupNew;
         if (kind == u'G') {
-            defaultEntry = "mnuEditGroupEdit";
+            defaultEntry = m_mnuEditGroupEdit;
         } else if (kind == u'T') {
-            defaultEntry = "mnuEditTypeEdit";
+            defaultEntry = m_mnuEditTypeEdit;
         } else if (kind == u'R') {
             menu = m_mnuDocument;
-            defaultEntry = "mnuDocumentEdit";
+            defaultEntry = m_mnuDocumentEdit;
         }
-        menu->setDefaultAction(Action(defaultEntry));
+        menu->setDefaultAction(defaultEntry);
         menu->popup(globalPosition);
     });
 }

@@ -99,7 +99,7 @@ void AppendIngredientLines(QString &page, qint64 sectionID)
     }
 }
 
-void AppendSections(QString &page, qint32 recipeID)
+void AppendSections(QString &page, qint64 recipeID)
 {
     Recordset rs = modDatabase::GetRecordset(
         u"SELECT [RecipeSection].recipeID, [Section].sectionID, [Section].title, "
@@ -148,7 +148,7 @@ QString StartListPage(const QString &title, const QVariant &description)
     return page;
 }
 
-QString BuildRecipePage(qint32 recipeID)
+QString BuildRecipePage(qint64 recipeID)
 {
     const QString key = QString::number(recipeID);
     Recordset rs = ReadRow(
@@ -189,7 +189,7 @@ QString BuildRecipePage(qint32 recipeID)
     return page;
 }
 
-QString BuildTypePage(qint32 typeID)
+QString BuildTypePage(qint64 typeID)
 {
     const QString key = QString::number(typeID);
     Recordset rs = ReadRow(
@@ -208,7 +208,7 @@ QString BuildTypePage(qint32 typeID)
     return page;
 }
 
-QString BuildGroupPage(qint32 groupID)
+QString BuildGroupPage(qint64 groupID)
 {
     const QString key = QString::number(groupID);
     Recordset rs
@@ -249,35 +249,35 @@ QString EscapeHtml(const QString &text)
     return plain ? text : text.toHtmlEscaped();
 }
 
-QString RecipePage(qint32 lngRecipeID)
+QString RecipePage(qint64 lngRecipeID)
 {
     return passOn(kRecipeTag, [&] { return BuildRecipePage(lngRecipeID); });
 }
 
-QString TypePage(qint32 lngTypeID)
+QString TypePage(qint64 lngTypeID)
 {
     return passOn(kTypeTag, [&] { return BuildTypePage(lngTypeID); });
 }
 
-QString GroupPage(qint32 lngGroupID)
+QString GroupPage(qint64 lngGroupID)
 {
     return passOn(kGroupTag, [&] { return BuildGroupPage(lngGroupID); });
 }
 
 // The page is complete in memory before the file is touched, so a failure leaves the old page.
-void DisplayRecipe(qint32 lngRecipeID)
+void DisplayRecipe(qint64 lngRecipeID)
 {
     const QString page = RecipePage(lngRecipeID);
     passOn(kRecipeTag, [&] { WritePage(page); });
 }
 
-void DisplayType(qint32 lngTypeID)
+void DisplayType(qint64 lngTypeID)
 {
     const QString page = TypePage(lngTypeID);
     passOn(kTypeTag, [&] { WritePage(page); });
 }
 
-void DisplayGroup(qint32 lngGroupID)
+void DisplayGroup(qint64 lngGroupID)
 {
     const QString page = GroupPage(lngGroupID);
     passOn(kGroupTag, [&] { WritePage(page); });

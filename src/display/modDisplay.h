@@ -6,14 +6,14 @@
 // the TempFilename setting.
 namespace modDisplay {
 
-void DisplayRecipe(qint32 lngRecipeID);
-void DisplayType(qint32 lngTypeID);
-void DisplayGroup(qint32 lngGroupID);
+void DisplayRecipe(qint64 lngRecipeID);
+void DisplayType(qint64 lngTypeID);
+void DisplayGroup(qint64 lngGroupID);
 
 // The page texts themselves, as DisplayRecipe, DisplayType and DisplayGroup write them.
-QString RecipePage(qint32 lngRecipeID);
-QString TypePage(qint32 lngTypeID);
-QString GroupPage(qint32 lngGroupID);
+QString RecipePage(qint64 lngRecipeID);
+QString TypePage(qint64 lngTypeID);
+QString GroupPage(qint64 lngGroupID);
 
 // Database text as text, never markup: & < > and " become character references.
 QString EscapeHtml(const QString &text);

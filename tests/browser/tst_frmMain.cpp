@@ -1,12 +1,12 @@
 #include "Fixture.h"
 #include "MainWindowTest.h"
 #include "app/controls/TreeView.h"
-#include "core/Settings.h"
-#include "core/modRegistry.h"
 #include "app/modGeneral.h"
 #include "app/web/webDisplay.h"
 #include "browser/Splitter.h"
 #include "browser/frmMain.h"
+#include "core/Settings.h"
+#include "core/modRegistry.h"
 #include "data/modDatabase.h"
 #include "support/LeakCheck.h"
 #include "support/OpenedUrls.h"
@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QHash>
 #include <QLineEdit>
@@ -136,6 +137,9 @@ private slots:
     void deleteRecipe_data();
     void deleteRecipe();
     void failingDeleteLeavesTheRecipeWhole();
+    void keysBeyond32Bits_data();
+    void keysBeyond32Bits();
+    void deleteRecipeBeyond32Bits();
 
     void closing_data();
     void closing();
@@ -147,6 +151,9 @@ private slots:
 
 private:
     QString makeCookbook(const QString &fileName = u"Jedilko.mdb"_s);
+    // A group, subgroup, recipe and section whose keys a 32-bit number cannot hold, as a
+    // database filled by another program may have them.
+    void addRowsBeyond32Bits();
     QString recipeKey(const QString &title) const;
     // Selects a node of the kind ("G", "T", "R", or none for no node) in code; returns its key.
     QString selectKind(TreeView &tree, const QString &kind) const;
@@ -220,9 +227,9 @@ void tst_frmMain::firstStart()
     QCOMPARE(StoredLong(u"WindowHeight"_s), 6000);
     QCOMPARE(StoredLong(u"SplitterPosition"_s), 2000);
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    // Centred before the frame is known: off by the frame's width at most.
+    // Centred by its frame.
     const QPoint offCentre = window.frameGeometry().center() - available.center();
-    QVERIFY2(qAbs(offCentre.x()) <= 4 && qAbs(offCentre.y()) <= 4,
+    QVERIFY2(qAbs(offCentre.x()) <= 1 && qAbs(offCentre.y()) <= 1,
         qPrintable(u"%1,%2"_s.arg(offCentre.x()).arg(offCentre.y())));
 
     // The panes fill the client area: tree, bar, page, flush with its right and lower edges.
@@ -246,22 +253,31 @@ void tst_frmMain::storedGeometry_data()
     QTest::addColumn<qint32>("stored");
     // Splitter in twips, or -1 for "against the right edge".
     QTest::addColumn<int>("splitter");
-    // Width in pixels, or -1 for the screen's available width.
+    // Width and height in pixels, or -1 for the available area less the window's frame.
     QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
     QTest::addColumn<Qt::WindowStates>("state");
 
     const auto normal = Qt::WindowStates(Qt::WindowNoState);
-    QTest::newRow("splitter 100") << u"SplitterPosition"_s << 100 << 500 << 533 << normal;
-    QTest::newRow("splitter 3000") << u"SplitterPosition"_s << 3000 << 3000 << 533 << normal;
+    QTest::newRow("splitter 100") << u"SplitterPosition"_s << 100 << 500 << 533 << 400 << normal;
+    QTest::newRow("splitter 3000") << u"SplitterPosition"_s << 3000 << 3000 << 533 << 400 << normal;
     QTest::newRow("splitter beyond 16 bits")
-        << u"SplitterPosition"_s << 100000 << -1 << 533 << normal;
-    QTest::newRow("splitter negative") << u"SplitterPosition"_s << -70000 << 500 << 533 << normal;
-    QTest::newRow("width 9000") << u"WindowWidth"_s << 9000 << 2000 << 600 << normal;
-    QTest::newRow("width beyond the screen") << u"WindowWidth"_s << 30000 << 2000 << -1 << normal;
-    QTest::newRow("width beyond 16 bits") << u"WindowWidth"_s << 1000000 << 2000 << -1 << normal;
-    QTest::newRow("maximised") << u"WindowState"_s << 2 << 2000 << -1
+        << u"SplitterPosition"_s << 100000 << -1 << 533 << 400 << normal;
+    QTest::newRow("splitter negative")
+        << u"SplitterPosition"_s << -70000 << 500 << 533 << 400 << normal;
+    QTest::newRow("width 9000") << u"WindowWidth"_s << 9000 << 2000 << 600 << 400 << normal;
+    QTest::newRow("width beyond the screen")
+        << u"WindowWidth"_s << 30000 << 2000 << -1 << 400 << normal;
+    QTest::newRow("width beyond 16 bits")
+        << u"WindowWidth"_s << 1000000 << 2000 << -1 << 400 << normal;
+    QTest::newRow("width zero") << u"WindowWidth"_s << 0 << 2000 << 533 << 400 << normal;
+    QTest::newRow("width negative") << u"WindowWidth"_s << -300 << 2000 << 533 << 400 << normal;
+    QTest::newRow("height beyond the screen")
+        << u"WindowHeight"_s << 30000 << 2000 << 533 << -1 << normal;
+    QTest::newRow("height zero") << u"WindowHeight"_s << 0 << 2000 << 533 << 400 << normal;
+    QTest::newRow("maximised") << u"WindowState"_s << 2 << 2000 << -1 << -1
                                << Qt::WindowStates(Qt::WindowMaximized);
-    QTest::newRow("unknown state") << u"WindowState"_s << 5 << 2000 << 533 << normal;
+    QTest::newRow("unknown state") << u"WindowState"_s << 5 << 2000 << 533 << 400 << normal;
 }
 
 void tst_frmMain::storedGeometry()
@@ -270,6 +286,7 @@ void tst_frmMain::storedGeometry()
     QFETCH(qint32, stored);
     QFETCH(int, splitter);
     QFETCH(int, width);
+    QFETCH(int, height);
     QFETCH(Qt::WindowStates, state);
     modRegistry::SetRegistryLong(
         QString::fromUtf8(modRegistry::kSettingsKey), valueName, stored, true);
@@ -278,14 +295,27 @@ void tst_frmMain::storedGeometry()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.windowState(), state);
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    if (state == Qt::WindowNoState)
-        QCOMPARE(window.width(), width < 0 ? available.width() : width);
-    const int clientTwips = PixelsToTwips(window.centralWidget()->width());
-    if (state == Qt::WindowNoState)
-        QCOMPARE(window.splitterPosition(), splitter < 0 ? clientTwips - 50 : splitter);
     QCOMPARE(StoredLong(u"SplitterPosition"_s), window.splitterPosition());
     QCOMPARE(TreeOf(window)->width(), TwipsToPixels(window.splitterPosition()));
+    if (state != Qt::WindowNoState)
+        return;
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    const QSize frameSize = frame.size() - window.size();
+    QVERIFY(!frameSize.isNull()); // the offscreen platform draws a frame of 2 pixels
+    QCOMPARE(window.width(), width < 0 ? available.width() - frameSize.width() : width);
+    QCOMPARE(window.height(), height < 0 ? available.height() - frameSize.height() : height);
+    // The frame on the screen and centred on it.
+    QVERIFY2(available.contains(frame),
+        qPrintable(
+            u"%1,%2 %3x%4"_s.arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    QVERIFY(qAbs(frame.center().x() - available.center().x()) <= 1);
+    QVERIFY(qAbs(frame.center().y() - available.center().y()) <= 1);
+    // What is stored is the size the window has, the stored default kept exactly.
+    QCOMPARE(StoredLong(u"WindowWidth"_s), width == 533 ? 8000 : PixelsToTwips(window.width()));
+    QCOMPARE(StoredLong(u"WindowHeight"_s), height == 400 ? 6000 : PixelsToTwips(window.height()));
+    const int clientTwips = PixelsToTwips(window.centralWidget()->width());
+    QCOMPARE(window.splitterPosition(), splitter < 0 ? clientTwips - 50 : splitter);
 }
 
 void tst_frmMain::narrowingPullsTheSplitterBack()
@@ -584,17 +614,31 @@ void tst_frmMain::failingPageKeepsTheViewAndReports()
 void tst_frmMain::popupMenus_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("how"); // "right click", or the key that asks for the menu
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("defaultEntry");
-    QTest::newRow("none") << QString() << u"mnuEdit"_s << u"mnuEditGroupNew"_s;
-    QTest::newRow("group") << u"G"_s << u"mnuEdit"_s << u"mnuEditGroupEdit"_s;
-    QTest::newRow("subgroup") << u"T"_s << u"mnuEdit"_s << u"mnuEditTypeEdit"_s;
-    QTest::newRow("recipe") << u"R"_s << u"mnuDocument"_s << u"mnuDocumentEdit"_s;
+    QTest::newRow("none") << QString() << u"right click"_s << u"mnuEdit"_s << u"mnuEditGroupNew"_s;
+    QTest::newRow("group") << u"G"_s << u"right click"_s << u"mnuEdit"_s << u"mnuEditGroupEdit"_s;
+    QTest::newRow("subgroup") << u"T"_s << u"right click"_s << u"mnuEdit"_s << u"mnuEditTypeEdit"_s;
+    QTest::newRow("recipe") << u"R"_s << u"right click"_s << u"mnuDocument"_s
+                            << u"mnuDocumentEdit"_s;
+    QTest::newRow("menu key, recipe")
+        << u"R"_s << u"Menu"_s << u"mnuDocument"_s << u"mnuDocumentEdit"_s;
+    QTest::newRow("menu key, none")
+        << QString() << u"Menu"_s << u"mnuEdit"_s << u"mnuEditGroupNew"_s;
+    QTest::newRow("Shift+F10, group")
+        << u"G"_s << u"Shift+F10"_s << u"mnuEdit"_s << u"mnuEditGroupEdit"_s;
+    QTest::newRow("Shift+F10, recipe")
+        << u"R"_s << u"Shift+F10"_s << u"mnuDocument"_s << u"mnuDocumentEdit"_s;
+    // What X11 sends after the menu key.
+    QTest::newRow("keyboard context event, subgroup")
+        << u"T"_s << u"context event"_s << u"mnuEdit"_s << u"mnuEditTypeEdit"_s;
 }
 
 void tst_frmMain::popupMenus()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, how);
     QFETCH(QString, menu);
     QFETCH(QString, defaultEntry);
     frmMain window;
@@ -605,13 +649,33 @@ void tst_frmMain::popupMenus()
 
     // A right click on another node pops up the menu of the selected one and keeps it selected.
     const QTreeWidgetItem *other = tree->topLevelItem(0);
-    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, tree->visualItemRect(other).center());
+    if (how == u"right click") {
+        QTest::mousePress(
+            tree->viewport(), Qt::RightButton, {}, tree->visualItemRect(other).center());
+    } else if (how == u"context event") {
+        QContextMenuEvent event(
+            QContextMenuEvent::Keyboard, QPoint(0, 0), tree->mapToGlobal(QPoint(0, 0)));
+        QApplication::sendEvent(tree, &event);
+    } else {
+        const QKeyCombination combination = QKeySequence(how)[0];
+        QTest::keyClick(tree, combination.key(), combination.keyboardModifiers());
+    }
     auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QVERIFY(popup);
     QCOMPARE(popup->objectName(), menu);
     QVERIFY(popup->defaultAction());
     QCOMPARE(popup->defaultAction()->objectName(), defaultEntry);
     QCOMPARE(tree->selectedKey(), key);
+    if (how != u"right click") {
+        // From the keyboard the menu opens under the selected node, or in the tree's corner.
+        const QWidget *viewport = tree->viewport();
+        const QRect row = key.isEmpty() ? QRect() : tree->visualItemRect(tree->selectedNode());
+        const QPoint expected
+            = viewport->mapToGlobal(key.isEmpty() ? QPoint(0, 0) : row.bottomLeft());
+        QVERIFY2(qAbs(popup->y() - expected.y()) <= 2,
+            qPrintable(u"%1 %2"_s.arg(popup->y()).arg(expected.y())));
+        QVERIFY(popup->x() >= expected.x() && popup->x() <= expected.x() + 40);
+    }
     popup->close();
     QCOMPARE(popup->defaultAction(), nullptr);
 }
@@ -728,6 +792,69 @@ void tst_frmMain::failingDeleteLeavesTheRecipeWhole()
     QVERIFY(log.contains(u"x"_s));
     QCOMPARE(tree->selectedKey(), recipeKey(u"Sirova torta"_s));
     QVERIFY(window.cursor().shape() != Qt::WaitCursor);
+}
+
+void tst_frmMain::addRowsBeyond32Bits()
+{
+    Fixture db(m_path);
+    db.exec(u"INSERT INTO [Group] (groupID, name) VALUES (5000000001, 'Velike')"_s);
+    db.exec(u"INSERT INTO [Type] (typeID, groupID, name) VALUES (5000000002, 5000000001, "
+            u"'Ogromne')"_s);
+    db.recipe(5000000002, db.source(u"Stric"_s), u"Velika torta"_s, 5000000000);
+    const QString section = QString::number(db.section(5000000000, 1, 2));
+    for (const QString &table : { u"Section"_s, u"RecipeSection"_s, u"SectionIngredient"_s })
+        db.exec(
+            u"UPDATE ["_s + table + u"] SET sectionID = 6000000000 WHERE sectionID = "_s + section);
+}
+
+void tst_frmMain::keysBeyond32Bits_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("group") << u"G5000000001"_s << u"Ogromne"_s;
+    QTest::newRow("subgroup") << u"T5000000002"_s << u"Velika torta"_s;
+    QTest::newRow("recipe") << u"R5000000000"_s << u"Recept št. 5000000000"_s;
+}
+
+void tst_frmMain::keysBeyond32Bits()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, shown);
+    addRowsBeyond32Bits();
+    frmMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ClickNode(*TreeOf(window), key);
+    const QString page = WebOf(window)->toPlainText();
+    QVERIFY2(page.contains(shown), qPrintable(page));
+    if (key.startsWith(u'R'))
+        QVERIFY2(
+            page.contains(u"Del 1"_s) && page.contains(u"101 g Sestavina"_s), qPrintable(page));
+}
+
+void tst_frmMain::deleteRecipeBeyond32Bits()
+{
+    addRowsBeyond32Bits();
+    Fixture db(m_path);
+    const QHash<QString, qint64> before = RowCounts(db);
+    frmMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ClickNode(*TreeOf(window), u"R5000000000"_s);
+    UiScript script;
+    script.expectQuestion(kDeleteQuestion, true);
+    ActionOf(window, u"mnuDocumentDelete"_s)->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+
+    QCOMPARE(db.number(u"SELECT COUNT(*) FROM [Recipe] WHERE recipeID = 5000000000"_s), 0);
+    QCOMPARE(db.number(u"SELECT COUNT(*) FROM [Section] WHERE sectionID = 6000000000"_s), 0);
+    QCOMPARE(
+        db.number(u"SELECT COUNT(*) FROM [SectionIngredient] WHERE sectionID = 6000000000"_s), 0);
+    QCOMPARE(db.number(u"SELECT COUNT(*) FROM [RecipeSection] WHERE recipeID = 5000000000"_s), 0);
+    const QHash<QString, qint64> after = RowCounts(db);
+    QCOMPARE(after.value(u"Recipe"_s), before.value(u"Recipe"_s) - 1);
+    QCOMPARE(after.value(u"SectionIngredient"_s), before.value(u"SectionIngredient"_s) - 2);
+    QCOMPARE(modGeneral::SelectNodesItem(TreeOf(window)->firstNode(), u"R5000000000"_s), nullptr);
 }
 
 void tst_frmMain::closing_data()

@@ -1,6 +1,7 @@
-#include "core/modRegistry.h"
 #include "browser/Geometry.h"
 #include "browser/PageSetup.h"
+#include "browser/PdfFileName.h"
+#include "core/modRegistry.h"
 #include "support/TestFolders.h"
 
 #include <QTest>
@@ -18,14 +19,18 @@ private slots:
     void webWidth();
     void toInt16_data();
     void toInt16();
-    void fitToScreen_data();
-    void fitToScreen();
+    void storedSize_data();
+    void storedSize();
+    void placeWindow_data();
+    void placeWindow();
     void keepTwips_data();
     void keepTwips();
     void windowState_data();
     void windowState();
 
     void overlappingJobsKeepTheUsersPageSetup();
+    void pdfFileNameFromTitle_data();
+    void pdfFileNameFromTitle();
 };
 
 void tst_geometry::splitterLeft_data()
@@ -91,24 +96,67 @@ void tst_geometry::toInt16()
     QCOMPARE(int(geometry::ToInt16(stored)), expected);
 }
 
-void tst_geometry::fitToScreen_data()
+void tst_geometry::storedSize_data()
 {
     QTest::addColumn<qint32>("stored");
-    QTest::addColumn<int>("available");
     QTest::addColumn<int>("expected");
-    QTest::newRow("fits") << 8000 << 20000 << 8000;
-    QTest::newRow("larger than the screen") << 30000 << 20000 << 20000;
-    QTest::newRow("outside 16 bits") << 70000 << 40000 << 32767;
-    QTest::newRow("negative") << -5 << 20000 << 0;
-    QTest::newRow("below 16 bits") << -70000 << 20000 << 0;
+    QTest::newRow("as stored") << 9000 << 9000;
+    QTest::newRow("outside 16 bits") << 70000 << 32767;
+    QTest::newRow("one") << 1 << 1;
+    QTest::newRow("zero: the default") << 0 << 8000;
+    QTest::newRow("negative: the default") << -5 << 8000;
+    QTest::newRow("below 16 bits: the default") << -70000 << 8000;
 }
 
-void tst_geometry::fitToScreen()
+void tst_geometry::storedSize()
 {
     QFETCH(qint32, stored);
-    QFETCH(int, available);
     QFETCH(int, expected);
-    QCOMPARE(geometry::FitToScreen(stored, available), expected);
+    QCOMPARE(geometry::StoredSize(stored, 8000), expected);
+}
+
+void tst_geometry::placeWindow_data()
+{
+    QTest::addColumn<QSize>("wanted");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("inner");
+    const QRect screen(0, 0, 1280, 1024);
+    // A title bar of 30 and borders of 5, as a window manager draws them.
+    const QMargins titled(5, 30, 5, 5);
+    QTest::newRow("fits, no frame")
+        << QSize(533, 400) << QMargins() << screen << QRect(373, 312, 533, 400);
+    QTest::newRow("fits, centred by the frame")
+        << QSize(533, 400) << titled << screen << QRect(373, 312 + 12, 533, 400);
+    QTest::newRow("larger than the screen: the frame fits")
+        << QSize(2000, 2000) << titled << screen << QRect(5, 30, 1270, 989);
+    QTest::newRow("as large as the screen")
+        << QSize(1280, 1024) << titled << screen << QRect(5, 30, 1270, 989);
+    QTest::newRow("too wide only")
+        << QSize(1500, 400) << titled << screen << QRect(5, 312 + 12, 1270, 400);
+    // A panel along the top leaves the area below it.
+    QTest::newRow("panel above") << QSize(2000, 2000) << titled << QRect(0, 40, 1280, 984)
+                                 << QRect(5, 70, 1270, 949);
+    QTest::newRow("second screen") << QSize(400, 300) << QMargins(2, 2, 2, 2)
+                                   << QRect(1280, 0, 800, 600) << QRect(1480, 150, 400, 300);
+    QTest::newRow("frame larger than the screen")
+        << QSize(100, 100) << QMargins(10, 10, 10, 10) << QRect(0, 0, 15, 15) << QRect(8, 8, 0, 0);
+}
+
+void tst_geometry::placeWindow()
+{
+    QFETCH(QSize, wanted);
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, available);
+    QFETCH(QRect, inner);
+    const QRect placed = geometry::PlaceWindow(wanted, frame, available);
+    QCOMPARE(placed, inner);
+    if (!placed.isEmpty()) {
+        const QRect outer = placed.marginsAdded(frame);
+        QVERIFY(available.contains(outer));
+        QVERIFY(qAbs(outer.center().x() - available.center().x()) <= 1);
+        QVERIFY(qAbs(outer.center().y() - available.center().y()) <= 1);
+    }
 }
 
 void tst_geometry::keepTwips_data()
@@ -174,6 +222,33 @@ void tst_geometry::overlappingJobsKeepTheUsersPageSetup()
     modRegistry::SetRegistryString(key, u"header"_s, u"changed"_s, false);
     setup.endJob();
     QCOMPARE(value(u"header"_s), u"changed"_s);
+}
+
+void tst_geometry::pdfFileNameFromTitle_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("recipe page") << u"305 - Goveja juha"_s << u"305 - Goveja juha"_s;
+    QTest::newRow("Slovenian letters") << u"Čokoladna šarlota"_s << u"Čokoladna šarlota"_s;
+    QTest::newRow("slashes") << u"Kruh/pecivo\\drugo"_s << u"Kruh_pecivo_drugo"_s;
+    QTest::newRow("what other systems refuse") << u"a:b*c?d\"e<f>g|h"_s << u"a_b_c_d_e_f_g_h"_s;
+    QTest::newRow("control characters") << u"Juha\tz\nrezanci\x7f"_s << u"Juha_z_rezanci_"_s;
+    QTest::newRow("a leading dot would hide it") << u"..skrito"_s << u"skrito"_s;
+    QTest::newRow("blanks and dots at the ends") << u"  Juha.  "_s << u"Juha"_s;
+    QTest::newRow("nothing left") << u" / "_s << u"_"_s;
+    QTest::newRow("empty, as about:blank has it") << QString() << u"Jedilko"_s;
+    QTest::newRow("only dots") << u"..."_s << u"Jedilko"_s;
+    QTest::newRow("long") << QString(300, u'ž') << QString(120, u'ž');
+    // Cut between the two halves of a letter outside the basic plane, that letter goes whole.
+    QTest::newRow("long, cut inside a letter")
+        << QString(119, u'a') + u"😀😀"_s << QString(119, u'a');
+}
+
+void tst_geometry::pdfFileNameFromTitle()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, name);
+    QCOMPARE(pdfFileName::FromTitle(title), name);
 }
 
 QTEST_GUILESS_MAIN(tst_geometry)

@@ -2,6 +2,7 @@
 #include "MainWindowTest.h"
 #include "app/web/webDisplay.h"
 #include "browser/frmMain.h"
+#include "core/Settings.h"
 #include "core/modRegistry.h"
 #include "data/modDatabase.h"
 #include "support/LeakCheck.h"
@@ -37,13 +38,17 @@ void StorePageSetup(const QString &name, const QString &value)
         QString::fromUtf8(modRegistry::kPageSetupKey), name, value, false);
 }
 
-// Answers the file dialog with path; seen gets its title and filter.
-std::function<int(QDialog &)> SaveAs(const QString &path, QString *seen = nullptr)
+// Answers the file dialog with path; seen gets its title and filter, proposed the file it
+// offered.
+std::function<int(QDialog &)> SaveAs(
+    const QString &path, QString *seen = nullptr, QString *proposed = nullptr)
 {
-    return [path, seen](QDialog &dlg) {
+    return [path, seen, proposed](QDialog &dlg) {
         auto &files = dynamic_cast<QFileDialog &>(dlg);
         if (seen)
             *seen = files.windowTitle() + u'|' + files.nameFilters().join(u';');
+        if (proposed)
+            *proposed = files.selectedFiles().value(0);
         files.selectFile(path);
         return QDialog::Accepted;
     };
@@ -71,6 +76,8 @@ private slots:
 
     void printWithoutPrinterMakesAPdf_data();
     void printWithoutPrinterMakesAPdf();
+    void pdfDialogProposesDocumentsAndTitle_data();
+    void pdfDialogProposesDocumentsAndTitle();
     void secondPrintKeepsTheUsersValues();
     void declinedOrCancelledPdfChangesNothing_data();
     void declinedOrCancelledPdfChangesNothing();
@@ -152,6 +159,48 @@ void tst_print::printWithoutPrinterMakesAPdf()
     QVERIFY(!text.contains(QDate::currentDate().toString(u"dd.MM.yyyy"_s)));
     QVERIFY(!text.contains(u"file:"_s));
     QVERIFY(!text.contains(u"tmpRecipeDB"_s));
+}
+
+void tst_print::pdfDialogProposesDocumentsAndTitle_data()
+{
+    QTest::addColumn<bool>("documentsExist");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("documents folder") << true << u"Goveja juha"_s << u"Goveja juha.pdf"_s;
+    QTest::newRow("no documents folder: home") << false << u"Goveja juha"_s << u"Goveja juha.pdf"_s;
+    QTest::newRow("a title no file name can hold")
+        << true << u"Kruh/pecivo: \"Mamin\""_s << u"Kruh_pecivo_ _Mamin_.pdf"_s;
+}
+
+void tst_print::pdfDialogProposesDocumentsAndTitle()
+{
+    QFETCH(bool, documentsExist);
+    QFETCH(QString, title);
+    QFETCH(QString, fileName);
+    const QString documents = m_folders->root() + u"/Dokumenti"_s;
+    if (documentsExist)
+        QVERIFY(QDir().mkpath(documents));
+    QFile dirs(m_folders->configDir() + u"/user-dirs.dirs"_s);
+    QVERIFY(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(documents) + "\"\n");
+    dirs.close();
+    {
+        Fixture db(CurrentSettings().DatabaseName);
+        db.exec(
+            u"UPDATE [Group] SET name = '"_s + QString(title).replace(u"'"_s, u"''"_s) + u"'"_s);
+    }
+    m_window->RefreshTreeView();
+    QCOMPARE(WebOf(*m_window)->pageTitle(), title);
+
+    UiScript script;
+    script.expectQuestion(kPdfQuestion, true);
+    QString proposed;
+    script.expectDialog(
+        u"QFileDialog"_s, SaveAs(m_folders->root() + u"/a.pdf"_s, nullptr, &proposed));
+    ActionOf(*m_window, u"printRecipe"_s)->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    const QString folder = documentsExist ? documents : QDir::homePath();
+    QCOMPARE(proposed, QDir(folder).filePath(fileName));
 }
 
 void tst_print::secondPrintKeepsTheUsersValues()

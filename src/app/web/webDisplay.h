@@ -30,7 +30,8 @@ public:
     void printToPdf(const QString &pdfPath, const QString &header, const QString &footer);
     static bool hasPrinter();
 
-    // Lays the page out on printer and paints it with header and footer on every page.
+    // Lays the page out on printer, within margins of at least 15 mm, and paints it with header
+    // and footer inside them on every page.
     void paintPages(QPrinter &printer, const QString &header, const QString &footer);
 
     // The header or footer text for one page, split into its left and right part.

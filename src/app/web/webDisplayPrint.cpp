@@ -1,6 +1,6 @@
-#include "core/Errors.h"
 #include "app/ui/Ui.h"
 #include "app/web/webDisplay.h"
+#include "core/Errors.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDate>
@@ -21,6 +21,22 @@ namespace {
 
 // Header and footer are small print, as browsers print them.
 constexpr qreal kBandPoints = 8.0;
+// Printers offer margins as narrow as they can print (a PDF 10 pt); header, footer and text keep
+// at least this much paper around them.
+constexpr qreal kMarginMillimetres = 15.0;
+
+// The printer's own page layout (paper, orientation, margins chosen in its dialog) with every
+// margin widened to the minimum above; paper too small for that keeps the printer's margins.
+void WidenMargins(QPrinter &printer)
+{
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    const QMarginsF margins = layout.margins();
+    const auto wide = [](qreal margin) { return std::max(margin, kMarginMillimetres); };
+    if (layout.setMargins(QMarginsF(wide(margins.left()), wide(margins.top()),
+            wide(margins.right()), wide(margins.bottom()))))
+        printer.setPageLayout(layout);
+}
 
 QList<int> PagesToPrint(const QPrinter &printer, int pages)
 {
@@ -81,8 +97,7 @@ void webDisplay::printToPdf(const QString &pdfPath, const QString &header, const
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdfPath);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-        QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    printer.setPageSize(QPageSize(QPageSize::A4));
     printJob(printer, header, footer);
 }
 
@@ -103,6 +118,7 @@ void webDisplay::printJob(QPrinter &printer, const QString &header, const QStrin
 
 void webDisplay::paintPages(QPrinter &printer, const QString &header, const QString &footer)
 {
+    WidenMargins(printer);
     QPainter painter;
     if (!painter.begin(&printer))
         throw AppError::fromProgram(Describe(printer));

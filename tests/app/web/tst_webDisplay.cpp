@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStringConverter>
 #include <QTest>
@@ -56,6 +57,36 @@ QStringList PdfPages(const QString &pdfPath)
                             .split(u'\f');
     if (!pages.isEmpty() && pages.constLast().trimmed().isEmpty())
         pages.removeLast();
+    return pages;
+}
+
+// Where a PDF's pages put their words, in points from the paper's top left corner.
+struct PdfLayout
+{
+    QSizeF paper;
+    QList<QRectF> words;
+};
+
+QList<PdfLayout> PdfWordBoxes(const QString &pdfPath)
+{
+    QProcess process;
+    process.start(u"pdftotext"_s, { u"-bbox"_s, pdfPath, u"-"_s });
+    if (!process.waitForFinished() || process.exitCode() != 0)
+        return {};
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    // Pages and words, each with its four numbers.
+    static const QRegularExpression tag(uR"re(<(page) width="([\d.]+)" height="([\d.]+)")re"
+                                        uR"re(|<(word) xMin="([\d.]+)" yMin="([\d.]+)")re"
+                                        uR"re( xMax="([\d.]+)" yMax="([\d.]+)")re"_s);
+    QList<PdfLayout> pages;
+    for (const QRegularExpressionMatch &match : tag.globalMatch(html)) {
+        const auto number = [&](int group) { return match.captured(group).toDouble(); };
+        if (!match.captured(1).isEmpty())
+            pages.append({ QSizeF(number(2), number(3)), {} });
+        else if (!pages.isEmpty())
+            pages.last().words.append(
+                QRectF(QPointF(number(5), number(6)), QPointF(number(7), number(8))));
+    }
     return pages;
 }
 
@@ -104,6 +135,8 @@ private slots:
     void expandPageSetupCodes();
     void pdfCarriesHeaderAndFooterOnEveryPage_data();
     void pdfCarriesHeaderAndFooterOnEveryPage();
+    void printedPagesKeepTheirMargins_data();
+    void printedPagesKeepTheirMargins();
     void pageRangeAndOrderFromPrinter_data();
     void pageRangeAndOrderFromPrinter();
     void teardownFollowsJobLater();
@@ -118,6 +151,19 @@ private:
     {
         WriteFile(pagePath(), PageBytes(u"Juhe"_s, u"<p>Goveja juha</p>"_s));
         view.navigate(pagePath());
+    }
+    // A page of a hundred numbered lines: two A4 sheets.
+    void showLongPage(webDisplay &view) const
+    {
+        WriteFile(pagePath(), PageBytes(u"Ajdovi žganci"_s, NumberedLines(100)));
+        view.navigate(pagePath());
+    }
+    // A printer that prints into the file of that name in the test's folder.
+    void printIntoFile(QPrinter &printer, const QString &name, QPageSize::PageSizeId paper) const
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_folders->root() + u'/' + name);
+        printer.setPageSize(QPageSize(paper));
     }
 
     std::unique_ptr<TestFolders> m_folders;
@@ -339,6 +385,76 @@ void tst_webDisplay::pdfCarriesHeaderAndFooterOnEveryPage()
             seen.at(number) == 1, qPrintable(u"Vrstica %1: %2"_s.arg(number).arg(seen.at(number))));
 }
 
+void tst_webDisplay::printedPagesKeepTheirMargins_data()
+{
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::addColumn<QPageLayout::Orientation>("orientation");
+    QTest::addColumn<QMarginsF>("chosen"); // mm; negative: as the printer comes
+    QTest::addColumn<QMarginsF>("expected"); // mm
+    const QMarginsF asItComes(-1, -1, -1, -1);
+    const QMarginsF fifteen(15, 15, 15, 15);
+    QTest::newRow("as a printer comes")
+        << QPageSize::A4 << QPageLayout::Portrait << asItComes << fifteen;
+    QTest::newRow("landscape letter")
+        << QPageSize::Letter << QPageLayout::Landscape << asItComes << fifteen;
+    QTest::newRow("narrow ones chosen")
+        << QPageSize::A4 << QPageLayout::Portrait << QMarginsF(5, 0, 5, 0) << fifteen;
+    QTest::newRow("wider ones chosen") << QPageSize::A5 << QPageLayout::Portrait
+                                       << QMarginsF(30, 20, 25, 22) << QMarginsF(30, 20, 25, 22);
+    QTest::newRow("one side wider") << QPageSize::A4 << QPageLayout::Portrait
+                                    << QMarginsF(5, 40, 5, 5) << QMarginsF(15, 40, 15, 15);
+}
+
+void tst_webDisplay::printedPagesKeepTheirMargins()
+{
+    QFETCH(QPageSize::PageSizeId, paper);
+    QFETCH(QPageLayout::Orientation, orientation);
+    QFETCH(QMarginsF, chosen);
+    QFETCH(QMarginsF, expected);
+    webDisplay view;
+    showLongPage(view);
+    QPrinter printer(QPrinter::HighResolution);
+    printIntoFile(printer, u"robovi.pdf"_s, paper);
+    printer.setPageOrientation(orientation);
+    if (chosen.left() >= 0)
+        QVERIFY(printer.setPageMargins(chosen, QPageLayout::Millimeter));
+    view.paintPages(printer, u"&w&bStran &p od &P"_s, u"&u&b&d"_s);
+
+    const QSizeF paperSize = QPageSize(paper).size(QPageSize::Point);
+    const QSizeF expectedPaper
+        = orientation == QPageLayout::Landscape ? paperSize.transposed() : paperSize;
+    constexpr qreal pointsPerMm = 72 / 25.4;
+    const QRectF inside
+        = QRectF(QPointF(), expectedPaper)
+              .adjusted(expected.left() * pointsPerMm, expected.top() * pointsPerMm,
+                  -expected.right() * pointsPerMm, -expected.bottom() * pointsPerMm);
+    const QList<PdfLayout> pages = PdfWordBoxes(printer.outputFileName());
+    QVERIFY(!pages.isEmpty());
+    for (const PdfLayout &page : pages) {
+        QVERIFY2(qAbs(page.paper.width() - expectedPaper.width()) < 1
+                && qAbs(page.paper.height() - expectedPaper.height()) < 1,
+            qPrintable(u"%1 x %2"_s.arg(page.paper.width()).arg(page.paper.height())));
+        QRectF used;
+        for (const QRectF &word : page.words)
+            used = used.united(word);
+        const QString where
+            = u"text at %1,%2 to %3,%4; margins end at %5,%6 to %7,%8"_s.arg(used.left())
+                  .arg(used.top())
+                  .arg(used.right())
+                  .arg(used.bottom())
+                  .arg(inside.left())
+                  .arg(inside.top())
+                  .arg(inside.right())
+                  .arg(inside.bottom());
+        // Within the margins, header and footer too, and reaching them: the header starts at the
+        // top one, its page number ends at the right one, the footer sits on the lower one.
+        QVERIFY2(inside.adjusted(-0.5, -0.5, 0.5, 0.5).contains(used), qPrintable(where));
+        QVERIFY2(used.left() - inside.left() < 2 && used.top() - inside.top() < 4
+                && inside.right() - used.right() < 2 && inside.bottom() - used.bottom() < 4,
+            qPrintable(where));
+    }
+}
+
 void tst_webDisplay::pageRangeAndOrderFromPrinter_data()
 {
     QTest::addColumn<int>("from");
@@ -358,19 +474,15 @@ void tst_webDisplay::pageRangeAndOrderFromPrinter()
     QFETCH(bool, lastFirst);
     QFETCH(QList<int>, printed);
     webDisplay view;
-    WriteFile(pagePath(), PageBytes(u"Ajdovi žganci"_s, NumberedLines(100)));
-    view.navigate(pagePath());
-    const QString pdf = m_folders->root() + u"/izbor.pdf"_s;
+    showLongPage(view);
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    printIntoFile(printer, u"izbor.pdf"_s, QPageSize::A4);
     printer.setFromTo(from, to);
     printer.setPageOrder(lastFirst ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
     view.paintPages(printer, u"&w&bStran &p od &P"_s, QString());
 
     QList<int> numbers;
-    for (const QString &page : PdfPages(pdf)) {
+    for (const QString &page : PdfPages(printer.outputFileName())) {
         const QString top = NonEmptyLines(page).value(0).trimmed();
         numbers.append(top.section(u' ', -3, -3).toInt());
         QVERIFY2(top.endsWith(u" od 2"_s), qPrintable(top));
