@@ -174,6 +174,7 @@ void frmNew::ConnectHandlers()
         connect(sender, signal, this, handler);
     };
     on(cmbGroup, &ComboBox::click, &frmNew::cmbGroup_Click);
+    ConnectQuickAdd();
     on(txtSectionTitle, &TextBox::change, &frmNew::txtSectionTitle_Change);
     on(lstSections, &ListView::itemClick, &frmNew::lstSections_ItemClick);
     on(cmdSectionAdd, &QPushButton::clicked, &frmNew::cmdSectionAdd_Click);
