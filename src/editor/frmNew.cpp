@@ -4,6 +4,7 @@
 #include "app/controls/ComboBox.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
+#include "app/modGeneral.h"
 #include "app/ui/Report.h"
 
 #include <QEvent>
@@ -153,6 +154,20 @@ void frmNew::BuildControls()
     place(cmdSectionDelete, this, at(8, 404, 105, 21));
     place(cmdSectionUp, this, at(8, 428, 49, 21));
     place(cmdSectionDown, this, at(64, 428, 49, 21));
+
+    // Widths as drawn, scaled with the font; an amount of four digits always fits.
+    const auto width
+        = [&](int pixels) { return modGeneral::PixelsToTwips(at(0, 0, pixels, 0).width()); };
+    const int amountWidth = qMax(at(0, 0, 33, 0).width(),
+        lstSectionIngredient->fontMetrics().horizontalAdvance(u"0000"_s) + 12);
+    lstSectionIngredient->addColumn({}, modGeneral::PixelsToTwips(amountWidth), Qt::AlignRight);
+    lstSectionIngredient->addColumn({}, width(67));
+    lstSectionIngredient->addColumn({}, width(133 + 33) - modGeneral::PixelsToTwips(amountWidth));
+    lstSectionIngredient->addColumn({}, 0);
+    lstSectionIngredient->addColumn({}, 0);
+    lstIngredient->addColumn({}, width(170));
+    // The titles get the whole width of their narrow list.
+    lstSections->addColumn({}, width(100));
 
     const QList<QWidget *> tabOrder { cmbGroup, cmdGroupAdd, cmbType, cmdTypeAdd, cmbSource,
         cmdSourceAdd, txtRecipeTitle, txtSectionTitle, lstSectionIngredient,

@@ -43,6 +43,9 @@ private:
     void DisplaySection(int intIndex);
     void StoreSection(int intIndex);
     SectionEntry SectionFromControls() const;
+    // Long names do not fit their columns: the tooltips show them whole.
+    static QTreeWidgetItem *ShowWholeText(QTreeWidgetItem *item);
+    static void SetItemText(QTreeWidgetItem *item, int column, const QString &text);
     void FillCmbGroup();
     void FillCmbType();
     void FillCmbSource();

@@ -71,8 +71,9 @@ void frmNew::FillLstIngredient()
             u"SELECT * FROM [Ingredient] WHERE name LIKE ? ORDER BY name;"_s,
             { QVariant(u"%"_s % txtFilter->text() % u"%"_s) });
         for (; !rs.isEOF(); rs.moveNext())
-            lstIngredient->addItem(u"I"_s % QString::number(rs.field(u"ingredientID"_s).toInt()),
-                { modDatabase::NullToStr(rs.field(u"name"_s)) });
+            ShowWholeText(lstIngredient->addItem(
+                u"I"_s % QString::number(rs.field(u"ingredientID"_s).toInt()),
+                { modDatabase::NullToStr(rs.field(u"name"_s)) }));
         rs.close();
     });
 }
@@ -134,6 +135,7 @@ void frmNew::cmdIngredientOk_Click()
         line->setText(2, ingredient->text(0));
         line->setText(3, QString::number(cmbUnit->itemDataAt(cmbUnit->currentIndex())));
         line->setText(4, ListView::keyOf(ingredient).mid(1));
+        ShowWholeText(line);
         EnableIngredient(false);
         cmdSectionIngredientAdd->setFocus();
         EnableControls();

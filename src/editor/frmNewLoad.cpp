@@ -33,6 +33,19 @@ qint32 SelectedData(const ComboBox &combo)
 
 } // namespace
 
+QTreeWidgetItem *frmNew::ShowWholeText(QTreeWidgetItem *item)
+{
+    for (int column = 0; column < item->columnCount(); ++column)
+        item->setToolTip(column, item->text(column));
+    return item;
+}
+
+void frmNew::SetItemText(QTreeWidgetItem *item, int column, const QString &text)
+{
+    item->setText(column, text);
+    item->setToolTip(column, text);
+}
+
 void frmNew::Form_Load()
 {
     report("frmNew:Form_Load", [&] {
@@ -46,15 +59,8 @@ void frmNew::Form_Load()
         FillCmbGroup();
         FillCmbSource();
         FillCmbUnit();
-        lstIngredient->addColumn({}, modGeneral::PixelsToTwips(170));
         FillLstIngredient();
         EnableIngredient(false);
-        lstSectionIngredient->addColumn({}, modGeneral::PixelsToTwips(33), Qt::AlignRight);
-        lstSectionIngredient->addColumn({}, modGeneral::PixelsToTwips(67));
-        lstSectionIngredient->addColumn({}, modGeneral::PixelsToTwips(133));
-        lstSectionIngredient->addColumn({}, 0);
-        lstSectionIngredient->addColumn({}, 0);
-        lstSections->addColumn({}, modGeneral::PixelsToTwips(80));
         const auto enable = qScopeGuard([this] { EnableControls(); });
         itmCurrentSection = nullptr;
         booSectionList = false;
@@ -146,9 +152,9 @@ void frmNew::DisplaySection(int intIndex)
         txtInstructions->setText(section.instructions);
         for (qsizetype i = 1; i < section.lines.size(); ++i) {
             const LineEntry &line = section.lines.at(i);
-            lstSectionIngredient->addItem(u"L"_s % QString::number(i),
+            ShowWholeText(lstSectionIngredient->addItem(u"L"_s % QString::number(i),
                 { QString::number(line.amount), line.unitName, line.ingredientName,
-                    QString::number(line.unitID), QString::number(line.ingredientID) });
+                    QString::number(line.unitID), QString::number(line.ingredientID) }));
         }
     });
 }

@@ -55,7 +55,8 @@ int frmNew::IndexOf(QTreeWidgetItem *item) const
 QTreeWidgetItem *frmNew::AddSectionItem(const QString &title)
 {
     // Items are told apart by themselves, never by their titles, which may repeat.
-    return lstSections->addItem(u"K"_s % QString::number(++m_nextSectionKey), { title });
+    return ShowWholeText(
+        lstSections->addItem(u"K"_s % QString::number(++m_nextSectionKey), { title }));
 }
 
 void frmNew::MakeCurrentSection(QTreeWidgetItem *item)
@@ -152,8 +153,8 @@ void frmNew::cmdSectionDelete_Click()
             } else {
                 for (int i = k; i < n; ++i) {
                     CopySection(i + 1, i);
-                    lstSections->topLevelItem(i - 1)->setText(
-                        0, lstSections->topLevelItem(i)->text(0));
+                    SetItemText(
+                        lstSections->topLevelItem(i - 1), 0, lstSections->topLevelItem(i)->text(0));
                 }
                 itmCurrentSection = nullptr;
                 delete lstSections->takeTopLevelItem(n - 1);
@@ -179,8 +180,8 @@ void frmNew::MoveSection(int intStep)
     CopySection(other, k);
     QTreeWidgetItem *otherItem = lstSections->topLevelItem(other - 1);
     const QString text = otherItem->text(0);
-    otherItem->setText(0, itmCurrentSection->text(0));
-    itmCurrentSection->setText(0, text);
+    SetItemText(otherItem, 0, itmCurrentSection->text(0));
+    SetItemText(itmCurrentSection, 0, text);
     MakeCurrentSection(otherItem);
 }
 
@@ -215,6 +216,6 @@ void frmNew::txtSectionTitle_Change()
 {
     report("frmNew:txtSectionTitle_Change", [&] {
         if (itmCurrentSection)
-            itmCurrentSection->setText(0, txtSectionTitle->text());
+            SetItemText(itmCurrentSection, 0, txtSectionTitle->text());
     });
 }

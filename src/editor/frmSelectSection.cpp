@@ -8,6 +8,7 @@
 #include "core/Errors.h"
 #include "data/modDatabase.h"
 
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -50,10 +51,13 @@ frmSelectSection::frmSelectSection(qint32 &lngSectionID, QWidget *parent)
     cmdCancel->setAutoDefault(false);
     cmdCancel->hide();
     tvSections->move(0, 0);
+    // Long names scroll sideways instead of being cut off.
+    tvSections->header()->setStretchLastSection(false);
+    tvSections->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setCancelButton(cmdCancel);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSelectSection::cmdCancel_Click);
     connect(tvSections, &TreeView::dblClick, this, &frmSelectSection::tvSections_DblClick);
-    resize(TwipsToPixels(5000), TwipsToPixels(6000));
+    resize(TwipsToPixels(6600), TwipsToPixels(6600));
     tvSections->setFocus();
 }
 
