@@ -16,38 +16,41 @@ QString StoredInstructions(const QString &instructions)
     return trimmed.isEmpty() ? u" "_s : trimmed;
 }
 
-void WriteSection(qint32 recipeID, int place, const SectionEntry &section, bool titled)
+// The three empty selections that the new rows of every section are added to.
+struct NewRows
 {
-    Recordset rsSection
+    Recordset sections
         = modDatabase::GetRecordset(u"SELECT * FROM [Section] WHERE sectionID = 0;"_s);
-    rsSection.addNew();
-    rsSection.setField(u"title"_s, titled ? QVariant(section.title.trimmed()) : QVariant());
-    rsSection.setField(u"instructions"_s, StoredInstructions(section.instructions));
-    rsSection.update();
-    const qint32 sectionID = rsSection.field(u"sectionID"_s).toInt();
-    rsSection.close();
-
-    Recordset rsLink
+    Recordset links
         = modDatabase::GetRecordset(u"SELECT * FROM [RecipeSection] WHERE recipeSectionID = 0;"_s);
-    rsLink.addNew();
-    rsLink.setField(u"recipeID"_s, recipeID);
-    rsLink.setField(u"sectionID"_s, sectionID);
-    rsLink.setField(u"place"_s, place);
-    rsLink.update();
-    rsLink.close();
-
-    Recordset rsLines = modDatabase::GetRecordset(
+    Recordset lines = modDatabase::GetRecordset(
         u"SELECT * FROM [SectionIngredient] WHERE sectionIngredientID = 0;"_s);
+};
+
+void WriteSection(
+    NewRows &rows, qint32 recipeID, int place, const SectionEntry &section, bool titled)
+{
+    rows.sections.addNew();
+    rows.sections.setField(u"title"_s, titled ? QVariant(section.title.trimmed()) : QVariant());
+    rows.sections.setField(u"instructions"_s, StoredInstructions(section.instructions));
+    rows.sections.update();
+    const qint32 sectionID = rows.sections.field(u"sectionID"_s).toInt();
+
+    rows.links.addNew();
+    rows.links.setField(u"recipeID"_s, recipeID);
+    rows.links.setField(u"sectionID"_s, sectionID);
+    rows.links.setField(u"place"_s, place);
+    rows.links.update();
+
     for (qsizetype i = 1; i < section.lines.size(); ++i) {
         const LineEntry &line = section.lines.at(i);
-        rsLines.addNew();
-        rsLines.setField(u"sectionID"_s, sectionID);
-        rsLines.setField(u"ingredientID"_s, line.ingredientID);
-        rsLines.setField(u"amount"_s, line.amount);
-        rsLines.setField(u"unitID"_s, line.unitID);
-        rsLines.update();
+        rows.lines.addNew();
+        rows.lines.setField(u"sectionID"_s, sectionID);
+        rows.lines.setField(u"ingredientID"_s, line.ingredientID);
+        rows.lines.setField(u"amount"_s, line.amount);
+        rows.lines.setField(u"unitID"_s, line.unitID);
+        rows.lines.update();
     }
-    rsLines.close();
 }
 
 } // namespace
@@ -77,8 +80,9 @@ qint32 SaveRecipe(qint32 lngRecipeID, const RecipeEntry &recipe)
             rsSections.close();
         }
 
+        NewRows rows;
         for (qsizetype i = 1; i < recipe.sections.size(); ++i)
-            WriteSection(recipeID, int(i), recipe.sections.at(i), recipe.booSectionList);
+            WriteSection(rows, recipeID, int(i), recipe.sections.at(i), recipe.booSectionList);
         transaction.commit();
         return recipeID;
     });
