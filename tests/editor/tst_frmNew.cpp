@@ -47,6 +47,8 @@ private slots:
     void newRecipeHasItsDefaultValues();
     void controlsCarryTheirCaptions();
     void tabOrderFollowsTheForm();
+    void accessKeysReachTheirControls_data();
+    void accessKeysReachTheirControls();
     void loadsOneSectionInSingleMode();
     void loadsSeveralSectionsAsAList();
     void groupChangeRefillsSubgroups();
@@ -222,6 +224,30 @@ void tst_frmNew::tabOrderFollowsTheForm()
             next = next->nextInFocusChain();
         QCOMPARE(next->objectName(), order.at(i));
     }
+}
+
+void tst_frmNew::accessKeysReachTheirControls_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("Alt+S") << int(Qt::Key_S) << u"cmbGroup"_s;
+    QTest::newRow("Alt+V") << int(Qt::Key_V) << u"cmbSource"_s;
+    QTest::newRow("Alt+N") << int(Qt::Key_N) << u"txtRecipeTitle"_s;
+    QTest::newRow("Alt+Z") << int(Qt::Key_Z) << u"txtSectionTitle"_s;
+    QTest::newRow("Alt+T") << int(Qt::Key_T) << u"txtInstructions"_s;
+    QTest::newRow("Alt+R") << int(Qt::Key_R) << u"lstSections"_s;
+}
+
+void tst_frmNew::accessKeysReachTheirControls()
+{
+    QFETCH(int, key);
+    QFETCH(QString, control);
+    frmNew &dlg = open();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    Find<QWidget>(dlg, u"cmdOK"_s)->setFocus();
+    QTest::keyClick(&dlg, Qt::Key(key), Qt::AltModifier);
+    QCOMPARE(dlg.focusWidget()->objectName(), control);
 }
 
 void tst_frmNew::loadsOneSectionInSingleMode()
