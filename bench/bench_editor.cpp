@@ -249,25 +249,37 @@ void BM_OpenSectionPicker(benchmark::State &state)
     }
 }
 
-// Every level in one statement, each ordered as the picker shows it, children after parents.
+// Every level in one statement, children after their parents.
 void FillPickerWithOneQuery(TreeView &tree)
 {
     tree.setUpdatesEnabled(false);
-    QSqlQuery query = Run(u"SELECT 1, groupID, name, 0, name FROM [Group] "
-                          u"UNION ALL SELECT 2, typeID, name, groupID, name FROM [Type] "
-                          u"UNION ALL SELECT 3, recipeID, title, typeID, title FROM [Recipe] "
-                          u"UNION ALL SELECT 4, s.sectionID, s.title, rs.recipeID, rs.place "
-                          u"FROM [Section] s INNER JOIN [RecipeSection] rs ON rs.sectionID = "
-                          u"s.sectionID WHERE s.title IS NOT NULL ORDER BY 1, 5"_s);
+    // Each level sorted on its own, as a tree is shown; one statement hands them over.
+    QSqlQuery query = Run(u"SELECT * FROM (SELECT 1, groupID, name, 0 FROM [Group] ORDER BY name) "
+                          u"UNION ALL SELECT * FROM (SELECT 2, typeID, name, groupID FROM [Type] "
+                          u"ORDER BY name) UNION ALL SELECT * FROM (SELECT 3, recipeID, title, "
+                          u"typeID FROM [Recipe] ORDER BY title) UNION ALL SELECT * FROM (SELECT "
+                          u"4, s.sectionID, s.title, rs.recipeID FROM [Section] s INNER JOIN "
+                          u"[RecipeSection] rs ON rs.sectionID = s.sectionID WHERE s.title IS "
+                          u"NOT NULL ORDER BY rs.place)"_s);
     static const QChar prefixes[] = { u'G', u'G', u'T', u'R', u'S' };
-    while (query.next()) {
-        const int level = query.value(0).toInt();
-        const QString key = prefixes[level] % query.value(1).toString();
-        if (level == 1)
-            tree.addNode(key, query.value(2).toString(), true);
+    struct Row
+    {
+        int level;
+        qint32 key;
+        QString text;
+        qint32 parent;
+    };
+    QList<Row> rows;
+    while (query.next())
+        rows.append({ query.value(0).toInt(), query.value(1).toInt(), query.value(2).toString(),
+            query.value(3).toInt() });
+    for (const Row &row : rows) {
+        const QString key = prefixes[row.level] % QString::number(row.key);
+        if (row.level == 1)
+            tree.addNode(key, row.text, true);
         else
-            tree.addChild(prefixes[level - 1] % query.value(3).toString(), key,
-                query.value(2).toString(), level == 2);
+            tree.addChild(prefixes[row.level - 1] % QString::number(row.parent), key, row.text,
+                row.level == 2);
     }
     tree.setUpdatesEnabled(true);
 }
