@@ -51,6 +51,7 @@ private slots:
     void accessKeysReachTheirControls();
     void loadsOneSectionInSingleMode();
     void loadsSeveralSectionsAsAList();
+    void recipeWithoutSectionsOpensWithItsHead();
     void groupChangeRefillsSubgroups();
     void textBoxesSelectAllOnEntering();
 
@@ -256,7 +257,9 @@ void tst_frmNew::loadsOneSectionInSingleMode()
         m_session->db->cookies, m_session->db->book, u"Vaniljevi rogljički"_s);
     m_session->db->storedSection(recipeID, 1, {}, u"  Zgneti testo.  "_s,
         { { 250, m_session->db->gram, m_session->db->flour },
-            { 2, m_session->db->piece, m_session->db->eggs } });
+            { 2, m_session->db->piece, m_session->db->eggs },
+            // Lines whose ingredient or unit is gone are left out.
+            { 3, m_session->db->gram, 9999 }, { 4, 9999, m_session->db->milk } });
     frmNew &dlg = open(recipeID);
     QCOMPARE(Find<ComboBox>(dlg, u"cmbGroup"_s)->currentText(), u"Sladice"_s);
     QCOMPARE(Find<ComboBox>(dlg, u"cmbType"_s)->currentText(), u"Piškoti"_s);
@@ -289,6 +292,19 @@ void tst_frmNew::loadsSeveralSectionsAsAList()
     QCOMPARE(Lines(dlg), QStringList({ u"4 kos Jajca"_s }));
     for (const QString &on : { u"cmdSectionDelete"_s, u"cmdSectionUp"_s, u"cmdSectionDown"_s })
         QVERIFY(Enabled(dlg, on));
+}
+
+void tst_frmNew::recipeWithoutSectionsOpensWithItsHead()
+{
+    const qint64 recipeID
+        = m_session->db->recipe(m_session->db->cakes, m_session->db->grandma, u"Prazna torta"_s);
+    m_session->script->expectErrorMessage();
+    frmNew &dlg = open(recipeID);
+    QCOMPARE(Text(dlg, u"txtRecipeTitle"_s), u"Prazna torta"_s);
+    QCOMPARE(Find<ComboBox>(dlg, u"cmbType"_s)->currentText(), u"Torte"_s);
+    QVERIFY(Lines(dlg).isEmpty());
+    QVERIFY(ErrorLog(*m_session->folders).contains(u"frmNew:Form_Load->frmNew:DisplaySection->"_s));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 void tst_frmNew::groupChangeRefillsSubgroups()
