@@ -121,9 +121,6 @@ void frmNew::cmdIngredientOk_Click()
     report("frmNew:cmdIngredientOk_Click", [&] {
         if (!CheckSectionIngredient())
             return;
-        // A changed line that has gone with its section meanwhile is added to the shown one.
-        if (itmEditedLine && lstSectionIngredient->indexOfTopLevelItem(itmEditedLine) < 0)
-            itmEditedLine = nullptr;
         QTreeWidgetItem *line = itmEditedLine;
         if (!line)
             line = lstSectionIngredient->addItem(

@@ -139,6 +139,8 @@ void frmNew::LoadSection(qint32 sectionID)
 void frmNew::DisplaySection(int intIndex)
 {
     passOn("frmNew:DisplaySection", [&] {
+        // A line being changed goes with its section; confirming it adds it to the shown one.
+        itmEditedLine = nullptr;
         lstSectionIngredient->removeAll();
         if (intIndex == -1) {
             txtSectionTitle->clear();

@@ -77,6 +77,7 @@ private slots:
     void amountRule();
     void lineNeedsUnitAndIngredient();
     void changedLineStaysInPlace();
+    void lineBeingChangedFollowsTheShownSection();
     void deleteLineAsksNothing();
     void filterDropsApostrophesAndKeepsTheChoice();
     void escDropsTheLineFirst();
@@ -710,6 +711,23 @@ void tst_frmNew::changedLineStaysInPlace()
     QCOMPARE(Lines(dlg), QStringList({ u"1 g Moka"_s, u"20 dl Mleko"_s, u"3 kos Jajca"_s }));
     QCOMPARE(lines->topLevelItem(1)->text(3), QString::number(m_session->db->deciliter));
     QCOMPARE(lines->topLevelItem(1)->text(4), QString::number(m_session->db->milk));
+}
+
+void tst_frmNew::lineBeingChangedFollowsTheShownSection()
+{
+    frmNew &dlg = open(m_session->db->storedRecipe(u"Torta"_s, { u"A"_s, u"B"_s }));
+    Click(dlg, u"cmdSectionIngredientEdit"_s);
+    SetText(dlg, u"txtAmount"_s, u"42"_s);
+    ClickItem(*Sections(dlg), 1);
+    Click(dlg, u"cmdIngredientOk"_s);
+    QCOMPARE(Lines(dlg), QStringList({ u"200 g Moka"_s, u"2 kos Jajca"_s, u"42 g Moka"_s }));
+    ClickItem(*Sections(dlg), 0);
+    QCOMPARE(Lines(dlg), QStringList({ u"100 g Moka"_s, u"1 kos Jajca"_s }));
+    // A line being changed that is deleted comes back as a new one.
+    Click(dlg, u"cmdSectionIngredientEdit"_s);
+    Click(dlg, u"cmdSectionIngredientDelete"_s);
+    Click(dlg, u"cmdIngredientOk"_s);
+    QCOMPARE(Lines(dlg), QStringList({ u"1 kos Jajca"_s, u"100 g Moka"_s }));
 }
 
 void tst_frmNew::deleteLineAsksNothing()
