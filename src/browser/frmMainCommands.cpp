@@ -10,6 +10,7 @@
 #include "data/modDatabase.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmSettings.h"
+#include "editor/RecipeStore.h"
 
 #include <QCoreApplication>
 
@@ -45,15 +46,7 @@ void frmMain::mnuDocumentDelete_Click()
 
 void frmMain::DeleteSection(qint64 lngSectionID)
 {
-    passOn("frmMain:DeleteSection", [&] {
-        const QString id = QString::number(lngSectionID);
-        for (const QString &table : { u"SectionIngredient"_s, u"RecipeSection"_s, u"Section"_s }) {
-            Recordset rs = modDatabase::GetRecordset(
-                u"SELECT * FROM ["_s % table % u"] WHERE sectionID = "_s % id % u";"_s);
-            modDatabase::DeleteRecordset(rs);
-            rs.close();
-        }
-    });
+    passOn("frmMain:DeleteSection", [&] { RecipeStore::DeleteSection(lngSectionID); });
 }
 
 void frmMain::mnuDocumentPrint_Click()

@@ -1,5 +1,40 @@
+#include "app/RecordType.h"
+#include "app/controls/TreeView.h"
+#include "app/ui/Report.h"
+#include "app/ui/Ui.h"
 #include "browser/frmMain.h"
+#include "editor/frmNew.h"
 
-// New and Edit open the recipe editor, which comes with it.
-void frmMain::mnuDocumentNew_Click() { }
-void frmMain::mnuDocumentEdit_Click() { }
+using namespace Qt::StringLiterals;
+
+void frmMain::mnuDocumentNew_Click()
+{
+    report("frmMain:mnuDocumentNew_Click", [&] {
+        const ui::ScreenWaitPointer wait;
+        {
+            frmNew editor(this);
+            editor.lngRecipeID = -1;
+            ui::runModal(editor);
+        }
+        const QString key = modGeneral::lngReturnID != -1
+            ? u"R"_s % QString::number(modGeneral::lngReturnID)
+            : m_tvRecipes->selectedKey();
+        RefreshAndReselect(key);
+    });
+}
+
+void frmMain::mnuDocumentEdit_Click()
+{
+    report("frmMain:mnuDocumentEdit_Click", [&] {
+        const ui::ScreenWaitPointer wait;
+        const QString key = m_tvRecipes->selectedKey();
+        if (!key.startsWith(u'R'))
+            return;
+        {
+            frmNew editor(this);
+            editor.lngRecipeID = key.mid(1).toInt();
+            ui::runModal(editor);
+        }
+        RefreshAndReselect(m_tvRecipes->selectedKey());
+    });
+}

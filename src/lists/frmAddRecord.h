@@ -3,8 +3,9 @@
 #include "app/RecordType.h"
 #include "app/controls/Dialog.h"
 
-class QLineEdit;
-class QPlainTextEdit;
+class MultiLineTextBox;
+class QPushButton;
+class TextBox;
 
 // One group, subgroup, source, unit or ingredient, new or edited. The caller sets rtMode, lngID
 // (-1 for a new entry) and, for a subgroup, lngGroupID, then shows the dialog with ui::runModal;
@@ -18,4 +19,21 @@ public:
     RecordType rtMode = rtGroup;
     qint32 lngGroupID = -1;
     qint32 lngID = -1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Form_Load();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    // True when another entry of the table (of the group, for a subgroup) has this name.
+    bool NameExists(const QString &strName) const;
+
+    TextBox *m_txtName;
+    MultiLineTextBox *m_txtDescription;
+    QString m_strTable; // bracketed
+    QString m_strFieldID;
+    QString m_strSelect; // the key is appended
 };

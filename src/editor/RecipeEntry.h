@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One ingredient line as the editor holds it.
+struct LineEntry
+{
+    qint16 amount = 0;
+    qint32 unitID = 0;
+    QString unitName;
+    qint32 ingredientID = 0;
+    QString ingredientName;
+};
+
+// One section as the editor holds it. lines[0] is never used: lines 1 to m are the section's
+// ingredient lines in display order, as the section list numbers them.
+struct SectionEntry
+{
+    QString title;
+    QList<LineEntry> lines { LineEntry {} };
+    QString instructions;
+};
+
+// A whole recipe ready to be stored: sections[1] to sections[n]; sections[0] is never used. In
+// single-section mode (booSectionList false) there is one section and its title is stored NULL.
+struct RecipeEntry
+{
+    qint32 typeID = 0;
+    qint32 sourceID = 0;
+    QString title;
+    bool booSectionList = false;
+    QList<SectionEntry> sections { SectionEntry {} };
+};

@@ -1,0 +1,104 @@
+#include "editor/RecipeStore.h"
+
+#include "core/Errors.h"
+#include "data/modDatabase.h"
+
+using namespace Qt::StringLiterals;
+
+namespace RecipeStore {
+
+namespace {
+
+// Instructions are never stored empty: a blank stands for none.
+QString StoredInstructions(const QString &instructions)
+{
+    const QString trimmed = instructions.trimmed();
+    return trimmed.isEmpty() ? u" "_s : trimmed;
+}
+
+// The three empty selections that the new rows of every section are added to.
+struct NewRows
+{
+    Recordset sections
+        = modDatabase::GetRecordset(u"SELECT * FROM [Section] WHERE sectionID = 0;"_s);
+    Recordset links
+        = modDatabase::GetRecordset(u"SELECT * FROM [RecipeSection] WHERE recipeSectionID = 0;"_s);
+    Recordset lines = modDatabase::GetRecordset(
+        u"SELECT * FROM [SectionIngredient] WHERE sectionIngredientID = 0;"_s);
+};
+
+void WriteSection(
+    NewRows &rows, qint32 recipeID, int place, const SectionEntry &section, bool titled)
+{
+    rows.sections.addNew();
+    rows.sections.setField(u"title"_s, titled ? QVariant(section.title.trimmed()) : QVariant());
+    rows.sections.setField(u"instructions"_s, StoredInstructions(section.instructions));
+    rows.sections.update();
+    const qint32 sectionID = rows.sections.field(u"sectionID"_s).toInt();
+
+    rows.links.addNew();
+    rows.links.setField(u"recipeID"_s, recipeID);
+    rows.links.setField(u"sectionID"_s, sectionID);
+    rows.links.setField(u"place"_s, place);
+    rows.links.update();
+
+    for (qsizetype i = 1; i < section.lines.size(); ++i) {
+        const LineEntry &line = section.lines.at(i);
+        rows.lines.addNew();
+        rows.lines.setField(u"sectionID"_s, sectionID);
+        rows.lines.setField(u"ingredientID"_s, line.ingredientID);
+        rows.lines.setField(u"amount"_s, line.amount);
+        rows.lines.setField(u"unitID"_s, line.unitID);
+        rows.lines.update();
+    }
+}
+
+} // namespace
+
+qint32 SaveRecipe(qint32 lngRecipeID, const RecipeEntry &recipe)
+{
+    return passOn("RecipeStore:SaveRecipe", [&] {
+        // Saved whole or not at all: a failure leaves neither half a recipe nor a second row.
+        modDatabase::Transaction transaction;
+        const QString id = QString::number(lngRecipeID);
+        Recordset rsRecipe = modDatabase::GetRecordset(
+            u"SELECT * FROM [Recipe] WHERE recipeID = "_s % id % u";"_s);
+        if (rsRecipe.isEOF())
+            rsRecipe.addNew();
+        rsRecipe.setField(u"typeID"_s, recipe.typeID);
+        rsRecipe.setField(u"title"_s, recipe.title.trimmed());
+        rsRecipe.setField(u"sourceID"_s, recipe.sourceID);
+        rsRecipe.update();
+        const qint32 recipeID = rsRecipe.field(u"recipeID"_s).toInt();
+        rsRecipe.close();
+
+        if (lngRecipeID > -1) {
+            Recordset rsSections = modDatabase::GetRecordset(
+                u"SELECT sectionID FROM [RecipeSection] WHERE recipeID = "_s % id % u";"_s);
+            for (; !rsSections.isEOF(); rsSections.moveNext())
+                DeleteSection(rsSections.field(u"sectionID"_s).toInt());
+            rsSections.close();
+        }
+
+        NewRows rows;
+        for (qsizetype i = 1; i < recipe.sections.size(); ++i)
+            WriteSection(rows, recipeID, int(i), recipe.sections.at(i), recipe.booSectionList);
+        transaction.commit();
+        return recipeID;
+    });
+}
+
+void DeleteSection(qint32 lngSectionID)
+{
+    passOn("RecipeStore:DeleteSection", [&] {
+        const QString id = QString::number(lngSectionID);
+        for (const QString &table : { u"SectionIngredient"_s, u"RecipeSection"_s, u"Section"_s }) {
+            Recordset rs = modDatabase::GetRecordset(
+                u"SELECT * FROM ["_s % table % u"] WHERE sectionID = "_s % id % u";"_s);
+            modDatabase::DeleteRecordset(rs);
+            rs.close();
+        }
+    });
+}
+
+} // namespace RecipeStore

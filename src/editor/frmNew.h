@@ -1,0 +1,139 @@
+#pragma once
+
+#include "app/RecordType.h"
+#include "app/controls/Dialog.h"
+#include "editor/RecipeEntry.h"
+
+#include <QList>
+
+class ComboBox;
+class ListView;
+class MultiLineTextBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTreeWidgetItem;
+class TextBox;
+
+// The recipe editor. The caller sets lngRecipeID (-1 for a new recipe) and shows it with
+// ui::runModal; afterwards modGeneral::lngReturnID holds the stored recipe's key, or -1.
+class frmNew : public Dialog
+{
+    Q_OBJECT
+public:
+    explicit frmNew(QWidget *parent = nullptr);
+
+    qint32 lngRecipeID = -1;
+    // The section picked in the section picker, -1 when none was.
+    qint32 lngSectionID = -1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool queryUnload(CloseReason reason) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void BuildControls();
+    void ConnectHandlers();
+
+    // Loading and the section controls.
+    void Form_Load();
+    void LoadRecipe(qint32 recipeID);
+    void LoadSection(qint32 sectionID);
+    void DisplaySection(int intIndex);
+    void StoreSection(int intIndex);
+    SectionEntry SectionFromControls() const;
+    // Long names do not fit their columns: the tooltips show them whole.
+    static QTreeWidgetItem *ShowWholeText(QTreeWidgetItem *item);
+    static void SetItemText(QTreeWidgetItem *item, int column, const QString &text);
+    void FillCmbGroup();
+    void FillCmbType();
+    void FillCmbSource();
+    void FillCmbUnit();
+    void EnableControls();
+    void cmbGroup_Click();
+
+    // Sections.
+    bool CheckSection();
+    void CopySection(int intFrom, int intIndex);
+    int IndexOf(QTreeWidgetItem *item) const; // 1 for the first item
+    QTreeWidgetItem *AddSectionItem(const QString &title);
+    void MakeCurrentSection(QTreeWidgetItem *item);
+    void cmdSectionAdd_Click();
+    void cmdSectionSelect_Click();
+    void cmdSectionDelete_Click();
+    void cmdSectionUp_Click();
+    void cmdSectionDown_Click();
+    void MoveSection(int intStep);
+    void lstSections_ItemClick();
+    void txtSectionTitle_Change();
+
+    // Ingredient lines.
+    void EnableIngredient(bool booEnable);
+    void InitSectionIngredient();
+    bool CheckSectionIngredient();
+    void FillLstIngredient();
+    void cmdSectionIngredientAdd_Click();
+    void cmdSectionIngredientEdit_Click();
+    void cmdSectionIngredientDelete_Click();
+    void cmdIngredientOk_Click();
+    void cmdIngredientCancel_Click();
+    void txtFilter_Change();
+
+    // Save and cancel.
+    // The recipe as the controls and the section list hold it, the shown section stored.
+    RecipeEntry CurrentRecipe() const;
+    bool CheckRecipe();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+    // Quick add.
+    void ConnectQuickAdd();
+    void AddComboRecord(
+        const char *tag, RecordType rtMode, ComboBox *combo, void (frmNew::*filler)());
+    void cmdGroupAdd_Click();
+    void cmdTypeAdd_Click();
+    void cmdSourceAdd_Click();
+    void cmdUnitAdd_Click();
+    void cmdIngredientAdd_Click();
+
+    qint32 lngCurrentGroupID = -1;
+    QList<SectionEntry> arrSections { SectionEntry {} };
+    QTreeWidgetItem *itmCurrentSection = nullptr;
+    bool booSectionList = false;
+    QTreeWidgetItem *itmEditedLine = nullptr;
+    int m_nextSectionKey = 0;
+    bool m_loaded = false;
+
+    ComboBox *cmbGroup;
+    QPushButton *cmdGroupAdd;
+    ComboBox *cmbType;
+    QPushButton *cmdTypeAdd;
+    ComboBox *cmbSource;
+    QPushButton *cmdSourceAdd;
+    TextBox *txtRecipeTitle;
+    QGroupBox *frmSection;
+    TextBox *txtSectionTitle;
+    ListView *lstSectionIngredient;
+    QPushButton *cmdSectionIngredientAdd;
+    QPushButton *cmdSectionIngredientEdit;
+    QPushButton *cmdSectionIngredientDelete;
+    QGroupBox *frmIngredient;
+    TextBox *txtAmount;
+    ComboBox *cmbUnit;
+    QPushButton *cmdUnitAdd;
+    ListView *lstIngredient;
+    TextBox *txtFilter;
+    QPushButton *cmdIngredientAdd;
+    QPushButton *cmdIngredientOk;
+    QPushButton *cmdIngredientCancel;
+    MultiLineTextBox *txtInstructions;
+    QPushButton *cmdOK;
+    QPushButton *cmdCancel;
+    ListView *lstSections;
+    QPushButton *cmdSectionAdd;
+    QPushButton *cmdSectionSelect;
+    QPushButton *cmdSectionDelete;
+    QPushButton *cmdSectionUp;
+    QPushButton *cmdSectionDown;
+};

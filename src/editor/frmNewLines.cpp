@@ -1,0 +1,164 @@
+// The ingredient lines of the shown section and the line editor beside them.
+#include "app/controls/ComboBox.h"
+#include "app/controls/ListView.h"
+#include "app/controls/TextBox.h"
+#include "app/modGeneral.h"
+#include "app/ui/Report.h"
+#include "app/ui/Ui.h"
+#include "core/Errors.h"
+#include "data/modDatabase.h"
+#include "editor/frmNew.h"
+
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+void frmNew::EnableIngredient(bool booEnable)
+{
+    passOn("frmNew:EnableIngredient", [&] {
+        for (QWidget *control : std::initializer_list<QWidget *> { txtAmount, cmbUnit, cmdUnitAdd,
+                 lstIngredient, cmdIngredientAdd, txtFilter, cmdIngredientOk, cmdIngredientCancel })
+            control->setEnabled(booEnable);
+        // Esc drops the line while one is being written, and cancels the recipe otherwise.
+        setCancelButton(booEnable ? cmdIngredientCancel : cmdCancel);
+    });
+}
+
+void frmNew::InitSectionIngredient()
+{
+    passOn("frmNew:InitSectionIngredient", [&] {
+        txtFilter->clear();
+        if (!itmEditedLine) {
+            txtAmount->clear();
+            cmbUnit->selectIndex(-1);
+            if (lstIngredient->topLevelItemCount() > 0)
+                lstIngredient->selectItem(lstIngredient->topLevelItem(0));
+            return;
+        }
+        txtAmount->setText(itmEditedLine->text(0));
+        modGeneral::SelectComboItem(*cmbUnit, itmEditedLine->text(3).toInt());
+        modGeneral::SelectListItem(*lstIngredient, u"I"_s % itmEditedLine->text(4));
+    });
+}
+
+bool frmNew::CheckSectionIngredient()
+{
+    return passOn("frmNew:CheckSectionIngredient", [&] {
+        const QString amount = txtAmount->text().trimmed();
+        // Four digits at most: the box stops typing there, and the amount is a 16-bit number.
+        if (amount.isEmpty() || amount.size() > 4 || !modGeneral::IsNumeric(amount)) {
+            ui::inform(this, u"Vnesite veljavno količino!"_s);
+            return false;
+        }
+        if (cmbUnit->currentIndex() < 0) {
+            ui::inform(this, u"Izberite enoto!"_s);
+            return false;
+        }
+        if (!lstIngredient->selectedItem()) {
+            ui::inform(this, u"Izberite sestavino!"_s);
+            return false;
+        }
+        return true;
+    });
+}
+
+void frmNew::FillLstIngredient()
+{
+    passOn("frmNew:FillLstIngredient", [&] {
+        lstIngredient->removeAll();
+        // The filter text is bound, not pasted into the statement.
+        Recordset rs = modDatabase::GetRecordset(
+            u"SELECT * FROM [Ingredient] WHERE name LIKE ? ORDER BY name;"_s,
+            { QVariant(u"%"_s % txtFilter->text() % u"%"_s) });
+        for (; !rs.isEOF(); rs.moveNext())
+            ShowWholeText(lstIngredient->addItem(
+                u"I"_s % QString::number(rs.field(u"ingredientID"_s).toInt()),
+                { modDatabase::NullToStr(rs.field(u"name"_s)) }));
+        rs.close();
+    });
+}
+
+void frmNew::cmdSectionIngredientAdd_Click()
+{
+    report("frmNew:cmdSectionIngredientAdd_Click", [&] {
+        itmEditedLine = nullptr;
+        InitSectionIngredient();
+        EnableIngredient(true);
+        txtAmount->setFocus();
+        EnableControls();
+    });
+}
+
+void frmNew::cmdSectionIngredientEdit_Click()
+{
+    report("frmNew:cmdSectionIngredientEdit_Click", [&] {
+        QTreeWidgetItem *line = lstSectionIngredient->selectedItem();
+        if (!line)
+            return;
+        itmEditedLine = line;
+        InitSectionIngredient();
+        EnableIngredient(true);
+        txtAmount->setFocus();
+    });
+}
+
+void frmNew::cmdSectionIngredientDelete_Click()
+{
+    report("frmNew:cmdSectionIngredientDelete_Click", [&] {
+        QTreeWidgetItem *line = lstSectionIngredient->selectedItem();
+        if (line) {
+            // A line being changed that is deleted is added anew when it is confirmed.
+            if (line == itmEditedLine)
+                itmEditedLine = nullptr;
+            delete line;
+        }
+        EnableControls();
+    });
+}
+
+void frmNew::cmdIngredientOk_Click()
+{
+    report("frmNew:cmdIngredientOk_Click", [&] {
+        if (!CheckSectionIngredient())
+            return;
+        QTreeWidgetItem *line = itmEditedLine;
+        if (!line)
+            line = lstSectionIngredient->addItem(
+                u"L"_s % QString::number(lstSectionIngredient->topLevelItemCount() + 1),
+                QStringList(5));
+        const QTreeWidgetItem *ingredient = lstIngredient->selectedItem();
+        line->setText(0, txtAmount->text().trimmed());
+        line->setText(1, cmbUnit->currentText());
+        line->setText(2, ingredient->text(0));
+        line->setText(3, QString::number(cmbUnit->itemDataAt(cmbUnit->currentIndex())));
+        line->setText(4, ListView::keyOf(ingredient).mid(1));
+        ShowWholeText(line);
+        EnableIngredient(false);
+        cmdSectionIngredientAdd->setFocus();
+        EnableControls();
+    });
+}
+
+void frmNew::cmdIngredientCancel_Click()
+{
+    report("frmNew:cmdIngredientCancel_Click", [&] {
+        EnableIngredient(false);
+        cmdSectionIngredientAdd->setFocus();
+        EnableControls();
+    });
+}
+
+void frmNew::txtFilter_Change()
+{
+    report("frmNew:txtFilter_Change", [&] {
+        const QString cleaned = modGeneral::RemoveQuotes(txtFilter->text());
+        if (cleaned != txtFilter->text()) {
+            // Setting the text runs this handler again for the cleaned text.
+            txtFilter->setText(cleaned);
+            return;
+        }
+        const QString selected = lstIngredient->selectedKey();
+        FillLstIngredient();
+        modGeneral::SelectListItem(*lstIngredient, selected);
+    });
+}

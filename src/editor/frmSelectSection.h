@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/controls/Dialog.h"
+
+class QPushButton;
+class TreeView;
+
+// Picks one titled section of any stored recipe. The choice goes into the editor's
+// lngSectionID, given at construction: the section's key, or -1 when nothing was chosen.
+class frmSelectSection : public Dialog
+{
+    Q_OBJECT
+public:
+    frmSelectSection(qint32 &lngSectionID, QWidget *parent = nullptr);
+
+    // Fills the tree: groups, subgroups, recipes and their titled sections.
+    void RefreshTreeView();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool queryUnload(CloseReason reason) override;
+
+private:
+    void Form_Load();
+    void Form_Resize();
+    void tvSections_DblClick();
+    void cmdCancel_Click();
+
+    qint32 &m_lngSectionID;
+    TreeView *tvSections;
+    QPushButton *cmdCancel;
+    bool m_loaded = false;
+};

@@ -1,0 +1,192 @@
+#include "EditorTest.h"
+#include "app/controls/TreeView.h"
+#include "app/modGeneral.h"
+#include "editor/frmSelectSection.h"
+#include "support/LeakCheck.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Each node as "key text", children indented by two blanks, bold ones marked with "*".
+QStringList Outline(const QTreeWidgetItem *node, int depth = 0)
+{
+    QStringList lines;
+    for (int i = 0; i < node->childCount(); ++i) {
+        const QTreeWidgetItem *child = node->child(i);
+        lines << QString(depth * 2, u' ') % KeyedView::keyOf(child) % u' ' % child->text(0)
+                % (child->font(0).bold() ? u"*"_s : QString());
+        lines << Outline(child, depth + 1);
+    }
+    return lines;
+}
+
+void DoubleClick(TreeView &tree, const QString &key)
+{
+    modGeneral::SelectTreeViewItem(tree, key);
+    QTreeWidgetItem *node = tree.selectedNode();
+    tree.scrollToItem(node);
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
+}
+
+} // namespace
+
+class tst_frmSelectSection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void showsTitledSectionsInFourLevels();
+    void emptyCookbookGivesAnEmptyTree();
+    void doubleClickOnASectionChoosesIt();
+    void doubleClickElsewhereKeepsItOpen_data();
+    void doubleClickElsewhereKeepsItOpen();
+    void escAndCloseBoxGiveNothing_data();
+    void escAndCloseBoxGiveNothing();
+    void treeFollowsTheSize_data();
+    void treeFollowsTheSize();
+
+private:
+    frmSelectSection &open();
+    std::unique_ptr<EditorSession> m_session;
+    std::unique_ptr<frmSelectSection> m_dlg;
+    qint32 m_lngSectionID = 12345;
+};
+
+void tst_frmSelectSection::init()
+{
+    m_session = std::make_unique<EditorSession>();
+    m_lngSectionID = 12345;
+}
+
+void tst_frmSelectSection::cleanup()
+{
+    m_dlg.reset();
+    QVERIFY2(m_session->script->finished(), qPrintable(m_session->script->problems()));
+    m_session.reset();
+    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), qPrintable(leakedWindows()));
+}
+
+frmSelectSection &tst_frmSelectSection::open()
+{
+    m_dlg = std::make_unique<frmSelectSection>(m_lngSectionID);
+    m_dlg->show();
+    return *m_dlg;
+}
+
+void tst_frmSelectSection::showsTitledSectionsInFourLevels()
+{
+    Kitchen &db = *m_session->db;
+    const qint64 torte = db.recipe(db.cakes, db.grandma, u"Zebra torta"_s);
+    const qint64 glaze = db.storedSection(torte, 2, u"Glazura"_s, u"x"_s, {});
+    const qint64 sponge = db.storedSection(torte, 1, u"Biskvit"_s, u"x"_s, {});
+    const qint64 plain = db.recipe(db.cakes, db.grandma, u"Čokoladna torta"_s);
+    db.storedSection(plain, 1, {}, u"x"_s, {});
+    const qint64 soup = db.recipe(db.meatSoups, db.book, u"Goveja juha"_s);
+    const qint64 broth = db.storedSection(soup, 1, u"Juha"_s, u"x"_s, {});
+    frmSelectSection &dlg = open();
+    QCOMPARE(dlg.windowTitle(), u"Izbira obstoječega razdelka"_s);
+    TreeView *tree = Find<TreeView>(dlg, u"tvSections"_s);
+    QCOMPARE(Outline(tree->invisibleRootItem()),
+        QStringList({ u"G%1 Juhe*"_s.arg(db.soups), u"  T%1 Mesne juhe*"_s.arg(db.meatSoups),
+            u"    R%1 Goveja juha"_s.arg(soup), u"      S%1 Juha"_s.arg(broth),
+            u"G%1 Sladice*"_s.arg(db.sweets), u"  T%1 Piškoti*"_s.arg(db.cookies),
+            u"  T%1 Torte*"_s.arg(db.cakes), u"    R%1 Čokoladna torta"_s.arg(plain),
+            u"    R%1 Zebra torta"_s.arg(torte), u"      S%1 Biskvit"_s.arg(sponge),
+            u"      S%1 Glazura"_s.arg(glaze) }));
+    QCOMPARE(tree->selectedNode(), nullptr);
+    QCOMPARE(dlg.focusWidget(), tree);
+}
+
+void tst_frmSelectSection::emptyCookbookGivesAnEmptyTree()
+{
+    m_session->db->exec(u"DELETE FROM [Type]"_s);
+    m_session->db->exec(u"DELETE FROM [Group]"_s);
+    frmSelectSection &dlg = open();
+    QCOMPARE(Find<TreeView>(dlg, u"tvSections"_s)->topLevelItemCount(), 0);
+    QTest::keyClick(Find<TreeView>(dlg, u"tvSections"_s), Qt::Key_Escape);
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(m_lngSectionID, -1);
+}
+
+void tst_frmSelectSection::doubleClickOnASectionChoosesIt()
+{
+    const qint64 recipeID = m_session->db->storedRecipe(u"Torta"_s, { u"A"_s, u"B"_s });
+    const qint64 second = m_session->db->number(
+        u"SELECT sectionID FROM [RecipeSection] WHERE recipeID = %1 AND place = 2"_s.arg(recipeID));
+    frmSelectSection &dlg = open();
+    DoubleClick(*Find<TreeView>(dlg, u"tvSections"_s), u"S"_s % QString::number(second));
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(m_lngSectionID, qint32(second));
+}
+
+void tst_frmSelectSection::doubleClickElsewhereKeepsItOpen_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::newRow("group") << u"G"_s;
+    QTest::newRow("subgroup") << u"T"_s;
+    QTest::newRow("recipe with one untitled section") << u"R"_s;
+}
+
+void tst_frmSelectSection::doubleClickElsewhereKeepsItOpen()
+{
+    QFETCH(QString, level);
+    Kitchen &db = *m_session->db;
+    const qint64 recipeID = db.storedRecipe(u"Torta"_s, { QVariant() });
+    const qint64 key = level == u"G"_s ? db.sweets : level == u"T"_s ? db.cakes : recipeID;
+    frmSelectSection &dlg = open();
+    TreeView *tree = Find<TreeView>(dlg, u"tvSections"_s);
+    DoubleClick(*tree, level % QString::number(key));
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(m_lngSectionID, 12345);
+    if (level == u"R"_s)
+        QCOMPARE(tree->selectedNode()->childCount(), 0);
+}
+
+void tst_frmSelectSection::escAndCloseBoxGiveNothing_data()
+{
+    QTest::addColumn<bool>("esc");
+    QTest::newRow("Esc") << true;
+    QTest::newRow("close box") << false;
+}
+
+void tst_frmSelectSection::escAndCloseBoxGiveNothing()
+{
+    QFETCH(bool, esc);
+    m_session->db->storedRecipe(u"Torta"_s, { u"A"_s, u"B"_s });
+    frmSelectSection &dlg = open();
+    if (esc)
+        QTest::keyClick(Find<TreeView>(dlg, u"tvSections"_s), Qt::Key_Escape);
+    else
+        dlg.close();
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QCOMPARE(m_lngSectionID, -1);
+}
+
+void tst_frmSelectSection::treeFollowsTheSize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("large") << QSize(600, 500);
+    QTest::newRow("tiny") << QSize(1, 1);
+}
+
+void tst_frmSelectSection::treeFollowsTheSize()
+{
+    QFETCH(QSize, size);
+    frmSelectSection &dlg = open();
+    dlg.setMinimumSize(0, 0);
+    dlg.resize(size);
+    QCoreApplication::processEvents();
+    const TreeView *tree = Find<TreeView>(dlg, u"tvSections"_s);
+    QCOMPARE(tree->geometry(), dlg.rect());
+}
+
+QTEST_MAIN(tst_frmSelectSection)
+#include "tst_frmSelectSection.moc"
