@@ -76,7 +76,7 @@ qint32 SaveRecipe(qint32 lngRecipeID, const RecipeEntry &recipe)
             Recordset rsSections = modDatabase::GetRecordset(
                 u"SELECT sectionID FROM [RecipeSection] WHERE recipeID = "_s % id % u";"_s);
             for (; !rsSections.isEOF(); rsSections.moveNext())
-                DeleteSection(rsSections.field(u"sectionID"_s).toInt());
+                DeleteSection(rsSections.field(u"sectionID"_s).toLongLong());
             rsSections.close();
         }
 
@@ -88,7 +88,7 @@ qint32 SaveRecipe(qint32 lngRecipeID, const RecipeEntry &recipe)
     });
 }
 
-void DeleteSection(qint32 lngSectionID)
+void DeleteSection(qint64 lngSectionID)
 {
     passOn("RecipeStore:DeleteSection", [&] {
         const QString id = QString::number(lngSectionID);

@@ -11,6 +11,6 @@ namespace RecipeStore {
 qint32 SaveRecipe(qint32 lngRecipeID, const RecipeEntry &recipe);
 
 // Deletes one stored section with its ingredient lines and every link to it.
-void DeleteSection(qint32 lngSectionID);
+void DeleteSection(qint64 lngSectionID);
 
 } // namespace RecipeStore
