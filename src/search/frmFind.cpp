@@ -334,7 +334,11 @@ void frmFind::cmdDelete_Click()
 
 void frmFind::cmbField_Click()
 {
-    report("frmFind:cmbField_Click", [&] { DisplaySearchString(); });
+    report("frmFind:cmbField_Click", [&] {
+        // Loading chooses the first mode before any field is current.
+        if (m_currentField >= 0)
+            DisplaySearchString();
+    });
 }
 
 void frmFind::cmdFind_Click()
