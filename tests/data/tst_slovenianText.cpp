@@ -154,6 +154,22 @@ void tst_SlovenianText::likeMatches_data()
         << QStringLiteral("a!_b") << QStringLiteral("!") << QStringLiteral("axb") << false;
     QTest::newRow("several lines") << QStringLiteral("%korak 2%") << QString()
                                    << QStringLiteral("Korak 1.\r\nKorak 2.") << true;
+    // Start and end of a pattern with % must not share letters.
+    QTest::newRow("start and end do not overlap")
+        << QStringLiteral("ab%ba") << QString() << QStringLiteral("aba") << false;
+    QTest::newRow("start and end around nothing")
+        << QStringLiteral("ab%ba") << QString() << QStringLiteral("abba") << true;
+    QTest::newRow("middle pieces in order")
+        << QStringLiteral("%jajc%sladk%") << QString() << QStringLiteral("sladkor, jajca") << false;
+    QTest::newRow("middle piece found after an early false start")
+        << QStringLiteral("%aab%") << QString() << QStringLiteral("aaab") << true;
+    QTest::newRow("_ inside a middle piece")
+        << QStringLiteral("%z_jajci%") << QString() << QStringLiteral("Skuto z jajci.") << true;
+    QTest::newRow("only %") << QStringLiteral("%%") << QString() << QStringLiteral("x") << true;
+    QTest::newRow("_ is one letter outside the basic plane")
+        << QStringLiteral("a_b") << QString() << QString::fromUcs4(U"a\U0001F955b") << true;
+    QTest::newRow("letters outside Latin fold too")
+        << QStringLiteral("%ΣΟΚ%") << QString() << QStringLiteral("σοκ") << true;
 }
 
 void tst_SlovenianText::likeMatches()
