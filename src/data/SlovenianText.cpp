@@ -3,8 +3,10 @@
 #include <QCollator>
 #include <QLocale>
 #include <QString>
+#include <array>
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace slovenianText {
@@ -43,36 +45,89 @@ char32_t folded(char32_t c)
     return QChar::toCaseFolded(c);
 }
 
-// UTF-8 as SQLite hands it over, decoded and folded; a malformed byte becomes U+FFFD.
+// The code point that starts at text[i], i moved past it; a malformed byte gives U+FFFD.
+char32_t decodeOne(const unsigned char *text, int length, int &i)
+{
+    const unsigned char lead = text[i];
+    const int extra = lead >= 0xF8 ? -1
+        : lead >= 0xF0             ? 3
+        : lead >= 0xE0             ? 2
+        : lead >= 0xC0             ? 1
+                                   : -1;
+    char32_t c = extra == 3 ? lead & 0x07u : extra == 2 ? lead & 0x0Fu : lead & 0x1Fu;
+    bool valid = extra > 0 && i + extra < length;
+    for (int k = 1; valid && k <= extra; ++k) {
+        if ((text[i + k] & 0xC0) != 0x80)
+            valid = false;
+        else
+            c = (c << 6) | (text[i + k] & 0x3Fu);
+    }
+    i += valid ? extra + 1 : 1;
+    return valid ? c : U'\uFFFD';
+}
+
 void decodeFolded(const unsigned char *text, int length, std::u32string &out)
 {
     out.clear();
-    for (int i = 0; i < length;) {
-        const unsigned char lead = text[i];
-        if (lead < 0x80) {
-            out.push_back(folded(lead));
-            ++i;
-            continue;
-        }
-        const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-        char32_t c = extra == 3 ? lead & 0x07u : extra == 2 ? lead & 0x0Fu : lead & 0x1Fu;
-        bool valid = extra > 0 && i + extra < length;
-        for (int k = 1; valid && k <= extra; ++k) {
-            if ((text[i + k] & 0xC0) != 0x80)
-                valid = false;
-            else
-                c = (c << 6) | (text[i + k] & 0x3Fu);
-        }
-        out.push_back(valid ? folded(c) : U'\uFFFD');
-        i += valid ? extra + 1 : 1;
-    }
+    for (int i = 0; i < length;)
+        out.push_back(text[i] < 0x80 ? folded(text[i++]) : folded(decodeOne(text, length, i)));
 }
 
-// A LIKE pattern cut at its percent signs; in each piece kAnyOne stands for "_".
+// Writes c as UTF-8 at out, which has room for four bytes; returns the number of bytes.
+std::size_t encodeUtf8(char32_t c, char *out)
+{
+    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+    if (c < 0x80) {
+        out[0] = byte(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = byte(0xC0 | (c >> 6));
+        out[1] = byte(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = byte(0xE0 | (c >> 12));
+        out[1] = byte(0x80 | ((c >> 6) & 0x3F));
+        out[2] = byte(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = byte(0xF0 | (c >> 18));
+    out[1] = byte(0x80 | ((c >> 12) & 0x3F));
+    out[2] = byte(0x80 | ((c >> 6) & 0x3F));
+    out[3] = byte(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// The same folding, written as UTF-8 again, ASCII (the bulk of any recipe) by a table. A folded
+// letter takes at most one byte more than the letter itself.
+void foldUtf8(const unsigned char *text, int length, std::string &out)
+{
+    static const auto lower = [] {
+        std::array<char, 128> table {};
+        for (int c = 0; c < 128; ++c)
+            table[c] = static_cast<char>(folded(static_cast<char32_t>(c)));
+        return table;
+    }();
+    out.resize(2 * static_cast<std::size_t>(length));
+    std::size_t n = 0;
+    for (int i = 0; i < length;) {
+        if (text[i] < 0x80)
+            out[n++] = lower[text[i++]];
+        else
+            n += encodeUtf8(folded(decodeOne(text, length, i)), &out[n]);
+    }
+    out.resize(n);
+}
+
+// A LIKE pattern cut at its percent signs; in each piece kAnyOne stands for "_". A pattern
+// without "_" is also kept as UTF-8, which is compared byte by byte: UTF-8 never matches in the
+// middle of a letter.
 struct LikePattern
 {
     static constexpr char32_t kAnyOne = 0xFFFFFFFF;
     std::vector<std::u32string> pieces;
+    std::vector<std::string> bytePieces; // empty when a piece holds "_"
     bool percent = false; // at least one %: the pieces are start, middles and end
 };
 
@@ -80,6 +135,7 @@ LikePattern compile(const std::u32string &pattern, char32_t escape, bool hasEsca
 {
     LikePattern compiled;
     compiled.pieces.emplace_back();
+    bool anyOne = false;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const char32_t c = pattern[i];
         if (hasEscape && c == escape && i + 1 < pattern.size()) {
@@ -88,13 +144,22 @@ LikePattern compile(const std::u32string &pattern, char32_t escape, bool hasEsca
             compiled.percent = true;
             compiled.pieces.emplace_back();
         } else {
+            anyOne = anyOne || c == U'_';
             compiled.pieces.back().push_back(c == U'_' ? LikePattern::kAnyOne : c);
+        }
+    }
+    if (!anyOne) {
+        for (const std::u32string &piece : compiled.pieces) {
+            std::string &bytes = compiled.bytePieces.emplace_back();
+            char encoded[4];
+            for (const char32_t c : piece)
+                bytes.append(encoded, encodeUtf8(c, encoded));
         }
     }
     return compiled;
 }
 
-bool matchesAt(const std::u32string &text, std::size_t at, const std::u32string &piece)
+bool matchesAt(std::u32string_view text, std::size_t at, std::u32string_view piece)
 {
     if (at + piece.size() > text.size())
         return false;
@@ -104,23 +169,34 @@ bool matchesAt(const std::u32string &text, std::size_t at, const std::u32string 
     return true;
 }
 
+bool matchesAt(std::string_view text, std::size_t at, std::string_view piece)
+{
+    return at + piece.size() <= text.size() && text.compare(at, piece.size(), piece) == 0;
+}
+
 // The earliest place from at on where piece matches, or npos.
-std::size_t find(const std::u32string &text, std::size_t at, const std::u32string &piece)
+std::size_t find(std::u32string_view text, std::size_t at, std::u32string_view piece)
 {
     for (; at + piece.size() <= text.size(); ++at)
         if (matchesAt(text, at, piece))
             return at;
-    return std::u32string::npos;
+    return std::u32string_view::npos;
+}
+
+std::size_t find(std::string_view text, std::size_t at, std::string_view piece)
+{
+    return text.find(piece, at);
 }
 
 // With only "%" for any run, the leftmost place of each middle piece is always good enough.
-bool matches(const LikePattern &pattern, const std::u32string &text)
+template <typename Text>
+bool matches(const std::vector<std::basic_string<typename Text::value_type>> &pieces, bool percent,
+    Text text)
 {
-    const auto &pieces = pattern.pieces;
-    if (!pattern.percent)
+    if (!percent)
         return pieces.front().size() == text.size() && matchesAt(text, 0, pieces.front());
-    const std::u32string &first = pieces.front();
-    const std::u32string &last = pieces.back();
+    const Text first = pieces.front();
+    const Text last = pieces.back();
     if (first.size() + last.size() > text.size() || !matchesAt(text, 0, first)
         || !matchesAt(text, text.size() - last.size(), last))
         return false;
@@ -128,7 +204,7 @@ bool matches(const LikePattern &pattern, const std::u32string &text)
     const std::size_t end = text.size() - last.size();
     for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
         at = find(text, at, pieces[i]);
-        if (at == std::u32string::npos || at + pieces[i].size() > end)
+        if (at == Text::npos || at + pieces[i].size() > end)
             return false;
         at += pieces[i].size();
     }
@@ -149,30 +225,41 @@ void like(sqlite3_context *context, int argc, sqlite3_value **argv)
             return;
         }
     }
-    thread_local std::u32string buffer;
     // The pattern is usually the same for every row; compile it once per statement.
     auto *pattern = static_cast<LikePattern *>(sqlite3_get_auxdata(context, 0));
     if (!pattern) {
         char32_t escape = 0;
         if (argc == 3) {
-            const QString escapeText = textArgument(argv[2]);
-            if (escapeText.toUcs4().size() != 1) {
+            const QList<uint> escapeText = textArgument(argv[2]).toUcs4();
+            if (escapeText.size() != 1) {
                 sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
                 return;
             }
-            escape = folded(escapeText.toUcs4().front());
+            escape = folded(escapeText.front());
         }
-        decodeFolded(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]), buffer);
+        std::u32string text;
+        decodeFolded(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]), text);
         sqlite3_set_auxdata(
-            context, 0, new LikePattern(compile(buffer, escape, argc == 3)), deletePattern);
+            context, 0, new LikePattern(compile(text, escape, argc == 3)), deletePattern);
         pattern = static_cast<LikePattern *>(sqlite3_get_auxdata(context, 0));
         if (!pattern) {
             sqlite3_result_error_nomem(context);
             return;
         }
     }
-    decodeFolded(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]), buffer);
-    sqlite3_result_int(context, matches(*pattern, buffer) ? 1 : 0);
+    const unsigned char *text = sqlite3_value_text(argv[1]);
+    const int length = sqlite3_value_bytes(argv[1]);
+    bool found;
+    if (!pattern->bytePieces.empty()) {
+        thread_local std::string bytes;
+        foldUtf8(text, length, bytes);
+        found = matches(pattern->bytePieces, pattern->percent, std::string_view(bytes));
+    } else {
+        thread_local std::u32string letters;
+        decodeFolded(text, length, letters);
+        found = matches(pattern->pieces, pattern->percent, std::u32string_view(letters));
+    }
+    sqlite3_result_int(context, found ? 1 : 0);
 }
 
 } // namespace

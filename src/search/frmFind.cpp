@@ -82,6 +82,15 @@ auto Unpainted(QWidget &list)
     return qScopeGuard([&list] { list.setUpdatesEnabled(true); });
 }
 
+// Designed widths were for a smaller font; names and keys are never cut off.
+void WidenToContents(ListView &list, int column)
+{
+    const int designed = list.columnWidth(column);
+    list.resizeColumnToContents(column);
+    const int needed = list.columnWidth(column);
+    list.setColumnWidth(column, std::max(designed, needed));
+}
+
 bool IsEnter(const QKeyEvent &event)
 {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
@@ -183,6 +192,7 @@ void frmFind::Form_Load()
         for (const SearchField &field : kFields)
             m_lstCriteria->addItem(
                 QString::fromUtf16(field.key), { QString::fromUtf16(field.caption), QString() });
+        WidenToContents(*m_lstCriteria, 0);
         m_cmbCondition->addEntry(u"vsem pogojem"_s, 0);
         m_cmbCondition->addEntry(u"vsaj enemu pogoju!"_s, 1);
         m_cmbCondition->selectIndex(0);
@@ -370,6 +380,7 @@ void frmFind::RunSearch()
                 { modDatabase::NullToStr(rs.field(0)), recipeID,
                     modDatabase::NullToStr(rs.field(2)), modDatabase::NullToStr(rs.field(3)) });
         }
+        WidenToContents(*m_lstResults, 1);
         rs.close();
     });
 }
