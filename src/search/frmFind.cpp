@@ -192,7 +192,10 @@ void frmFind::Form_Load()
         for (const SearchField &field : kFields)
             m_lstCriteria->addItem(
                 QString::fromUtf16(field.key), { QString::fromUtf16(field.caption), QString() });
+        // The search texts give up what the names need beyond their designed width.
+        const int bothColumns = m_lstCriteria->columnWidth(0) + m_lstCriteria->columnWidth(1);
         WidenToContents(*m_lstCriteria, 0);
+        m_lstCriteria->setColumnWidth(1, bothColumns - m_lstCriteria->columnWidth(0));
         m_cmbCondition->addEntry(u"vsem pogojem"_s, 0);
         m_cmbCondition->addEntry(u"vsaj enemu pogoju!"_s, 1);
         m_cmbCondition->selectIndex(0);
