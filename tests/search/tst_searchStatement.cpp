@@ -290,6 +290,13 @@ void tst_searchStatement::sorting_data()
     std::reverse(typesDown.begin(), typesDown.end());
     QTest::newRow("title ascending") << qint16(1) << kAllTitles;
     QTest::newRow("title descending") << qint16(-1) << reversed;
+    // Keys follow the order in which the recipes were written.
+    const QStringList byKey = { u"Sirova torta"_s, u"Čokoladna torta"_s, u"Jabolčna pita"_s,
+        u"Goveja juha"_s, u"Špinačna juha"_s, u"Babičin 'ta pravi' kruh"_s };
+    QStringList byKeyDown = byKey;
+    std::reverse(byKeyDown.begin(), byKeyDown.end());
+    QTest::newRow("key ascending") << qint16(2) << byKey;
+    QTest::newRow("key descending") << qint16(-2) << byKeyDown;
     QTest::newRow("group ascending") << qint16(3) << groups;
     QTest::newRow("group descending") << qint16(-3) << groupsDown;
     QTest::newRow("subgroup ascending") << qint16(4) << types;
@@ -300,7 +307,8 @@ void tst_searchStatement::sorting()
 {
     QFETCH(qint16, sortState);
     QFETCH(QStringList, values);
-    const int position = std::abs(sortState) - 1;
+    // The key column is checked through the titles it puts in order.
+    const int position = std::abs(sortState) == 2 ? 0 : std::abs(sortState) - 1;
     QCOMPARE(column(With({}, 0, sortState), position), values);
 }
 
