@@ -28,8 +28,7 @@ struct SearchField
 {
     const char16_t *key;
     const char16_t *caption;
-    // The query of the values that exist for the field, around the filter text; null when values
-    // can only be typed.
+    // Where the values that exist for the field come from; null when values can only be typed.
     const char16_t *column;
     const char16_t *table;
 };
@@ -47,7 +46,7 @@ QString AvailableQuery(const SearchField &field, const QString &strFilter)
 {
     if (!field.column)
         return u"SELECT DISTINCT [name] FROM [Group] WHERE [groupID] = -1;"_s;
-    // The filter box never holds an apostrophe, so the text cannot leave its literal.
+    // Without apostrophes the filter text cannot leave its literal.
     const QString column = QString::fromUtf16(field.column);
     return u"SELECT DISTINCT "_s + column + u" FROM "_s + QString::fromUtf16(field.table)
         + u" WHERE "_s + column + u" LIKE '%"_s + strFilter + u"%' ORDER BY "_s + column + u';';
@@ -253,8 +252,8 @@ void frmFind::ChangeField(QTreeWidgetItem *item)
 void frmFind::FillAvailable()
 {
     passOn("frmFind:FillAvailable", [&] {
-        Recordset rs = modDatabase::GetRecordset(
-            AvailableQuery(kFields.at(m_currentField), m_txtFilter->text()));
+        Recordset rs = modDatabase::GetRecordset(AvailableQuery(
+            kFields.at(m_currentField), modGeneral::RemoveQuotes(m_txtFilter->text())));
         const auto repaint = Unpainted(*m_lstAvailable);
         m_lstAvailable->removeAll();
         for (; !rs.isEOF(); rs.moveNext())
