@@ -99,9 +99,9 @@ std::size_t encodeUtf8(char32_t c, char *out)
     return 4;
 }
 
-// The same folding, written as UTF-8 again, ASCII (the bulk of any recipe) by a table. A folded
-// letter takes at most one byte more than the letter itself.
-void foldUtf8(const unsigned char *text, int length, std::string &out)
+// The same folding, written as UTF-8 again into buffer, ASCII (the bulk of any recipe) by a
+// table. No byte of the text grows to more than three: a malformed one becomes U+FFFD.
+std::string_view foldUtf8(const unsigned char *text, int length, std::string &buffer)
 {
     static const auto lower = [] {
         std::array<char, 128> table {};
@@ -109,15 +109,17 @@ void foldUtf8(const unsigned char *text, int length, std::string &out)
             table[c] = static_cast<char>(folded(static_cast<char32_t>(c)));
         return table;
     }();
-    out.resize(2 * static_cast<std::size_t>(length));
+    // Grown, never shrunk: the buffer is kept from row to row.
+    if (buffer.size() < 3 * static_cast<std::size_t>(length))
+        buffer.resize(3 * static_cast<std::size_t>(length));
     std::size_t n = 0;
     for (int i = 0; i < length;) {
         if (text[i] < 0x80)
-            out[n++] = lower[text[i++]];
+            buffer[n++] = lower[text[i++]];
         else
-            n += encodeUtf8(folded(decodeOne(text, length, i)), &out[n]);
+            n += encodeUtf8(folded(decodeOne(text, length, i)), &buffer[n]);
     }
-    out.resize(n);
+    return std::string_view(buffer.data(), n);
 }
 
 // A LIKE pattern cut at its percent signs; in each piece kAnyOne stands for "_". A pattern
@@ -251,9 +253,8 @@ void like(sqlite3_context *context, int argc, sqlite3_value **argv)
     const int length = sqlite3_value_bytes(argv[1]);
     bool found;
     if (!pattern->bytePieces.empty()) {
-        thread_local std::string bytes;
-        foldUtf8(text, length, bytes);
-        found = matches(pattern->bytePieces, pattern->percent, std::string_view(bytes));
+        thread_local std::string buffer;
+        found = matches(pattern->bytePieces, pattern->percent, foldUtf8(text, length, buffer));
     } else {
         thread_local std::u32string letters;
         decodeFolded(text, length, letters);

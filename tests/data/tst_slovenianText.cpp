@@ -26,6 +26,7 @@ private slots:
     void likeMatches_data();
     void likeMatches();
     void likeEscapeMustBeOneCharacter();
+    void likeReadsMalformedText();
 
 private:
     void insertIngredients(const QStringList &names);
@@ -200,6 +201,17 @@ void tst_SlovenianText::likeEscapeMustBeOneCharacter()
     QVERIFY_THROWS_EXCEPTION(AppError,
         Column(QStringLiteral("SELECT name FROM [Ingredient] WHERE name LIKE ? ESCAPE ?"),
             { QStringLiteral("m%"), QStringLiteral("ab") }));
+}
+
+// Bytes that are not UTF-8 (written by another tool) each count as one unknown letter.
+void tst_SlovenianText::likeReadsMalformedText()
+{
+    Run(QStringLiteral("INSERT INTO [Ingredient] (name) VALUES (CAST(X'%1' AS TEXT))")
+            .arg(QStringLiteral("80").repeated(300) + QStringLiteral("4D4F4B41")));
+    QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM [Ingredient] WHERE name LIKE '%moka'")),
+        QStringList { QStringLiteral("1") });
+    QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM [Ingredient] WHERE name LIKE '_%moka'")),
+        QStringList { QStringLiteral("1") });
 }
 
 QTEST_GUILESS_MAIN(tst_SlovenianText)
