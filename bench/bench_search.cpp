@@ -1,6 +1,7 @@
-// What a user waits for in the search window, each beside its floor: the same statement run by
-// SQLite alone, on a connection without the program's Slovenian text rules, its rows read into
-// nothing; and the same rows of available values put straight into the same kind of list.
+// What a user waits for in the search window, each beside its floor on a connection without the
+// program's Slovenian text rules: the same statement run by SQLite alone, its rows read into
+// nothing; the same search through the window, beside those rows put straight into a list; and
+// the same rows of available values put straight into the same kind of list.
 #include "BenchDatabase.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
@@ -116,6 +118,54 @@ void BM_Search_Floor(benchmark::State &state)
         ReadIntoNothing(connection, statement);
 }
 
+// The same searches as a user runs them: "Išči" in the window, the rows in its result list.
+void BM_SearchWindow(benchmark::State &state)
+{
+    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    frmFind window;
+    auto *criteria = window.findChild<ListView *>(u"lstCriteria"_s);
+    auto *filter = window.findChild<TextBox *>(u"txtFilter"_s);
+    auto *add = window.findChild<QPushButton *>(u"cmdAdd"_s);
+    auto *find = window.findChild<QPushButton *>(u"cmdFind"_s);
+    auto *results = window.findChild<ListView *>(u"lstResults"_s);
+    Require(criteria && filter && add && find && results, "no search controls");
+    const Criteria search = Search(int(state.range(1)));
+    for (int field = 0; field < kFieldCount; ++field) {
+        if (search.fields.at(field).values.isEmpty())
+            continue;
+        emit criteria->itemClick(criteria->topLevelItem(field));
+        for (const QString &value : search.fields.at(field).values) {
+            filter->setText(value);
+            add->click();
+        }
+    }
+    for (auto _ : state)
+        find->click();
+    state.counters["rows"] = results->topLevelItemCount();
+}
+
+void BM_SearchWindow_Floor(benchmark::State &state)
+{
+    PlainConnection connection(bench::CookbookWithRecipes(int(state.range(0))));
+    const Statement statement = GenerateStatement(Search(int(state.range(1))));
+    QTreeWidget list;
+    list.setColumnCount(4);
+    for (auto _ : state) {
+        sqlite3_stmt *query = connection.prepare(statement.sql, statement.params);
+        list.clear();
+        QList<QTreeWidgetItem *> items;
+        while (sqlite3_step(query) == SQLITE_ROW) {
+            QStringList texts;
+            for (int column = 0; column < 4; ++column)
+                texts.append(QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(query, column))));
+            items.append(new QTreeWidgetItem(texts));
+        }
+        sqlite3_finalize(query);
+        list.addTopLevelItems(items);
+    }
+}
+
 // An empty cookbook with 20,000 ingredients, made once.
 QString CookbookWithIngredients()
 {
@@ -215,5 +265,7 @@ void Filters(benchmark::internal::Benchmark *b)
 
 BENCHMARK(BM_Search)->Apply(Searches);
 BENCHMARK(BM_Search_Floor)->Apply(Searches);
+BENCHMARK(BM_SearchWindow)->Apply(Searches);
+BENCHMARK(BM_SearchWindow_Floor)->Apply(Searches);
 BENCHMARK(BM_AvailableValues)->Apply(Filters);
 BENCHMARK(BM_AvailableValues_Floor)->Apply(Filters);
