@@ -11,6 +11,7 @@
 #include "core/Version.h"
 #include "core/modRegistry.h"
 #include "data/modDatabase.h"
+#include "search/frmFind.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -488,6 +489,9 @@ void frmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // The search window goes with the main window.
+    if (m_frmFind)
+        m_frmFind->close();
     report("frmMain:Form_Unload", [&] { modDatabase::CloseConnection(); });
     event->accept();
 }

@@ -4,11 +4,13 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 class QMenu;
 class QToolBar;
 class QTreeWidgetItem;
 class Splitter;
+class frmFind;
 class TreeView;
 class webDisplay;
 
@@ -126,4 +128,6 @@ private:
     // Set when the program must end without the closing question.
     bool m_endProgram = false;
     PageSetup m_pageSetup;
+    // The one search window, while it is open.
+    QPointer<frmFind> m_frmFind;
 };

@@ -2,9 +2,12 @@
 
 #include <QCollator>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QString>
+#include <array>
 #include <sqlite3.h>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace slovenianText {
 
@@ -34,38 +37,185 @@ QString textArgument(sqlite3_value *value)
         reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
 }
 
-QRegularExpression likeToRegularExpression(const QString &pattern, QChar escape, bool hasEscape)
+// Letters compare by their case-folded code points, so "Č" matches "č" and "ŠPINAČA" "špinača".
+char32_t folded(char32_t c)
 {
-    QString expression = QStringLiteral("\\A(?:");
-    QString literal;
-    const auto flushLiteral = [&] {
-        expression += QRegularExpression::escape(literal);
-        literal.clear();
-    };
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (hasEscape && c == escape && i + 1 < pattern.size()) {
-            literal += pattern.at(++i);
-        } else if (c == u'%') {
-            flushLiteral();
-            expression += QStringLiteral(".*");
-        } else if (c == u'_') {
-            flushLiteral();
-            expression += u'.';
-        } else {
-            literal += c;
-        }
-    }
-    flushLiteral();
-    expression += QStringLiteral(")\\z");
-    return QRegularExpression(expression,
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption
-            | QRegularExpression::UseUnicodePropertiesOption);
+    if (c < 0x80)
+        return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
+    return QChar::toCaseFolded(c);
 }
 
-void deleteExpression(void *expression)
+// The code point that starts at text[i], i moved past it; a malformed byte gives U+FFFD.
+char32_t decodeOne(const unsigned char *text, int length, int &i)
 {
-    delete static_cast<QRegularExpression *>(expression);
+    const unsigned char lead = text[i];
+    const int extra = lead >= 0xF8 ? -1
+        : lead >= 0xF0             ? 3
+        : lead >= 0xE0             ? 2
+        : lead >= 0xC0             ? 1
+                                   : -1;
+    char32_t c = extra == 3 ? lead & 0x07u : extra == 2 ? lead & 0x0Fu : lead & 0x1Fu;
+    bool valid = extra > 0 && i + extra < length;
+    for (int k = 1; valid && k <= extra; ++k) {
+        if ((text[i + k] & 0xC0) != 0x80)
+            valid = false;
+        else
+            c = (c << 6) | (text[i + k] & 0x3Fu);
+    }
+    i += valid ? extra + 1 : 1;
+    return valid ? c : U'\uFFFD';
+}
+
+void decodeFolded(const unsigned char *text, int length, std::u32string &out)
+{
+    out.clear();
+    for (int i = 0; i < length;)
+        out.push_back(text[i] < 0x80 ? folded(text[i++]) : folded(decodeOne(text, length, i)));
+}
+
+// Writes c as UTF-8 at out, which has room for four bytes; returns the number of bytes.
+std::size_t encodeUtf8(char32_t c, char *out)
+{
+    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+    if (c < 0x80) {
+        out[0] = byte(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = byte(0xC0 | (c >> 6));
+        out[1] = byte(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = byte(0xE0 | (c >> 12));
+        out[1] = byte(0x80 | ((c >> 6) & 0x3F));
+        out[2] = byte(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = byte(0xF0 | (c >> 18));
+    out[1] = byte(0x80 | ((c >> 12) & 0x3F));
+    out[2] = byte(0x80 | ((c >> 6) & 0x3F));
+    out[3] = byte(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// The same folding, written as UTF-8 again into buffer, ASCII (the bulk of any recipe) by a
+// table. No byte of the text grows to more than three: a malformed one becomes U+FFFD.
+std::string_view foldUtf8(const unsigned char *text, int length, std::string &buffer)
+{
+    static const auto lower = [] {
+        std::array<char, 128> table {};
+        for (int c = 0; c < 128; ++c)
+            table[c] = static_cast<char>(folded(static_cast<char32_t>(c)));
+        return table;
+    }();
+    // Grown, never shrunk: the buffer is kept from row to row.
+    if (buffer.size() < 3 * static_cast<std::size_t>(length))
+        buffer.resize(3 * static_cast<std::size_t>(length));
+    std::size_t n = 0;
+    for (int i = 0; i < length;) {
+        if (text[i] < 0x80)
+            buffer[n++] = lower[text[i++]];
+        else
+            n += encodeUtf8(folded(decodeOne(text, length, i)), &buffer[n]);
+    }
+    return std::string_view(buffer.data(), n);
+}
+
+// A LIKE pattern cut at its percent signs; in each piece kAnyOne stands for "_". A pattern
+// without "_" is also kept as UTF-8, which is compared byte by byte: UTF-8 never matches in the
+// middle of a letter.
+struct LikePattern
+{
+    static constexpr char32_t kAnyOne = 0xFFFFFFFF;
+    std::vector<std::u32string> pieces;
+    std::vector<std::string> bytePieces; // empty when a piece holds "_"
+    bool percent = false; // at least one %: the pieces are start, middles and end
+};
+
+LikePattern compile(const std::u32string &pattern, char32_t escape, bool hasEscape)
+{
+    LikePattern compiled;
+    compiled.pieces.emplace_back();
+    bool anyOne = false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char32_t c = pattern[i];
+        if (hasEscape && c == escape && i + 1 < pattern.size()) {
+            compiled.pieces.back().push_back(pattern[++i]);
+        } else if (c == U'%') {
+            compiled.percent = true;
+            compiled.pieces.emplace_back();
+        } else {
+            anyOne = anyOne || c == U'_';
+            compiled.pieces.back().push_back(c == U'_' ? LikePattern::kAnyOne : c);
+        }
+    }
+    if (!anyOne) {
+        for (const std::u32string &piece : compiled.pieces) {
+            std::string &bytes = compiled.bytePieces.emplace_back();
+            char encoded[4];
+            for (const char32_t c : piece)
+                bytes.append(encoded, encodeUtf8(c, encoded));
+        }
+    }
+    return compiled;
+}
+
+bool matchesAt(std::u32string_view text, std::size_t at, std::u32string_view piece)
+{
+    if (at + piece.size() > text.size())
+        return false;
+    for (std::size_t k = 0; k < piece.size(); ++k)
+        if (piece[k] != LikePattern::kAnyOne && piece[k] != text[at + k])
+            return false;
+    return true;
+}
+
+bool matchesAt(std::string_view text, std::size_t at, std::string_view piece)
+{
+    return at + piece.size() <= text.size() && text.compare(at, piece.size(), piece) == 0;
+}
+
+// The earliest place from at on where piece matches, or npos.
+std::size_t find(std::u32string_view text, std::size_t at, std::u32string_view piece)
+{
+    for (; at + piece.size() <= text.size(); ++at)
+        if (matchesAt(text, at, piece))
+            return at;
+    return std::u32string_view::npos;
+}
+
+std::size_t find(std::string_view text, std::size_t at, std::string_view piece)
+{
+    return text.find(piece, at);
+}
+
+// With only "%" for any run, the leftmost place of each middle piece is always good enough.
+template <typename Text>
+bool matches(const std::vector<std::basic_string<typename Text::value_type>> &pieces, bool percent,
+    Text text)
+{
+    if (!percent)
+        return pieces.front().size() == text.size() && matchesAt(text, 0, pieces.front());
+    const Text first = pieces.front();
+    const Text last = pieces.back();
+    if (first.size() + last.size() > text.size() || !matchesAt(text, 0, first)
+        || !matchesAt(text, text.size() - last.size(), last))
+        return false;
+    std::size_t at = first.size();
+    const std::size_t end = text.size() - last.size();
+    for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
+        at = find(text, at, pieces[i]);
+        if (at == Text::npos || at + pieces[i].size() > end)
+            return false;
+        at += pieces[i].size();
+    }
+    return true;
+}
+
+void deletePattern(void *pattern)
+{
+    delete static_cast<LikePattern *>(pattern);
 }
 
 // like(pattern, text [, escape]): the function SQLite calls for "text LIKE pattern".
@@ -77,28 +227,40 @@ void like(sqlite3_context *context, int argc, sqlite3_value **argv)
             return;
         }
     }
-    QChar escape;
-    if (argc == 3) {
-        const QString escapeText = textArgument(argv[2]);
-        if (escapeText.size() != 1) {
-            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
-            return;
-        }
-        escape = escapeText.at(0);
-    }
     // The pattern is usually the same for every row; compile it once per statement.
-    auto *expression = static_cast<QRegularExpression *>(sqlite3_get_auxdata(context, 0));
-    if (!expression) {
-        expression = new QRegularExpression(
-            likeToRegularExpression(textArgument(argv[0]), escape, argc == 3));
-        sqlite3_set_auxdata(context, 0, expression, deleteExpression);
-        expression = static_cast<QRegularExpression *>(sqlite3_get_auxdata(context, 0));
-        if (!expression) {
+    auto *pattern = static_cast<LikePattern *>(sqlite3_get_auxdata(context, 0));
+    if (!pattern) {
+        char32_t escape = 0;
+        if (argc == 3) {
+            const QList<uint> escapeText = textArgument(argv[2]).toUcs4();
+            if (escapeText.size() != 1) {
+                sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+                return;
+            }
+            escape = folded(escapeText.front());
+        }
+        std::u32string text;
+        decodeFolded(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]), text);
+        sqlite3_set_auxdata(
+            context, 0, new LikePattern(compile(text, escape, argc == 3)), deletePattern);
+        pattern = static_cast<LikePattern *>(sqlite3_get_auxdata(context, 0));
+        if (!pattern) {
             sqlite3_result_error_nomem(context);
             return;
         }
     }
-    sqlite3_result_int(context, expression->match(textArgument(argv[1])).hasMatch() ? 1 : 0);
+    const unsigned char *text = sqlite3_value_text(argv[1]);
+    const int length = sqlite3_value_bytes(argv[1]);
+    bool found;
+    if (!pattern->bytePieces.empty()) {
+        thread_local std::string buffer;
+        found = matches(pattern->bytePieces, pattern->percent, foldUtf8(text, length, buffer));
+    } else {
+        thread_local std::u32string letters;
+        decodeFolded(text, length, letters);
+        found = matches(pattern->pieces, pattern->percent, std::u32string_view(letters));
+    }
+    sqlite3_result_int(context, found ? 1 : 0);
 }
 
 } // namespace

@@ -26,6 +26,7 @@ private slots:
     void likeMatches_data();
     void likeMatches();
     void likeEscapeMustBeOneCharacter();
+    void likeReadsMalformedText();
 
 private:
     void insertIngredients(const QStringList &names);
@@ -154,6 +155,22 @@ void tst_SlovenianText::likeMatches_data()
         << QStringLiteral("a!_b") << QStringLiteral("!") << QStringLiteral("axb") << false;
     QTest::newRow("several lines") << QStringLiteral("%korak 2%") << QString()
                                    << QStringLiteral("Korak 1.\r\nKorak 2.") << true;
+    // Start and end of a pattern with % must not share letters.
+    QTest::newRow("start and end do not overlap")
+        << QStringLiteral("ab%ba") << QString() << QStringLiteral("aba") << false;
+    QTest::newRow("start and end around nothing")
+        << QStringLiteral("ab%ba") << QString() << QStringLiteral("abba") << true;
+    QTest::newRow("middle pieces in order")
+        << QStringLiteral("%jajc%sladk%") << QString() << QStringLiteral("sladkor, jajca") << false;
+    QTest::newRow("middle piece found after an early false start")
+        << QStringLiteral("%aab%") << QString() << QStringLiteral("aaab") << true;
+    QTest::newRow("_ inside a middle piece")
+        << QStringLiteral("%z_jajci%") << QString() << QStringLiteral("Skuto z jajci.") << true;
+    QTest::newRow("only %") << QStringLiteral("%%") << QString() << QStringLiteral("x") << true;
+    QTest::newRow("_ is one letter outside the basic plane")
+        << QStringLiteral("a_b") << QString() << QString::fromUcs4(U"a\U0001F955b") << true;
+    QTest::newRow("letters outside Latin fold too")
+        << QStringLiteral("%ΣΟΚ%") << QString() << QStringLiteral("σοκ") << true;
 }
 
 void tst_SlovenianText::likeMatches()
@@ -184,6 +201,17 @@ void tst_SlovenianText::likeEscapeMustBeOneCharacter()
     QVERIFY_THROWS_EXCEPTION(AppError,
         Column(QStringLiteral("SELECT name FROM [Ingredient] WHERE name LIKE ? ESCAPE ?"),
             { QStringLiteral("m%"), QStringLiteral("ab") }));
+}
+
+// Bytes that are not UTF-8 (written by another tool) each count as one unknown letter.
+void tst_SlovenianText::likeReadsMalformedText()
+{
+    Run(QStringLiteral("INSERT INTO [Ingredient] (name) VALUES (CAST(X'%1' AS TEXT))")
+            .arg(QStringLiteral("80").repeated(300) + QStringLiteral("4D4F4B41")));
+    QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM [Ingredient] WHERE name LIKE '%moka'")),
+        QStringList { QStringLiteral("1") });
+    QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM [Ingredient] WHERE name LIKE '_%moka'")),
+        QStringList { QStringLiteral("1") });
 }
 
 QTEST_GUILESS_MAIN(tst_SlovenianText)

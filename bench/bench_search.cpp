@@ -1,0 +1,271 @@
+// What a user waits for in the search window, each beside its floor on a connection without the
+// program's Slovenian text rules: the same statement run by SQLite alone, its rows read into
+// nothing; the same search through the window, beside those rows put straight into a list; and
+// the same rows of available values put straight into the same kind of list.
+#include "BenchDatabase.h"
+#include "app/controls/ListView.h"
+#include "app/controls/TextBox.h"
+#include "data/modDatabase.h"
+#include "search/SearchStatement.h"
+#include "search/frmFind.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+using namespace searchStatement;
+
+namespace {
+
+void Require(bool ok, const char *what)
+{
+    if (!ok)
+        throw std::runtime_error(what);
+}
+
+// A read-only connection with nothing of ours registered: SQLite's own LIKE and NOCASE.
+class PlainConnection
+{
+public:
+    explicit PlainConnection(const QString &path)
+    {
+        Require(sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr)
+                == SQLITE_OK,
+            "cannot open the cookbook");
+    }
+    ~PlainConnection() { sqlite3_close(m_db); }
+    PlainConnection(const PlainConnection &) = delete;
+    PlainConnection &operator=(const PlainConnection &) = delete;
+
+    sqlite3_stmt *prepare(const QString &sql, const QVariantList &params = {})
+    {
+        sqlite3_stmt *statement = nullptr;
+        Require(sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &statement, nullptr)
+                == SQLITE_OK,
+            sqlite3_errmsg(m_db));
+        for (int i = 0; i < params.size(); ++i) {
+            const QByteArray text = params.at(i).toString().toUtf8();
+            sqlite3_bind_text(
+                statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        return statement;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+void ReadIntoNothing(PlainConnection &connection, const Statement &statement)
+{
+    sqlite3_stmt *query = connection.prepare(statement.sql, statement.params);
+    while (sqlite3_step(query) == SQLITE_ROW)
+        for (int column = 0; column < 4; ++column)
+            benchmark::DoNotOptimize(sqlite3_column_text(query, column));
+    sqlite3_finalize(query);
+}
+
+// The searches measured, by the fields a user would fill.
+Criteria Search(int kind)
+{
+    Criteria criteria;
+    switch (kind) {
+    case 0:
+        criteria.fields.at(fldIngredient).values = { u"skut"_s };
+        break;
+    case 1:
+        criteria.fields.at(fldSectionTitle).values = { u"krema"_s };
+        break;
+    case 2:
+        criteria.fields.at(fldInstructions).values = { u"pokrijemo"_s };
+        break;
+    default:
+        criteria.fields.at(fldIngredient).values = { u"kvas"_s };
+        criteria.fields.at(fldInstructions).values = { u"testo"_s };
+        break;
+    }
+    return criteria;
+}
+
+[[gnu::noinline]] int RunSearch(const Criteria &criteria)
+{
+    const Statement statement = GenerateStatement(criteria);
+    Recordset rs = modDatabase::GetRecordset(statement.sql, statement.params);
+    return rs.recordCount();
+}
+
+void BM_Search(benchmark::State &state)
+{
+    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    const Criteria criteria = Search(int(state.range(1)));
+    int rows = 0;
+    for (auto _ : state)
+        rows = RunSearch(criteria);
+    state.counters["rows"] = rows;
+}
+
+void BM_Search_Floor(benchmark::State &state)
+{
+    PlainConnection connection(bench::CookbookWithRecipes(int(state.range(0))));
+    const Statement statement = GenerateStatement(Search(int(state.range(1))));
+    for (auto _ : state)
+        ReadIntoNothing(connection, statement);
+}
+
+// The same searches as a user runs them: "Išči" in the window, the rows in its result list.
+void BM_SearchWindow(benchmark::State &state)
+{
+    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    frmFind window;
+    auto *criteria = window.findChild<ListView *>(u"lstCriteria"_s);
+    auto *filter = window.findChild<TextBox *>(u"txtFilter"_s);
+    auto *add = window.findChild<QPushButton *>(u"cmdAdd"_s);
+    auto *find = window.findChild<QPushButton *>(u"cmdFind"_s);
+    auto *results = window.findChild<ListView *>(u"lstResults"_s);
+    Require(criteria && filter && add && find && results, "no search controls");
+    const Criteria search = Search(int(state.range(1)));
+    for (int field = 0; field < kFieldCount; ++field) {
+        if (search.fields.at(field).values.isEmpty())
+            continue;
+        emit criteria->itemClick(criteria->topLevelItem(field));
+        for (const QString &value : search.fields.at(field).values) {
+            filter->setText(value);
+            add->click();
+        }
+    }
+    for (auto _ : state)
+        find->click();
+    state.counters["rows"] = results->topLevelItemCount();
+}
+
+void BM_SearchWindow_Floor(benchmark::State &state)
+{
+    PlainConnection connection(bench::CookbookWithRecipes(int(state.range(0))));
+    const Statement statement = GenerateStatement(Search(int(state.range(1))));
+    QTreeWidget list;
+    list.setColumnCount(4);
+    for (auto _ : state) {
+        sqlite3_stmt *query = connection.prepare(statement.sql, statement.params);
+        list.clear();
+        QList<QTreeWidgetItem *> items;
+        while (sqlite3_step(query) == SQLITE_ROW) {
+            QStringList texts;
+            for (int column = 0; column < 4; ++column)
+                texts.append(QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(query, column))));
+            items.append(new QTreeWidgetItem(texts));
+        }
+        sqlite3_finalize(query);
+        list.addTopLevelItems(items);
+    }
+}
+
+// An empty cookbook with 20,000 ingredients, made once.
+QString CookbookWithIngredients()
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(u"ingredients.mdb"_s);
+    if (QFileInfo::exists(path))
+        return path;
+    Require(QProcess::execute(QString::fromUtf8(JEDILKO_DB_TOOL), { u"create"_s, path }) == 0,
+        "jedilko-db create failed");
+    sqlite3 *db = nullptr;
+    Require(sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK, "cannot open");
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO [Ingredient] (name) VALUES (?)", -1, &insert, nullptr);
+    const QStringList stems = { u"Čebula"_s, u"špinača"_s, u"Krompir"_s, u"žafran"_s, u"Korenje"_s,
+        u"Ščepec soli"_s, u"Rdeča pesa"_s, u"moka"_s };
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray name
+            = (stems.at(i % stems.size()) + u' ' + QString::number(i * 7919 % 20000)).toUtf8();
+        sqlite3_bind_text(insert, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return path;
+}
+
+const char *const kFilters[] = { "", "ra", "ča 1" };
+
+QString AvailableSql(const char *filter)
+{
+    return u"SELECT DISTINCT [name] FROM [Ingredient] WHERE [name] LIKE '%"_s
+        + QString::fromUtf8(filter) + u"%' ORDER BY [name];"_s;
+}
+
+// The search window on "Sestavine", its filter box typed into.
+void BM_AvailableValues(benchmark::State &state)
+{
+    bench::UseCookbook(CookbookWithIngredients());
+    frmFind window;
+    auto *criteria = window.findChild<ListView *>(u"lstCriteria"_s);
+    auto *filter = window.findChild<TextBox *>(u"txtFilter"_s);
+    auto *available = window.findChild<ListView *>(u"lstAvailable"_s);
+    Require(criteria && filter && available, "no search controls");
+    const QString text = QString::fromUtf8(kFilters[state.range(0)]);
+    filter->setText(u"x"_s);
+    emit criteria->itemClick(criteria->topLevelItem(fldIngredient));
+    for (auto _ : state) {
+        state.PauseTiming();
+        filter->blockSignals(true);
+        filter->setText(u"x"_s);
+        filter->blockSignals(false);
+        state.ResumeTiming();
+        filter->setText(text);
+    }
+    state.counters["rows"] = available->topLevelItemCount();
+}
+
+void BM_AvailableValues_Floor(benchmark::State &state)
+{
+    PlainConnection connection(CookbookWithIngredients());
+    const QString sql = AvailableSql(kFilters[state.range(0)]);
+    QTreeWidget list;
+    list.setColumnCount(1);
+    for (auto _ : state) {
+        sqlite3_stmt *query = connection.prepare(sql);
+        list.clear();
+        QList<QTreeWidgetItem *> items;
+        while (sqlite3_step(query) == SQLITE_ROW)
+            items.append(new QTreeWidgetItem(QStringList { QString::fromUtf8(
+                reinterpret_cast<const char *>(sqlite3_column_text(query, 0))) }));
+        sqlite3_finalize(query);
+        list.addTopLevelItems(items);
+    }
+}
+
+void Searches(benchmark::internal::Benchmark *b)
+{
+    for (int recipes : { 10000, 50000, 250000 })
+        for (int kind = 0; kind < 4; ++kind)
+            b->Args({ recipes, kind });
+    b->ArgNames({ "recipes", "search" });
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void Filters(benchmark::internal::Benchmark *b)
+{
+    for (int filter = 0; filter < 3; ++filter)
+        b->Arg(filter);
+    b->ArgNames({ "filter" });
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+} // namespace
+
+BENCHMARK(BM_Search)->Apply(Searches);
+BENCHMARK(BM_Search_Floor)->Apply(Searches);
+BENCHMARK(BM_SearchWindow)->Apply(Searches);
+BENCHMARK(BM_SearchWindow_Floor)->Apply(Searches);
+BENCHMARK(BM_AvailableValues)->Apply(Filters);
+BENCHMARK(BM_AvailableValues_Floor)->Apply(Filters);

@@ -1,0 +1,144 @@
+#include "search/SearchStatement.h"
+
+#include "core/Errors.h"
+
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace searchStatement {
+
+namespace {
+
+const QString kSelectPart
+    = u"SELECT [Recipe].[title], [Recipe].[recipeID], "
+      "[Group].[name] AS [groupName], [Type].[name] AS [typeName] "
+      "FROM ([Recipe] INNER JOIN [Type] ON [Recipe].[typeID] = [Type].[typeID]) "
+      "INNER JOIN [Group] ON [Type].[groupID] = [Group].[groupID]"_s;
+
+const QString kSectionKeys = u"[Recipe].[recipeID] IN (SELECT DISTINCT [RecipeSection].[recipeID] "
+                             "FROM [Section] INNER JOIN [RecipeSection] "
+                             "ON [Section].[sectionID] = [RecipeSection].[sectionID] WHERE "_s;
+
+const QString kIngredientKeys
+    = u"[Recipe].[recipeID] IN (SELECT DISTINCT [RecipeSection].[recipeID] "
+      "FROM ([SectionIngredient] INNER JOIN [RecipeSection] "
+      "ON [SectionIngredient].[sectionID] = [RecipeSection].[sectionID]) "
+      "INNER JOIN [Ingredient] ON [SectionIngredient].[ingredientID] = [Ingredient].[ingredientID] "
+      "WHERE "_s;
+
+// The result columns by their position, from 1.
+const std::array<QString, 4> kSortColumns
+    = { u"[title]"_s, u"[recipeID]"_s, u"[Group].[name]"_s, u"[Type].[name]"_s };
+
+// Percent signs and underscores in a value are left as they are: they act as wildcards.
+QVariant Pattern(const QString &value)
+{
+    return QVariant(u'%' + value + u'%');
+}
+
+// The values' tests, each in parentheses, joined with the operator, the whole in parentheses.
+QString JoinValueTests(const QString &strTest, const QString &strOperator,
+    const QStringList &values, QVariantList &params)
+{
+    QString condition;
+    for (const QString &value : values) {
+        if (!condition.isEmpty())
+            condition += u' ' + strOperator + u' ';
+        condition += u'(' + strTest + u')';
+        params.append(Pattern(value));
+    }
+    return condition.isEmpty() ? QString() : u'(' + condition + u')';
+}
+
+QString GenerateSubQuery(const QString &strColumn, const QString &strOperator,
+    const QStringList &values, QVariantList &params)
+{
+    return JoinValueTests(strColumn + u" LIKE ?"_s, strOperator, values, params);
+}
+
+QString GenerateSectionQuery(
+    const QString &strOperator, const QStringList &values, QVariantList &params)
+{
+    return JoinValueTests(
+        kSectionKeys + u"[Section].[title] LIKE ?)"_s, strOperator, values, params);
+}
+
+QString GenerateIngredientQuery(
+    const QString &strOperator, const QStringList &values, QVariantList &params)
+{
+    return JoinValueTests(
+        kIngredientKeys + u"[Ingredient].[name] LIKE ?)"_s, strOperator, values, params);
+}
+
+QString GenerateInstructionsQuery(
+    const QString &strOperator, const QStringList &values, QVariantList &params)
+{
+    return JoinValueTests(
+        kSectionKeys + u"[Section].[instructions] LIKE ?)"_s, strOperator, values, params);
+}
+
+QString JoinQueries(const QString &strSQL, const QString &strCondition, const QString &strOperator)
+{
+    if (strCondition.isEmpty())
+        return strSQL;
+    if (!strSQL.contains(u"WHERE"_s, Qt::CaseInsensitive))
+        return strSQL + u" WHERE "_s + strCondition;
+    return strSQL + u' ' + strOperator + u' ' + strCondition;
+}
+
+QString GenerateOrderSubQuery(qint16 sortState)
+{
+    return passOn("frmFind:GenerateOrderSubQuery", [&]() -> QString {
+        const int column = std::abs(sortState);
+        if (column < 1 || column > static_cast<int>(kSortColumns.size()))
+            throw AppError::fromProgram(
+                u"Neznan stolpec za razvrščanje: "_s + QString::number(sortState));
+        return u" ORDER BY "_s + kSortColumns.at(column - 1)
+            + (sortState >= 1 ? u" ASC;"_s : u" DESC;"_s);
+    });
+}
+
+} // namespace
+
+QString GetOperator(int intMode)
+{
+    switch (intMode) {
+    case 0:
+        return u"AND"_s;
+    case 1:
+        return u"OR"_s;
+    default:
+        return {};
+    }
+}
+
+Statement GenerateStatement(const Criteria &criteria)
+{
+    Statement statement;
+    QVariantList &params = statement.params;
+    const auto &fields = criteria.fields;
+    const auto field = [&](Field f) -> const FieldCriteria & { return fields.at(f); };
+    const auto op = [&](Field f) { return GetOperator(field(f).mode); };
+    const QString conditions[] = {
+        GenerateSubQuery(u"[Group].[name]"_s, op(fldGroup), field(fldGroup).values, params),
+        GenerateSubQuery(u"[Type].[name]"_s, op(fldType), field(fldType).values, params),
+        GenerateSubQuery(u"[title]"_s, op(fldRecipeTitle), field(fldRecipeTitle).values, params),
+        GenerateSectionQuery(op(fldSectionTitle), field(fldSectionTitle).values, params),
+        GenerateIngredientQuery(op(fldIngredient), field(fldIngredient).values, params),
+        GenerateInstructionsQuery(op(fldInstructions), field(fldInstructions).values, params),
+    };
+    const QString overall = GetOperator(criteria.condition);
+    statement.sql = kSelectPart;
+    for (const QString &condition : conditions)
+        statement.sql = JoinQueries(statement.sql, condition, overall);
+    statement.sql += GenerateOrderSubQuery(criteria.sortState);
+    return statement;
+}
+
+qint16 SortStateAfterClick(qint16 sortState, int p)
+{
+    return p == std::abs(sortState) ? static_cast<qint16>(-sortState) : static_cast<qint16>(p);
+}
+
+} // namespace searchStatement

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/controls/Dialog.h"
+#include "search/SearchStatement.h"
+
+#include <functional>
+
+class ComboBox;
+class ListView;
+class QGroupBox;
+class QTreeWidgetItem;
+class TextBox;
+
+// The search window: criteria over six fields, the values that exist for each, and the matching
+// recipes. It stays open beside the main window; a double click on a result hands the recipe's
+// tree key ("R" and its key) to the opener that the owner gives it.
+class frmFind : public Dialog
+{
+    Q_OBJECT
+public:
+    explicit frmFind(QWidget *parent = nullptr);
+
+    using RecipeOpener = std::function<void(const QString &key)>;
+    void setRecipeOpener(RecipeOpener opener) { m_openRecipe = std::move(opener); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Form_Load();
+    void lstCriteria_ItemClick(QTreeWidgetItem *item);
+    void txtFilter_Change();
+    void lstAvailable_DblClick();
+    void cmdAdd_Click();
+    void cmdDelete_Click();
+    void cmbField_Click();
+    void cmdFind_Click();
+    void lstResults_ColumnClick(int column);
+    void lstResults_DblClick();
+    void cmdCancel_Click();
+
+    void ChangeField(QTreeWidgetItem *item);
+    void FillAvailable();
+    void StoreSelected();
+    void InitializeSelected();
+    void DisplaySearchString();
+    void AddValue(const QString &value);
+    void RunSearch();
+
+    ListView *m_lstCriteria;
+    ComboBox *m_cmbCondition;
+    QPushButton *m_cmdFind;
+    QGroupBox *m_frmField;
+    ListView *m_lstAvailable;
+    ListView *m_lstSelected;
+    TextBox *m_txtFilter;
+    QPushButton *m_cmdAdd;
+    ComboBox *m_cmbField;
+    QPushButton *m_cmdDelete;
+    ListView *m_lstResults;
+    QPushButton *m_cmdCancel;
+
+    searchStatement::Criteria m_criteria;
+    int m_currentField = -1; // none until the first field change
+    RecipeOpener m_openRecipe;
+};

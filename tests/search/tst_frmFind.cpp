@@ -1,0 +1,412 @@
+// The search window on its own: the criteria, the values to pick from, the search and its order.
+
+#include "MainWindowTest.h"
+#include "SearchCookbook.h"
+#include "SearchWindow.h"
+#include "app/controls/ComboBox.h"
+#include "app/controls/TextBox.h"
+#include "data/modDatabase.h"
+#include "search/frmFind.h"
+#include "support/Cookbook.h"
+#include "support/LeakCheck.h"
+#include "support/TestFolders.h"
+#include "support/UiScript.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace searchWindow;
+
+namespace {
+
+const QStringList kFieldNames = { u"Skupina"_s, u"Podskupina"_s, u"Naslov recepta"_s,
+    u"Naslov razdelka"_s, u"Sestavine"_s, u"Potek dela"_s };
+enum Row { rowGroup, rowType, rowRecipeTitle, rowSectionTitle, rowIngredient, rowInstructions };
+
+} // namespace
+
+class tst_frmFind : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void hasItsDefaultValues();
+    void filterDropsApostrophes();
+    void fieldChangeKeepsTheFilter();
+    void instructionsAreOnlyTyped();
+    void searchText_data();
+    void searchText();
+    void doubleClickAddsAnAvailableValue();
+    void removingSelectsTheFirstValue();
+    void fieldChangeStoresAndRestores();
+    void searchFindsByTypedSlovenianText();
+    void modeCountsWithoutLeavingTheField();
+    void headerClicksSortAndSearch();
+    void keyboardAlone();
+    void resultHandsItsKeyToTheOpener();
+    void failingSearchKeepsTheResults();
+    void failingAvailableValuesKeepTheList();
+    void closes_data();
+    void closes();
+
+private:
+    frmFind &open();
+    ListView &list(const QString &name) { return *Find<ListView>(*m_window, name); }
+    void search() { QTest::mouseClick(Find<QPushButton>(*m_window, u"cmdFind"_s), Qt::LeftButton); }
+    QString id(const QString &title) const { return QString::number(m_keys.value(title)); }
+
+    std::unique_ptr<TestFolders> m_folders;
+    QString m_path;
+    QHash<QString, qint64> m_keys;
+    QPointer<frmFind> m_window;
+};
+
+void tst_frmFind::init()
+{
+    m_folders = std::make_unique<TestFolders>();
+    m_path = m_folders->makeDatabase();
+    m_keys = SearchCookbook::Write(m_path);
+    UseDatabase(*m_folders, m_path);
+}
+
+void tst_frmFind::cleanup()
+{
+    delete m_window;
+    modDatabase::CloseConnection();
+    m_folders.reset();
+    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), qPrintable(leakedWindows()));
+}
+
+frmFind &tst_frmFind::open()
+{
+    m_window = new frmFind;
+    m_window->setAttribute(Qt::WA_DeleteOnClose);
+    m_window->show();
+    return *m_window;
+}
+
+void tst_frmFind::hasItsDefaultValues()
+{
+    frmFind &window = open();
+    QCOMPARE(window.windowTitle(), u"Iskanje"_s);
+    QVERIFY(!window.isModal());
+    QCOMPARE(Texts(list(u"lstCriteria"_s)), kFieldNames);
+    QCOMPARE(Texts(list(u"lstCriteria"_s), 1), QStringList(6, QString()));
+    QCOMPARE(list(u"lstCriteria"_s).selectedKey(), u"Group"_s);
+    QCOMPARE(Find<QGroupBox>(window, u"frmField"_s)->title(), u"Skupina"_s);
+    auto *condition = Find<ComboBox>(window, u"cmbCondition"_s);
+    QCOMPARE(condition->currentText(), u"vsem pogojem"_s);
+    QCOMPARE(condition->itemText(1), u"vsaj enemu pogoju!"_s);
+    auto *mode = Find<ComboBox>(window, u"cmbField"_s);
+    QCOMPARE(mode->currentText(), u"vse vrednosti"_s);
+    QCOMPARE(mode->itemText(1), u"vsaj eno vrednost!"_s);
+    QCOMPARE(Texts(list(u"lstAvailable"_s)), (QStringList { u"Juhe"_s, u"Kruh"_s, u"Sladice"_s }));
+    QCOMPARE(list(u"lstSelected"_s).topLevelItemCount(), 0);
+    QCOMPARE(list(u"lstResults"_s).topLevelItemCount(), 0);
+    QTreeWidgetItem *headers = list(u"lstResults"_s).headerItem();
+    QCOMPARE(
+        (QStringList { headers->text(0), headers->text(1), headers->text(2), headers->text(3) }),
+        (QStringList { u"Naslov recepta"_s, u"Št."_s, u"Skupina"_s, u"Podskupina"_s }));
+    QVERIFY(!list(u"lstResults"_s).isHeaderHidden());
+    QVERIFY(list(u"lstCriteria"_s).isHeaderHidden());
+    auto *filter = Find<TextBox>(window, u"txtFilter"_s);
+    QVERIFY(filter->text().isEmpty());
+    QCOMPARE(filter->maxLength(), 50);
+    QVERIFY(Find<QPushButton>(window, u"cmdFind"_s)->isDefault());
+    for (const QString &name : { u"cmdAdd"_s, u"cmdDelete"_s, u"cmdCancel"_s })
+        QVERIFY2(!Find<QPushButton>(window, name)->autoDefault(), qPrintable(name));
+    QVERIFY(!Find<QPushButton>(window, u"cmdCancel"_s)->isVisible());
+    QVERIFY(window.size().width() >= 599 && window.size().height() >= 523);
+}
+
+void tst_frmFind::filterDropsApostrophes()
+{
+    frmFind &window = open();
+    auto *filter = Find<TextBox>(window, u"txtFilter"_s);
+    Type(*filter, u"J'u'h"_s);
+    QCOMPARE(filter->text(), u"Juh"_s);
+    QCOMPARE(filter->cursorPosition(), 3);
+    QCOMPARE(Texts(list(u"lstAvailable"_s)), QStringList { u"Juhe"_s });
+}
+
+void tst_frmFind::fieldChangeKeepsTheFilter()
+{
+    frmFind &window = open();
+    Type(*Find<TextBox>(window, u"txtFilter"_s), u"E"_s);
+    QCOMPARE(Texts(list(u"lstAvailable"_s)), (QStringList { u"Juhe"_s, u"Sladice"_s }));
+    PickField(window, rowType);
+    QCOMPARE(Find<QGroupBox>(window, u"frmField"_s)->title(), u"Podskupina"_s);
+    QCOMPARE(Find<TextBox>(window, u"txtFilter"_s)->text(), u"E"_s);
+    QCOMPARE(Texts(list(u"lstAvailable"_s)),
+        (QStringList { u"Beli kruh"_s, u"Mesne juhe"_s, u"Zelenjavne juhe"_s }));
+}
+
+void tst_frmFind::instructionsAreOnlyTyped()
+{
+    frmFind &window = open();
+    PickField(window, rowInstructions);
+    QCOMPARE(list(u"lstAvailable"_s).topLevelItemCount(), 0);
+    AddTyped(window, u"Kuhaj"_s);
+    QCOMPARE(Texts(list(u"lstSelected"_s)), QStringList { u"Kuhaj"_s });
+    QCOMPARE(list(u"lstCriteria"_s).topLevelItem(rowInstructions)->text(1), u"'Kuhaj'"_s);
+}
+
+void tst_frmFind::searchText_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("all values") << QStringList { u"torta"_s, u"pita"_s } << 0
+                                << u"'torta' in 'pita'"_s;
+    QTest::newRow("at least one") << QStringList { u"torta"_s, u"pita"_s } << 1
+                                  << u"'torta' ali 'pita'"_s;
+    QTest::newRow("twice") << QStringList { u"torta"_s, u"torta"_s } << 0
+                           << u"'torta' in 'torta'"_s;
+    QTest::newRow("one value") << QStringList { u"kruh"_s } << 1 << u"'kruh'"_s;
+    QTest::newRow("empty value") << QStringList { QString() } << 0 << u"''"_s;
+    QTest::newRow("Slovenian letters")
+        << QStringList { u"Čebula"_s, u"špinača"_s } << 1 << u"'Čebula' ali 'špinača'"_s;
+}
+
+void tst_frmFind::searchText()
+{
+    QFETCH(QStringList, values);
+    QFETCH(int, mode);
+    QFETCH(QString, text);
+    frmFind &window = open();
+    PickField(window, rowRecipeTitle);
+    for (const QString &value : values)
+        AddTyped(window, value);
+    QCOMPARE(Texts(list(u"lstSelected"_s)), values);
+    // A change of mode alone shows at once.
+    Choose(*Find<ComboBox>(window, u"cmbField"_s), mode);
+    QCOMPARE(list(u"lstCriteria"_s).topLevelItem(rowRecipeTitle)->text(1), text);
+    QCOMPARE(list(u"lstCriteria"_s).topLevelItem(rowGroup)->text(1), QString());
+}
+
+void tst_frmFind::doubleClickAddsAnAvailableValue()
+{
+    open();
+    DoubleClickRow(list(u"lstAvailable"_s), 0);
+    DoubleClickRow(list(u"lstAvailable"_s), 2);
+    QCOMPARE(Texts(list(u"lstSelected"_s)), (QStringList { u"Juhe"_s, u"Sladice"_s }));
+    QCOMPARE(list(u"lstCriteria"_s).topLevelItem(rowGroup)->text(1), u"'Juhe' in 'Sladice'"_s);
+}
+
+void tst_frmFind::removingSelectsTheFirstValue()
+{
+    frmFind &window = open();
+    for (const QString &value : { u"a"_s, u"b"_s, u"c"_s })
+        AddTyped(window, value);
+    ListView &selected = list(u"lstSelected"_s);
+    auto *remove = Find<QPushButton>(window, u"cmdDelete"_s);
+    ClickRow(selected, 1);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(Texts(selected), (QStringList { u"a"_s, u"c"_s }));
+    QCOMPARE(selected.selectedItem(), selected.topLevelItem(0));
+    QCOMPARE(list(u"lstCriteria"_s).topLevelItem(rowGroup)->text(1), u"'a' in 'c'"_s);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(selected.topLevelItemCount(), 0);
+    QCOMPARE(list(u"lstCriteria"_s).topLevelItem(rowGroup)->text(1), QString());
+    // With nothing left to remove the button changes nothing.
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(list(u"lstCriteria"_s).topLevelItem(rowGroup)->text(1), QString());
+}
+
+void tst_frmFind::fieldChangeStoresAndRestores()
+{
+    frmFind &window = open();
+    auto *mode = Find<ComboBox>(window, u"cmbField"_s);
+    AddTyped(window, u"a"_s);
+    AddTyped(window, u"b"_s);
+    Choose(*mode, 1);
+    PickField(window, rowIngredient);
+    QCOMPARE(list(u"lstSelected"_s).topLevelItemCount(), 0);
+    QCOMPARE(mode->currentIndex(), 0);
+    AddTyped(window, u"x"_s);
+    PickField(window, rowGroup);
+    QCOMPARE(Texts(list(u"lstSelected"_s)), (QStringList { u"a"_s, u"b"_s }));
+    QCOMPARE(mode->currentIndex(), 1);
+    QCOMPARE(Texts(list(u"lstCriteria"_s), 1),
+        (QStringList { u"'a' ali 'b'"_s, {}, {}, {}, u"'x'"_s, {} }));
+    PickField(window, rowIngredient);
+    QCOMPARE(Texts(list(u"lstSelected"_s)), QStringList { u"x"_s });
+    QCOMPARE(mode->currentIndex(), 0);
+}
+
+void tst_frmFind::searchFindsByTypedSlovenianText()
+{
+    frmFind &window = open();
+    PickField(window, rowIngredient);
+    AddTyped(window, u"čeb"_s);
+    search();
+    QCOMPARE(Rows(list(u"lstResults"_s)),
+        (QStringList { u"Goveja juha | "_s + id(u"Goveja juha"_s) + u" | Juhe | Mesne juhe"_s,
+            u"Špinačna juha | "_s + id(u"Špinačna juha"_s) + u" | Juhe | Zelenjavne juhe"_s }));
+}
+
+void tst_frmFind::modeCountsWithoutLeavingTheField()
+{
+    frmFind &window = open();
+    PickField(window, rowIngredient);
+    AddTyped(window, u"jajc"_s);
+    AddTyped(window, u"sladkor"_s);
+    search();
+    QCOMPARE(Texts(list(u"lstResults"_s)), QStringList { u"Sirova torta"_s });
+    Choose(*Find<ComboBox>(window, u"cmbField"_s), 1);
+    search();
+    QCOMPARE(Texts(list(u"lstResults"_s)),
+        (QStringList { u"Čokoladna torta"_s, u"Jabolčna pita"_s, u"Sirova torta"_s }));
+    // The overall condition is read when the search runs.
+    PickField(window, rowGroup);
+    AddTyped(window, u"kruh"_s);
+    search();
+    QCOMPARE(list(u"lstResults"_s).topLevelItemCount(), 0);
+    Choose(*Find<ComboBox>(window, u"cmbCondition"_s), 1);
+    search();
+    QCOMPARE(Texts(list(u"lstResults"_s)),
+        (QStringList { u"Babičin 'ta pravi' kruh"_s, u"Čokoladna torta"_s, u"Jabolčna pita"_s,
+            u"Sirova torta"_s }));
+}
+
+void tst_frmFind::headerClicksSortAndSearch()
+{
+    frmFind &window = open();
+    ListView &results = list(u"lstResults"_s);
+    // Before any search a header click runs one.
+    ClickHeader(results, 2);
+    QCOMPARE(Texts(results, 2),
+        (QStringList {
+            u"Juhe"_s, u"Juhe"_s, u"Kruh"_s, u"Sladice"_s, u"Sladice"_s, u"Sladice"_s }));
+    ClickHeader(results, 2);
+    QCOMPARE(Texts(results, 2),
+        (QStringList {
+            u"Sladice"_s, u"Sladice"_s, u"Sladice"_s, u"Kruh"_s, u"Juhe"_s, u"Juhe"_s }));
+    ClickHeader(results, 1);
+    QStringList ids = Texts(results, 1);
+    QVERIFY(std::is_sorted(ids.begin(), ids.end(),
+        [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); }));
+    QCOMPARE(ids.size(), 6);
+    ClickHeader(results, 1);
+    QCOMPARE(Texts(results, 1).first(), ids.last());
+    // The order stays for the next search with other criteria.
+    PickField(window, rowRecipeTitle);
+    AddTyped(window, u"torta"_s);
+    search();
+    QCOMPARE(Texts(results), (QStringList { u"Čokoladna torta"_s, u"Sirova torta"_s }));
+    ClickHeader(results, 0);
+    QCOMPARE(Texts(results), (QStringList { u"Čokoladna torta"_s, u"Sirova torta"_s }));
+    ClickHeader(results, 0);
+    QCOMPARE(Texts(results), (QStringList { u"Sirova torta"_s, u"Čokoladna torta"_s }));
+}
+
+void tst_frmFind::keyboardAlone()
+{
+    frmFind &window = open();
+    QStringList opened;
+    window.setRecipeOpener([&](const QString &key) { opened.append(key); });
+    QApplication::setActiveWindow(&window);
+    ListView &criteria = list(u"lstCriteria"_s);
+    criteria.setFocus();
+    QTest::keyClick(&criteria, Qt::Key_Down);
+    QCOMPARE(Find<QGroupBox>(window, u"frmField"_s)->title(), u"Podskupina"_s);
+    // Enter in the available values adds the selected one; Delete in the chosen ones removes.
+    ListView &available = list(u"lstAvailable"_s);
+    available.setFocus();
+    QTest::keyClick(&available, Qt::Key_End);
+    QTest::keyClick(&available, Qt::Key_Return);
+    QTest::keyClick(&available, Qt::Key_Up);
+    QTest::keyClick(&available, Qt::Key_Return);
+    QCOMPARE(Texts(list(u"lstSelected"_s)), (QStringList { u"Zelenjavne juhe"_s, u"Torta"_s }));
+    ListView &selected = list(u"lstSelected"_s);
+    selected.setFocus();
+    QTest::keyClick(&selected, Qt::Key_Delete);
+    QCOMPARE(Texts(selected), QStringList { u"Torta"_s });
+    // Enter anywhere else is "Išči".
+    auto *filter = Find<TextBox>(window, u"txtFilter"_s);
+    filter->setFocus();
+    QTest::keyClick(filter, Qt::Key_Return);
+    QCOMPARE(Texts(list(u"lstResults"_s)),
+        (QStringList { u"Čokoladna torta"_s, u"Jabolčna pita"_s, u"Sirova torta"_s }));
+    ListView &results = list(u"lstResults"_s);
+    results.setFocus();
+    QTest::keyClick(&results, Qt::Key_Down);
+    QTest::keyClick(&results, Qt::Key_Return);
+    QCOMPARE(opened, QStringList { u"R"_s + id(u"Jabolčna pita"_s) });
+    QTest::keyClick(&results, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_window);
+}
+
+void tst_frmFind::resultHandsItsKeyToTheOpener()
+{
+    frmFind &window = open();
+    QStringList opened;
+    window.setRecipeOpener([&](const QString &key) { opened.append(key); });
+    search();
+    DoubleClickRow(list(u"lstResults"_s), 3);
+    QCOMPARE(opened, QStringList { u"R"_s + id(u"Jabolčna pita"_s) });
+    QCOMPARE(list(u"lstResults"_s).topLevelItemCount(), 6);
+}
+
+void tst_frmFind::failingSearchKeepsTheResults()
+{
+    frmFind &window = open();
+    search();
+    const QStringList before = Rows(list(u"lstResults"_s));
+    Cookbook(m_path).exec(u"DROP TABLE [SectionIngredient]"_s);
+    PickField(window, rowIngredient);
+    AddTyped(window, u"jajc"_s);
+    UiScript script;
+    script.expectErrorMessage();
+    search();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QCOMPARE(Rows(list(u"lstResults"_s)), before);
+    QVERIFY(window.cursor().shape() != Qt::WaitCursor);
+    QVERIFY(ErrorLog(*m_folders).contains(u"frmFind:cmdFind_Click->frmFind:RunSearch->"_s));
+}
+
+void tst_frmFind::failingAvailableValuesKeepTheList()
+{
+    frmFind &window = open();
+    Cookbook(m_path).exec(u"DROP TABLE [Ingredient]"_s);
+    UiScript script;
+    script.expectErrorMessage();
+    PickField(window, rowIngredient);
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QCOMPARE(Texts(list(u"lstAvailable"_s)), (QStringList { u"Juhe"_s, u"Kruh"_s, u"Sladice"_s }));
+    QVERIFY(
+        ErrorLog(*m_folders).contains(u"frmFind:lstCriteria_ItemClick->frmFind:FillAvailable->"_s));
+}
+
+void tst_frmFind::closes_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Esc") << false;
+    QTest::newRow("close box") << true;
+}
+
+void tst_frmFind::closes()
+{
+    QFETCH(bool, closeBox);
+    frmFind &window = open();
+    AddTyped(window, u"a"_s);
+    if (closeBox)
+        window.close();
+    else
+        QTest::keyClick(&window, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_window);
+}
+
+QTEST_MAIN(tst_frmFind)
+#include "tst_frmFind.moc"
