@@ -55,13 +55,11 @@ private slots:
     void newGroup_data();
     void newGroup();
     void editGroup();
-    void deleteGroup_data();
-    void deleteGroup();
+    void deleteNode_data();
+    void deleteNode();
     void newSubgroup_data();
     void newSubgroup();
     void editSubgroupKeepsItsGroup();
-    void deleteSubgroup_data();
-    void deleteSubgroup();
     void commandOfAnotherKindDoesNothing_data();
     void commandOfAnotherKindDoesNothing();
     void listCommands_data();
@@ -173,34 +171,55 @@ void tst_frmMainLists::editGroup()
     QVERIFY2(page().contains(u"Zelenjavne jedi"_s), qPrintable(page()));
 }
 
-void tst_frmMainLists::deleteGroup_data()
+void tst_frmMainLists::deleteNode_data()
 {
-    QTest::addColumn<QString>("group"); // "Sladice" has subgroups, "Juhe" none
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("node"); // the name of a group or subgroup
     QTest::addColumn<bool>("yes");
-    QTest::newRow("with subgroups") << u"Sladice"_s << true;
-    QTest::newRow("answered no") << u"Juhe"_s << false;
-    QTest::newRow("empty") << u"Juhe"_s << true;
+    QTest::addColumn<QString>("guard"); // the message that refuses the deletion, if any
+    const QString children = u"Najprej morate izbrisati vse pripadajoče podskupine."_s;
+    const QString recipes = u"Najprej morate izbrisati vse pripadajoče recepte."_s;
+    QTest::newRow("group with subgroups")
+        << u"mnuEditGroupDelete"_s << u"Sladice"_s << true << children;
+    QTest::newRow("group, answered no")
+        << u"mnuEditGroupDelete"_s << u"Juhe"_s << false << QString();
+    QTest::newRow("empty group") << u"mnuEditGroupDelete"_s << u"Juhe"_s << true << QString();
+    QTest::newRow("subgroup with a recipe")
+        << u"mnuEditTypeDelete"_s << u"Torte"_s << true << recipes;
+    QTest::newRow("subgroup, answered no")
+        << u"mnuEditTypeDelete"_s << u"Piškoti"_s << false << QString();
+    QTest::newRow("empty subgroup") << u"mnuEditTypeDelete"_s << u"Piškoti"_s << true << QString();
 }
 
-void tst_frmMainLists::deleteGroup()
+void tst_frmMainLists::deleteNode()
 {
-    QFETCH(QString, group);
+    QFETCH(QString, command);
+    QFETCH(QString, node);
     QFETCH(bool, yes);
-    const QString key = group == u"Juhe" ? m_juhe : m_sladice;
+    QFETCH(QString, guard);
+    const bool group = command == u"mnuEditGroupDelete";
+    const QString key = node == u"Sladice" ? m_sladice
+        : node == u"Juhe"                  ? m_juhe
+        : node == u"Torte"                 ? m_torte
+                                           : m_piskoti;
     select(key);
     const QString before = state();
-    m_script->expectQuestion(u"Ali res želite izbrisati skupino?"_s, yes);
-    if (key == m_sladice)
-        m_script->expectMessage(u"Najprej morate izbrisati vse pripadajoče podskupine."_s);
-    trigger(u"mnuEditGroupDelete"_s);
-    if (yes && key == m_juhe) {
-        QCOMPARE(m_db->count(u"[Group]"_s), 1);
-        QCOMPARE(selectedKey(), m_sladice);
-        QVERIFY(page().contains(u"Sladice"_s));
+    m_script->expectQuestion(
+        group ? u"Ali res želite izbrisati skupino?"_s : u"Ali res želite izbrisati podskupino?"_s,
+        yes);
+    if (!guard.isEmpty())
+        m_script->expectMessage(guard);
+    trigger(command);
+    if (!yes || !guard.isEmpty()) {
+        QCOMPARE(state(), before);
+        QCOMPARE(selectedKey(), key);
         return;
     }
-    QCOMPARE(state(), before);
-    QCOMPARE(selectedKey(), key);
+    QCOMPARE(m_db->count(group ? u"[Group]"_s : u"[Type]"_s), 1);
+    QVERIFY(!state().contains(node));
+    // The rebuilt tree's first node.
+    QCOMPARE(selectedKey(), group ? m_sladice : m_juhe);
+    QVERIFY(page().contains(group ? u"Sladice"_s : u"Juhe"_s));
 }
 
 void tst_frmMainLists::newSubgroup_data()
@@ -257,35 +276,6 @@ void tst_frmMainLists::editSubgroupKeepsItsGroup()
     QCOMPARE(node->parent()->indexOfChild(node), 0);
     QCOMPARE(m_db->count(u"[Type] WHERE name = 'Biskviti' AND groupID = "_s + m_sladice.mid(1)), 1);
     QVERIFY2(page().contains(u"Biskviti"_s), qPrintable(page()));
-}
-
-void tst_frmMainLists::deleteSubgroup_data()
-{
-    QTest::addColumn<QString>("subgroup"); // "Torte" has a recipe, "Piškoti" none
-    QTest::addColumn<bool>("yes");
-    QTest::newRow("with a recipe") << u"Torte"_s << true;
-    QTest::newRow("answered no") << u"Piškoti"_s << false;
-    QTest::newRow("empty") << u"Piškoti"_s << true;
-}
-
-void tst_frmMainLists::deleteSubgroup()
-{
-    QFETCH(QString, subgroup);
-    QFETCH(bool, yes);
-    const QString key = subgroup == u"Torte" ? m_torte : m_piskoti;
-    select(key);
-    const QString before = state();
-    m_script->expectQuestion(u"Ali res želite izbrisati podskupino?"_s, yes);
-    if (key == m_torte)
-        m_script->expectMessage(u"Najprej morate izbrisati vse pripadajoče recepte."_s);
-    trigger(u"mnuEditTypeDelete"_s);
-    if (yes && key == m_piskoti) {
-        QCOMPARE(m_db->count(u"[Type]"_s), 1);
-        QCOMPARE(selectedKey(), m_juhe);
-        return;
-    }
-    QCOMPARE(state(), before);
-    QCOMPARE(selectedKey(), key);
 }
 
 void tst_frmMainLists::commandOfAnotherKindDoesNothing_data()
