@@ -63,8 +63,6 @@ frmEditList::frmEditList(QWidget *parent)
     setTabOrder(cmdAdd, m_cmdEdit);
     setTabOrder(m_cmdEdit, m_cmdDelete);
     connect(m_txtFilter, &TextBox::change, this, &frmEditList::txtFilter_Change);
-    connect(m_lstRecords, &ListView::itemClick, this,
-        [this] { report("frmEditList:lstRecords_ItemClick", [&] { EnableControls(); }); });
     connect(m_lstRecords, &QTreeWidget::currentItemChanged, this, &frmEditList::EnableControls);
     connect(m_lstRecords, &ListView::dblClick, this, &frmEditList::cmdEdit_Click);
     connect(cmdAdd, &QPushButton::clicked, this, &frmEditList::cmdAdd_Click);

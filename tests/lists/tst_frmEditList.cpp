@@ -91,6 +91,7 @@ private slots:
     void cancelAfterConfirmationIsFalse();
     void moreUsesThanSixteenBits();
     void byKeyboardAlone();
+    void replacementByKeyboardAlone();
 
 private:
     frmEditList &open(RecordType rtMode);
@@ -582,6 +583,36 @@ void tst_frmEditList::byKeyboardAlone()
     QCOMPARE(items().size(), 2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!m_dlg->isVisible());
+}
+
+void tst_frmEditList::replacementByKeyboardAlone()
+{
+    open(rtUnit);
+    m_script->expectQuestion(kDeleteQuestion, true);
+    m_script->expectDialog(u"frmChangeLink"_s, [&](QDialog &dlg) {
+        QApplication::setActiveWindow(&dlg);
+        check(QTest::qWaitForWindowActive(&dlg), u"the dialog did not become active"_s);
+        auto &combo = Child<ComboBox>(dlg, u"cmbReplacement"_s);
+        check(QApplication::focusWidget() == &combo, u"the focus is not in the choice"_s);
+        QTest::keyClick(&combo, Qt::Key_Tab);
+        check(QApplication::focusWidget() == &Child<QPushButton>(dlg, u"cmdOK"_s),
+            u"Tab to Potrdi"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        check(QApplication::focusWidget() == &Child<QPushButton>(dlg, u"cmdCancel"_s),
+            u"Tab to Prekliči"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(&combo, Qt::Key_Down);
+        check(combo.currentText() == u"g", u"Down chose "_s + combo.currentText());
+        QTest::keyClick(&combo, Qt::Key_Return);
+        return QDialog::Accepted;
+    });
+    // "dag", listed first, is in use.
+    button(u"cmdDelete"_s).setFocus();
+    QTest::keyClick(&button(u"cmdDelete"_s), Qt::Key_Space);
+    QCOMPARE(usesOf(u"unitID"_s, m_dag), 0);
+    QCOMPARE(usesOf(u"unitID"_s, m_g), 3);
+    QCOMPARE(items(), (QStringList { u"g"_s, u"žlica"_s }));
 }
 
 QTEST_MAIN(tst_frmEditList)
