@@ -115,7 +115,8 @@ void FillList(ListView &list, const QString &filter)
         query.prepare(u"SELECT * FROM [Ingredient] WHERE name LIKE ? ORDER BY name;"_s), "prepare");
     query.addBindValue(QString(u'%' + filter + u'%'));
     Require(query.exec(), "list query failed");
-    // All rows first, then the items: SQLite's pages stay in the cache while it reads.
+    // All rows first, then every item in one batch (the key where the list keeps it): the
+    // least work the list can be given.
     QList<std::pair<qint32, QString>> rows;
     while (query.next())
         rows.append({ query.value(0).toInt(), query.value(1).toString() });
