@@ -57,6 +57,7 @@ private slots:
     void editGroup();
     void deleteNode_data();
     void deleteNode();
+    void deletingAVanishedNodeIsReported();
     void newSubgroup_data();
     void newSubgroup();
     void editSubgroupKeepsItsGroup();
@@ -220,6 +221,18 @@ void tst_frmMainLists::deleteNode()
     // The rebuilt tree's first node.
     QCOMPARE(selectedKey(), group ? m_sladice : m_juhe);
     QVERIFY(page().contains(group ? u"Sladice"_s : u"Juhe"_s));
+}
+
+void tst_frmMainLists::deletingAVanishedNodeIsReported()
+{
+    select(m_juhe);
+    m_db->exec(u"DELETE FROM [Group] WHERE groupID = "_s + m_juhe.mid(1));
+    m_script->expectQuestion(u"Ali res želite izbrisati skupino?"_s, true);
+    m_script->expectErrorMessage();
+    trigger(u"mnuEditGroupDelete"_s);
+    const QString log = ErrorLog(*m_folders);
+    QVERIFY2(log.contains(u"frmMain:mnuEditGroupDelete_Click->"_s), qPrintable(log));
+    QCOMPARE(m_db->count(u"[Group]"_s), 1);
 }
 
 void tst_frmMainLists::newSubgroup_data()
