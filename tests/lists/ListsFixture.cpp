@@ -26,16 +26,6 @@ void ListsFixture::use(qint32 sectionID, qint32 unitID, qint32 ingredientID, int
         + QString::number(unitID) + u", "_s + QString::number(amount) + u')');
 }
 
-QStringList Names(const QString &table)
-{
-    QStringList names;
-    Recordset rs
-        = modDatabase::GetRecordset(u"SELECT name FROM ["_s + table + u"] ORDER BY name"_s);
-    for (; !rs.isEOF(); rs.moveNext())
-        names.append(rs.field(0).toString());
-    return names;
-}
-
 void TypeText(QWidget *widget, const QString &text)
 {
     for (const QChar c : text) {

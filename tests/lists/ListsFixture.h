@@ -21,9 +21,6 @@ public:
     qint64 count(const QString &from) { return number(u"SELECT COUNT(*) FROM "_qs + from); }
 };
 
-// Names of [table] in the sorting order of the program, read through its own connection.
-QStringList Names(const QString &table);
-
 // Types text into the widget, one key event per character (QTest::keyClicks cannot send "č").
 void TypeText(QWidget *widget, const QString &text);
 
