@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RecordType.h"
 #include "browser/PageSetup.h"
 
 #include <QHash>
@@ -90,6 +91,18 @@ private:
     void mnuEditSources_Click();
     void mnuEditIngredients_Click();
     void mnuEditUnits_Click();
+    // Delete group and delete subgroup: the node's kind, question, guard and row.
+    struct NodeDeletion
+    {
+        QChar kind;
+        QString question;
+        QString childrenQuery; // the key is appended
+        QString childrenMessage;
+        QString rowQuery; // the key is appended
+    };
+    void DeleteNode(const NodeDeletion &deletion);
+    // Opens the list editor of sources, units or ingredients, then shows the page again.
+    void EditList(RecordType rtMode);
     void mnuToolsFind_Click();
     void mnuToolsSettings_Click();
     void mnuHelpDocumentation_Click();

@@ -7,6 +7,7 @@
 #include "app/ui/Ui.h"
 #include "core/Errors.h"
 #include "data/modDatabase.h"
+#include "lists/ConfirmButtons.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -59,18 +60,12 @@ frmAddRecord::frmAddRecord(QWidget *parent)
 
     auto *lblName = named(new QLabel(u"Naziv:"_s), u"lblName"_s);
     auto *lblDescription = named(new QLabel(u"Opis:"_s), u"lblDescription"_s);
-    auto *cmdOK = named(new QPushButton(u"Potrdi"_s), u"cmdOK"_s);
-    auto *cmdCancel = named(new QPushButton(u"Prekliči"_s), u"cmdCancel"_s);
-    cmdCancel->setAutoDefault(false);
 
     auto *name = new QHBoxLayout;
     name->addWidget(lblName);
     name->addWidget(m_txtName, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch(1);
+    QHBoxLayout *buttons
+        = ConfirmButtons(this, &frmAddRecord::cmdOK_Click, &frmAddRecord::cmdCancel_Click);
 
     auto *layout = new QVBoxLayout(this);
     const int margin = TwipsToPixels(120);
@@ -80,13 +75,8 @@ frmAddRecord::frmAddRecord(QWidget *parent)
     layout->addWidget(m_txtDescription, 1);
     layout->addLayout(buttons);
 
-    setDefaultButton(cmdOK);
-    setCancelButton(cmdCancel);
     setTabOrder(m_txtName, m_txtDescription);
-    setTabOrder(m_txtDescription, cmdOK);
-    setTabOrder(cmdOK, cmdCancel);
-    connect(cmdOK, &QPushButton::clicked, this, &frmAddRecord::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmAddRecord::cmdCancel_Click);
+    setTabOrder(m_txtDescription, findChild<QPushButton *>(u"cmdOK"_s));
     MakeFixedSizeDialog(this, QSize(TwipsToPixels(5400), TwipsToPixels(3000)));
 }
 

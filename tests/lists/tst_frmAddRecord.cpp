@@ -1,9 +1,9 @@
 #include "../browser/MainWindowTest.h"
+#include "ListsFixture.h"
 #include "app/controls/TextBox.h"
 #include "app/modGeneral.h"
 #include "data/modDatabase.h"
 #include "lists/frmAddRecord.h"
-#include "support/Cookbook.h"
 #include "support/LeakCheck.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
@@ -49,7 +49,7 @@ QString KeyOf(RecordType rtMode)
 
 } // namespace
 
-class tst_frmAddRecord : public QObject
+class tst_frmAddRecord : public ListsTest
 {
     Q_OBJECT
 
@@ -89,9 +89,6 @@ private:
     // The key of a new row of the mode's table, in the group for a subgroup.
     qint32 insert(RecordType rtMode, const QString &name, qint32 groupID = 0);
 
-    std::unique_ptr<TestFolders> m_folders;
-    std::unique_ptr<Cookbook> m_db;
-    std::unique_ptr<UiScript> m_script;
     std::unique_ptr<frmAddRecord> m_dlg;
     qint32 m_sladice = 0;
     qint32 m_juhe = 0;
@@ -99,26 +96,17 @@ private:
 
 void tst_frmAddRecord::init()
 {
-    m_folders = std::make_unique<TestFolders>();
-    const QString path = m_folders->makeDatabase();
-    m_db = std::make_unique<Cookbook>(path);
+    startSession();
     m_sladice = qint32(m_db->group(u"Sladice"_s));
     m_juhe = qint32(m_db->group(u"Juhe"_s));
-    UseDatabase(*m_folders, path);
-    m_script = std::make_unique<UiScript>();
     lngReturnID = 12345;
 }
 
 void tst_frmAddRecord::cleanup()
 {
     m_dlg.reset();
-    const bool finished = m_script->finished();
-    const QString problems = m_script->problems();
-    m_script.reset();
-    modDatabase::CloseConnection();
-    m_db.reset();
-    m_folders.reset();
-    QVERIFY2(finished, qPrintable(problems));
+    const QString problems = endSession();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
     QVERIFY2(QApplication::topLevelWidgets().isEmpty(), qPrintable(leakedWindows()));
 }
 
@@ -137,15 +125,9 @@ frmAddRecord &tst_frmAddRecord::open(RecordType rtMode, qint32 lngID, qint32 lng
 
 qint32 tst_frmAddRecord::insert(RecordType rtMode, const QString &name, qint32 groupID)
 {
-    if (rtMode == rtGroup)
-        return qint32(m_db->group(name));
     if (rtMode == rtType)
         return qint32(m_db->type(groupID, name));
-    const QString table = TableOf(rtMode);
-    QString escaped = name;
-    escaped.replace(u'\'', u"''"_s);
-    m_db->exec(u"INSERT INTO ["_s + table + u"] (name) VALUES ('"_s + escaped + u"')"_s);
-    return qint32(m_db->number(u"SELECT MAX("_s + KeyOf(rtMode) + u") FROM ["_s + table + u']'));
+    return m_db->entry(TableOf(rtMode), name);
 }
 
 void tst_frmAddRecord::hasItsDefaultValues_data()

@@ -1,0 +1,268 @@
+// What a user waits for in the list editors, each beside its floor: the same rows read straight
+// into the same list, and the same statements with nothing of the program's own around them.
+#include "BenchDatabase.h"
+#include "app/controls/ListView.h"
+#include "app/controls/TextBox.h"
+#include "data/Connection.h"
+#include "data/modDatabase.h"
+#include "lists/MoveLinks.h"
+#include "lists/frmEditList.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kIngredients = 20000;
+constexpr int kUses = 50000;
+// What the user types into the filter and takes back again, one list refresh per key.
+const QStringList kTyping = { u"k"_s, u"ko"_s, u"kor"_s, u"ko"_s, u"k"_s, QString() };
+
+void Require(bool ok, const char *what)
+{
+    if (!ok)
+        throw std::runtime_error(what);
+}
+
+QSqlDatabase &Database()
+{
+    return modDatabase::SharedConnection()->database();
+}
+
+void Exec(QSqlQuery &query, const QString &sql)
+{
+    if (!query.exec(sql))
+        throw std::runtime_error(QString(sql + u": "_s + query.lastError().text()).toStdString());
+}
+
+// Ingredient names as a cookbook has them: a word or two of Slovenian syllables.
+QString IngredientName(QRandomGenerator &random)
+{
+    static const QStringList syllables = { u"ko"_s, u"ru"_s, u"za"_s, u"mo"_s, u"ka"_s, u"če"_s,
+        u"bu"_s, u"la"_s, u"šal"_s, u"žaj"_s, u"bel"_s, u"sol"_s, u"pe"_s, u"tr"_s, u"šilj"_s,
+        u"ci"_s, u"met"_s, u"ja"_s, u"bol"_s, u"ko"_s, u"ri"_s, u"ž"_s, u"ne"_s };
+    QString name;
+    const int words = random.bounded(1, 3);
+    for (int word = 0; word < words; ++word) {
+        if (word > 0)
+            name += u' ';
+        const int parts = random.bounded(2, 5);
+        for (int part = 0; part < parts; ++part)
+            name += syllables.at(random.bounded(int(syllables.size())));
+    }
+    name[0] = name[0].toUpper();
+    return name;
+}
+
+// The generated cookbook of 1,000 recipes with its ingredient list grown to 20,000 entries and
+// one ingredient used by 50,000 lines. Made once beside the other generated cookbooks.
+QString ListsCookbook()
+{
+    const QString recipes = bench::CookbookWithRecipes(1000);
+    const QString path = QFileInfo(recipes).dir().filePath(u"lists-20000.mdb"_s);
+    if (QFileInfo::exists(path))
+        return path;
+    const QString building = path + u".part"_s;
+    QFile::remove(building);
+    Require(QFile::copy(recipes, building), "cannot copy the cookbook");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"lists-bench"_s);
+        db.setDatabaseName(building);
+        Require(db.open() && db.transaction(), "cannot open the lists cookbook");
+        QSqlQuery query(db);
+        Exec(query, u"SELECT COUNT(*) FROM [Ingredient]"_s);
+        query.next();
+        QRandomGenerator random(1);
+        Require(query.prepare(u"INSERT INTO [Ingredient] (name) VALUES (?)"_s), "prepare");
+        for (int i = query.value(0).toInt(); i < kIngredients; ++i) {
+            query.addBindValue(IngredientName(random));
+            Require(query.exec(), "insert ingredient");
+        }
+        Exec(query, u"INSERT INTO [Ingredient] (name) VALUES ('Moka za peko')"_s);
+        Exec(query,
+            u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "_s
+                + QString::number(kUses)
+                + u") INSERT INTO [SectionIngredient] (sectionID, ingredientID, unitID, amount) "
+                  u"SELECT (SELECT MIN(sectionID) FROM [Section]) + i % 500, (SELECT "
+                  u"MAX(ingredientID) FROM [Ingredient]), "
+                  u"(SELECT MIN(unitID) FROM [Unit]), i % 1000 FROM n"_s);
+        Require(db.commit(), "commit");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(u"lists-bench"_s);
+    Require(QFile::rename(building, path), "cannot rename the lists cookbook");
+    return path;
+}
+
+// The floor of the list: the same query's rows straight into the same list view.
+void FillList(ListView &list, const QString &filter)
+{
+    list.setUpdatesEnabled(false);
+    list.removeAll();
+    QSqlQuery query(Database());
+    query.setForwardOnly(true);
+    Require(
+        query.prepare(u"SELECT * FROM [Ingredient] WHERE name LIKE ? ORDER BY name;"_s), "prepare");
+    query.addBindValue(QString(u'%' + filter + u'%'));
+    Require(query.exec(), "list query failed");
+    // All rows first, then every item in one batch (the key where the list keeps it): the
+    // least work the list can be given.
+    QList<std::pair<qint32, QString>> rows;
+    while (query.next())
+        rows.append({ query.value(0).toInt(), query.value(1).toString() });
+    query.finish();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (const auto &[id, name] : std::as_const(rows)) {
+        auto *item = new QTreeWidgetItem(QStringList { name });
+        item->setData(0, Qt::UserRole, QString(u'I' + QString::number(id)));
+        items.append(item);
+    }
+    list.addTopLevelItems(items);
+    if (!items.isEmpty())
+        list.setCurrentItem(items.first());
+    list.setUpdatesEnabled(true);
+}
+
+// The list's size in the list editor, so that the floor paints as many rows.
+QSize ListSize()
+{
+    frmEditList dlg;
+    dlg.rtMode = rtUnit;
+    dlg.show();
+    QApplication::processEvents();
+    return dlg.findChild<ListView *>(u"lstRecords"_s)->size();
+}
+
+void BM_OpenIngredientList(benchmark::State &state)
+{
+    bench::UseCookbook(ListsCookbook());
+    for (auto _ : state) {
+        frmEditList dlg;
+        dlg.rtMode = rtIngredient;
+        dlg.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(dlg.findChild<ListView *>(u"lstRecords"_s)->topLevelItemCount());
+    }
+}
+
+void BM_OpenIngredientList_Floor(benchmark::State &state)
+{
+    bench::UseCookbook(ListsCookbook());
+    const QSize size = ListSize();
+    for (auto _ : state) {
+        ListView list;
+        list.addColumn(QString(), 3500);
+        list.resize(size);
+        FillList(list, QString());
+        list.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(list.topLevelItemCount());
+    }
+}
+
+void BM_FilterIngredients(benchmark::State &state)
+{
+    bench::UseCookbook(ListsCookbook());
+    frmEditList dlg;
+    dlg.rtMode = rtIngredient;
+    dlg.show();
+    QApplication::processEvents();
+    auto *filter = dlg.findChild<TextBox *>(u"txtFilter"_s);
+    Require(filter, "no txtFilter");
+    for (auto _ : state) {
+        for (const QString &text : kTyping) {
+            filter->setText(text);
+            QApplication::processEvents();
+        }
+    }
+}
+
+void BM_FilterIngredients_Floor(benchmark::State &state)
+{
+    bench::UseCookbook(ListsCookbook());
+    ListView list;
+    list.addColumn(QString(), 3500);
+    list.resize(ListSize());
+    FillList(list, QString());
+    list.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        for (const QString &text : kTyping) {
+            FillList(list, text);
+            QApplication::processEvents();
+        }
+    }
+}
+
+// The ingredient that the lines use, and a new one to move them to; outside the timing.
+std::pair<qint32, qint32> NextReplacement()
+{
+    QSqlQuery query(Database());
+    Exec(query,
+        u"SELECT ingredientID FROM [SectionIngredient] GROUP BY ingredientID "
+        u"ORDER BY COUNT(*) DESC LIMIT 1"_s);
+    Require(query.next(), "no used ingredient");
+    const qint32 used = query.value(0).toInt();
+    Exec(query, u"INSERT INTO [Ingredient] (name) VALUES ('Moka za peko')"_s);
+    return { used, query.lastInsertId().toInt() };
+}
+
+void BM_ReplaceIngredient(benchmark::State &state)
+{
+    bench::UseCookbook(ListsCookbook());
+    const LinkedList ingredients { u"[Ingredient]"_s, u"ingredientID"_s, u"[SectionIngredient]"_s };
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto [used, replacement] = NextReplacement();
+        state.ResumeTiming();
+        MoveLinksAndDelete(ingredients, used, replacement);
+    }
+}
+
+void BM_ReplaceIngredient_Floor(benchmark::State &state)
+{
+    bench::UseCookbook(ListsCookbook());
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto [used, replacement] = NextReplacement();
+        state.ResumeTiming();
+        QSqlDatabase &db = Database();
+        Require(db.transaction(), "begin");
+        QSqlQuery query(db);
+        Exec(query,
+            u"UPDATE [SectionIngredient] SET ingredientID = "_s + QString::number(replacement)
+                + u" WHERE ingredientID = "_s + QString::number(used));
+        Exec(query, u"DELETE FROM [Ingredient] WHERE ingredientID = "_s + QString::number(used));
+        Require(db.commit(), "commit");
+    }
+}
+
+void Ingredients(benchmark::internal::Benchmark *b)
+{
+    b->Arg(kIngredients)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void Uses(benchmark::internal::Benchmark *b)
+{
+    b->Arg(kUses)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenIngredientList)->Apply(Ingredients);
+BENCHMARK(BM_OpenIngredientList_Floor)->Apply(Ingredients);
+BENCHMARK(BM_FilterIngredients)->Apply(Ingredients);
+BENCHMARK(BM_FilterIngredients_Floor)->Apply(Ingredients);
+BENCHMARK(BM_ReplaceIngredient)->Apply(Uses);
+BENCHMARK(BM_ReplaceIngredient_Floor)->Apply(Uses);

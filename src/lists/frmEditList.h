@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/RecordType.h"
+#include "app/controls/Dialog.h"
+#include "lists/MoveLinks.h"
+
+class ListView;
+class QPushButton;
+class TextBox;
+
+// The list of sources, units or ingredients (rtMode), filtered by a text: entries are added and
+// edited through the record dialog and deleted, their uses moved to another entry first.
+class frmEditList : public Dialog
+{
+    Q_OBJECT
+public:
+    explicit frmEditList(QWidget *parent = nullptr);
+
+    RecordType rtMode = rtSource;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void Form_Load();
+    void RefreshList();
+    void EnableControls();
+    void txtFilter_Change();
+    void cmdAdd_Click();
+    void cmdEdit_Click();
+    void cmdDelete_Click();
+    void cmdCancel_Click();
+    // The number after the "I" of the selected item's key; -1 when none is selected.
+    qint32 SelectedID() const;
+
+    TextBox *m_txtFilter;
+    ListView *m_lstRecords;
+    QPushButton *m_cmdEdit;
+    QPushButton *m_cmdDelete;
+    LinkedList m_list;
+    QString m_strRelKey; // the key column of the using table
+};
