@@ -1,10 +1,10 @@
-#include "support/LeakCheck.h"
 #include "SampleTree.h"
 #include "app/controls/ComboBox.h"
 #include "app/controls/Dialog.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
 #include "app/controls/TreeView.h"
+#include "support/LeakCheck.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -103,6 +103,9 @@ private slots:
     void multiLineChange();
 
     void dialogEnterPressesDefaultButton();
+    void dialogEnterPressesFocusedButton_data();
+    void dialogEnterPressesFocusedButton();
+    void dialogEnterAfterClickPressesDefaultButton();
     void dialogEscPressesHiddenCancelButton();
     void dialogFrameCloseCountsAsCancel();
     void dialogFrameCloseStaysOpenWhenCancelDoes();
@@ -458,6 +461,53 @@ void TestControls::dialogEnterPressesDefaultButton()
     QCOMPARE(oks.count(), 1);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QVERIFY(!dlg.isVisible());
+}
+
+void TestControls::dialogEnterPressesFocusedButton_data()
+{
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("tabbed to the cancel button") << 2 << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter on the cancel button") << 2 << int(Qt::Key_Enter) << true;
+    QTest::newRow("tabbed to the default button") << 1 << int(Qt::Key_Return) << false;
+    QTest::newRow("tabbed past both buttons") << 3 << int(Qt::Key_Return) << false;
+}
+
+void TestControls::dialogEnterPressesFocusedButton()
+{
+    QFETCH(int, tabs);
+    QFETCH(int, key);
+    QFETCH(bool, cancelled);
+    ProbeDialog dlg;
+    // As in the program's forms: only the default button takes Enter by itself.
+    dlg.cancel->setAutoDefault(false);
+    dlg.ok->setAutoDefault(false);
+    showActive(dlg);
+    dlg.box->setFocus();
+    for (int i = 0; i < tabs; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QSignalSpy oks(dlg.ok, &QPushButton::clicked);
+    QSignalSpy cancels(dlg.cancel, &QPushButton::clicked);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(cancels.count(), cancelled ? 1 : 0);
+    QCOMPARE(oks.count(), cancelled ? 0 : 1);
+    QCOMPARE(dlg.result(), int(cancelled ? QDialog::Rejected : QDialog::Accepted));
+}
+
+// A click only lends the button the focus; Enter afterwards still means the default button.
+void TestControls::dialogEnterAfterClickPressesDefaultButton()
+{
+    ProbeDialog dlg;
+    dlg.cancel->setAutoDefault(false);
+    dlg.cancelKeepsOpen = true;
+    showActive(dlg);
+    QTest::mouseClick(dlg.cancel, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), dlg.cancel);
+    QSignalSpy oks(dlg.ok, &QPushButton::clicked);
+    QTest::keyClick(dlg.cancel, Qt::Key_Return);
+    QCOMPARE(oks.count(), 1);
 }
 
 void TestControls::dialogEscPressesHiddenCancelButton()

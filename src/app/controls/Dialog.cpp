@@ -1,6 +1,7 @@
 #include "app/controls/Dialog.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -48,6 +49,29 @@ void Dialog::closeEvent(QCloseEvent *event)
         event->ignore();
     else
         event->accept();
+}
+
+void Dialog::keyPressEvent(QKeyEvent *event)
+{
+    // A button the user tabbed to takes Enter, as on every desktop: Enter on "Prekliči" must not
+    // press "Potrdi". A button that only took the focus from a mouse click leaves Enter to the
+    // default button.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        auto *button = qobject_cast<QPushButton *>(focusWidget());
+        if (button && button == m_tabbedTo && button->isVisible() && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool Dialog::focusNextPrevChild(bool next)
+{
+    const bool moved = QDialog::focusNextPrevChild(next);
+    m_tabbedTo = focusWidget();
+    return moved;
 }
 
 void Dialog::reject()

@@ -5,8 +5,9 @@
 #include <QPushButton>
 
 // A modal dialog whose default button answers Enter (QDialog does that) and whose cancel button
-// answers Esc, also when it is hidden. A close through the window frame goes to queryUnload with
-// CloseReason::User; closeFromCode() closes with CloseReason::Code.
+// answers Esc, also when it is hidden. Enter on a button reached with Tab presses that button. A
+// close through the window frame goes to queryUnload with CloseReason::User; closeFromCode() closes
+// with CloseReason::Code.
 class Dialog : public QDialog
 {
     Q_OBJECT
@@ -26,10 +27,13 @@ protected:
     virtual bool queryUnload(CloseReason reason);
 
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void reject() override;
 
 private:
     QPointer<QPushButton> m_defaultButton;
     QPointer<QPushButton> m_cancelButton;
+    QPointer<QWidget> m_tabbedTo; // where Tab or Shift+Tab last put the focus
     bool m_clickingCancel = false;
 };
