@@ -9,8 +9,8 @@ using namespace Qt::StringLiterals;
 
 QHBoxLayout *ConfirmButtonRow(Dialog *dialog, QPushButton *&cmdOK, QPushButton *&cmdCancel)
 {
-    cmdOK = named(new QPushButton(u"Potrdi"_s), u"cmdOK"_s);
-    cmdCancel = named(new QPushButton(u"Prekliči"_s), u"cmdCancel"_s);
+    cmdOK = named(new QPushButton(u"&Potrdi"_s), u"cmdOK"_s);
+    cmdCancel = named(new QPushButton(u"P&rekliči"_s), u"cmdCancel"_s);
     cmdCancel->setAutoDefault(false);
     auto *row = new QHBoxLayout;
     row->addStretch(1);

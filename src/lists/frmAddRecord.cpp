@@ -58,8 +58,10 @@ frmAddRecord::frmAddRecord(QWidget *parent)
     m_txtName->setMaxLength(50);
     m_txtDescription->installEventFilter(this);
 
-    auto *lblName = named(new QLabel(u"Naziv:"_s), u"lblName"_s);
-    auto *lblDescription = named(new QLabel(u"Opis:"_s), u"lblDescription"_s);
+    auto *lblName = named(new QLabel(u"&Naziv:"_s), u"lblName"_s);
+    auto *lblDescription = named(new QLabel(u"&Opis:"_s), u"lblDescription"_s);
+    lblName->setBuddy(m_txtName);
+    lblDescription->setBuddy(m_txtDescription);
 
     auto *name = new QHBoxLayout;
     name->addWidget(lblName);

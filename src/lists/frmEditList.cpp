@@ -12,6 +12,7 @@
 #include "lists/frmChangeLink.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -27,14 +28,16 @@ frmEditList::frmEditList(QWidget *parent)
     : Dialog(parent)
     , m_txtFilter(named(new TextBox, u"txtFilter"_s))
     , m_lstRecords(named(new ListView, u"lstRecords"_s))
-    , m_cmdEdit(named(new QPushButton(u"Uredi..."_s), u"cmdEdit"_s))
-    , m_cmdDelete(named(new QPushButton(u"Izbriši"_s), u"cmdDelete"_s))
+    , m_cmdEdit(named(new QPushButton(u"&Uredi..."_s), u"cmdEdit"_s))
+    , m_cmdDelete(named(new QPushButton(u"&Izbriši"_s), u"cmdDelete"_s))
 {
     setObjectName(u"frmEditList"_s);
     m_txtFilter->setMaxLength(50);
     m_lstRecords->addColumn(QString(), 3500);
+    // The one column fills the list, so that a long name is not cut short at 3500 twips.
+    m_lstRecords->header()->setStretchLastSection(true);
 
-    auto *cmdAdd = named(new QPushButton(u"Dodaj..."_s), u"cmdAdd"_s);
+    auto *cmdAdd = named(new QPushButton(u"&Dodaj..."_s), u"cmdAdd"_s);
     auto *cmdCancel = named(new QPushButton, u"cmdCancel"_s);
     cmdCancel->hide();
     // No button takes Enter: in the filter box it would otherwise open a dialog unasked.
@@ -42,7 +45,9 @@ frmEditList::frmEditList(QWidget *parent)
         button->setAutoDefault(false);
 
     auto *filter = new QHBoxLayout;
-    filter->addWidget(named(new QLabel(u"Filter:"_s), u"lblFilter"_s));
+    auto *lblFilter = named(new QLabel(u"&Filter:"_s), u"lblFilter"_s);
+    lblFilter->setBuddy(m_txtFilter);
+    filter->addWidget(lblFilter);
     filter->addWidget(m_txtFilter, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdAdd);
@@ -69,7 +74,8 @@ frmEditList::frmEditList(QWidget *parent)
     connect(m_cmdEdit, &QPushButton::clicked, this, &frmEditList::cmdEdit_Click);
     connect(m_cmdDelete, &QPushButton::clicked, this, &frmEditList::cmdDelete_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmEditList::cmdCancel_Click);
-    setFixedWidth(TwipsToPixels(3500) + 2 * margin + TwipsToPixels(120));
+    // Wide enough for the caption "Urejanje seznama sestavin" and a name of 50 letters.
+    setFixedWidth(TwipsToPixels(6000));
     resize(width(), TwipsToPixels(5400));
 }
 

@@ -72,6 +72,9 @@ private slots:
     void cancelStoresNothing();
     void failingStoreKeepsTheDialogOpen();
     void byKeyboardAlone();
+    void accessKeys_data();
+    void accessKeys();
+    void enterOnCancelStoresNothing();
 
 private:
     // Shows the dialog as a caller does: mode, key and group set before it is shown.
@@ -147,10 +150,10 @@ void tst_frmAddRecord::hasItsDefaultValues()
     QFETCH(QString, caption);
     const frmAddRecord &dlg = open(rtMode, -1, m_sladice);
     QCOMPARE(dlg.windowTitle(), caption);
-    QCOMPARE(dlg.findChild<QLabel *>(u"lblName"_s)->text(), u"Naziv:"_s);
-    QCOMPARE(dlg.findChild<QLabel *>(u"lblDescription"_s)->text(), u"Opis:"_s);
-    QCOMPARE(button(u"cmdOK"_s).text(), u"Potrdi"_s);
-    QCOMPARE(button(u"cmdCancel"_s).text(), u"Prekliči"_s);
+    QCOMPARE(dlg.findChild<QLabel *>(u"lblName"_s)->text().remove(u'&'), u"Naziv:"_s);
+    QCOMPARE(dlg.findChild<QLabel *>(u"lblDescription"_s)->text().remove(u'&'), u"Opis:"_s);
+    QCOMPARE(button(u"cmdOK"_s).text().remove(u'&'), u"Potrdi"_s);
+    QCOMPARE(button(u"cmdCancel"_s).text().remove(u'&'), u"Prekliči"_s);
     QVERIFY(button(u"cmdOK"_s).isDefault());
     QVERIFY(!button(u"cmdCancel"_s).autoDefault());
     QVERIFY(txtName().text().isEmpty());
@@ -431,6 +434,47 @@ void tst_frmAddRecord::byKeyboardAlone()
                           u"AND description = 'zeleni' AND ingredientID = "_s
                  + QString::number(lngReturnID)),
         1);
+}
+
+void tst_frmAddRecord::accessKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("focused"); // empty: the key closed the dialog
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("Alt+N") << int(Qt::Key_N) << u"txtName"_s << false;
+    QTest::newRow("Alt+O") << int(Qt::Key_O) << u"txtDescription"_s << false;
+    QTest::newRow("Alt+P") << int(Qt::Key_P) << QString() << true;
+    QTest::newRow("Alt+R") << int(Qt::Key_R) << QString() << false;
+}
+
+void tst_frmAddRecord::accessKeys()
+{
+    QFETCH(int, key);
+    QFETCH(QString, focused);
+    QFETCH(bool, stored);
+    open(rtSource);
+    txtName().setText(u"Babičina beležnica"_s);
+    button(u"cmdCancel"_s).setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+    // A button's access key clicks it a moment later, as the button is seen pressed first.
+    QTRY_COMPARE(m_dlg->isVisible(), !focused.isEmpty());
+    if (!focused.isEmpty())
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+    QCOMPARE(m_db->count(u"[Source] WHERE name = 'Babičina beležnica'"_s), stored ? 1 : 0);
+}
+
+// Enter on "Prekliči", reached with Tab, cancels: it does not press the default "Potrdi".
+void tst_frmAddRecord::enterOnCancelStoresNothing()
+{
+    open(rtIngredient);
+    txtName().setText(u"šetraj"_s);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), &button(u"cmdCancel"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!m_dlg->isVisible());
+    QCOMPARE(lngReturnID, -1);
+    QCOMPARE(m_db->count(u"[Ingredient] WHERE name = 'šetraj'"_s), 0);
 }
 
 QTEST_MAIN(tst_frmAddRecord)

@@ -92,6 +92,10 @@ private slots:
     void moreUsesThanSixteenBits();
     void byKeyboardAlone();
     void replacementByKeyboardAlone();
+    void longNameIsShownWhole();
+    void accessKeys_data();
+    void accessKeys();
+    void enterOnAButtonPressesIt();
 
 private:
     frmEditList &open(RecordType rtMode);
@@ -206,13 +210,13 @@ void tst_frmEditList::hasItsDefaultValues()
     QCOMPARE(items(), entries);
     QCOMPARE(selected(), entries.first());
     QCOMPARE(list().columnCount(), 1);
-    QCOMPARE(list().columnWidth(0), modGeneral::TwipsToPixels(3500));
+    QVERIFY(list().columnWidth(0) >= modGeneral::TwipsToPixels(3500));
     QVERIFY(list().isHeaderHidden());
-    QCOMPARE(Child<QLabel>(dlg, u"lblFilter"_s).text(), u"Filter:"_s);
+    QCOMPARE(Child<QLabel>(dlg, u"lblFilter"_s).text().remove(u'&'), u"Filter:"_s);
     QCOMPARE(filterBox().maxLength(), 50);
-    QCOMPARE(button(u"cmdAdd"_s).text(), u"Dodaj..."_s);
-    QCOMPARE(button(u"cmdEdit"_s).text(), u"Uredi..."_s);
-    QCOMPARE(button(u"cmdDelete"_s).text(), u"Izbriši"_s);
+    QCOMPARE(button(u"cmdAdd"_s).text().remove(u'&'), u"Dodaj..."_s);
+    QCOMPARE(button(u"cmdEdit"_s).text().remove(u'&'), u"Uredi..."_s);
+    QCOMPARE(button(u"cmdDelete"_s).text().remove(u'&'), u"Izbriši"_s);
     QVERIFY(button(u"cmdEdit"_s).isEnabled() && button(u"cmdDelete"_s).isEnabled());
     QVERIFY(!button(u"cmdCancel"_s).isVisible());
     for (const QString &name : { u"cmdAdd"_s, u"cmdEdit"_s, u"cmdDelete"_s, u"cmdCancel"_s })
@@ -613,6 +617,61 @@ void tst_frmEditList::replacementByKeyboardAlone()
     QCOMPARE(usesOf(u"unitID"_s, m_dag), 0);
     QCOMPARE(usesOf(u"unitID"_s, m_g), 3);
     QCOMPARE(items(), (QStringList { u"g"_s, u"žlica"_s }));
+}
+
+void tst_frmEditList::longNameIsShownWhole()
+{
+    const QString name = u"čičerika, kuhana in olupljena, za humus ali solato"_s;
+    m_db->entry(u"Ingredient"_s, name);
+    open(rtIngredient);
+    selectText(name);
+    const QTreeWidgetItem *item = list().selectedItem();
+    const int needed = list().fontMetrics().horizontalAdvance(name);
+    QVERIFY2(list().visualItemRect(item).width() > needed,
+        qPrintable(
+            u"%1 pixels for a name of %2"_s.arg(list().visualItemRect(item).width()).arg(needed)));
+    QVERIFY(list().viewport()->rect().contains(list().visualItemRect(item)));
+}
+
+void tst_frmEditList::accessKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("opens"); // the dialog or question the key opens; empty: none
+    QTest::newRow("Alt+F") << int(Qt::Key_F) << QString();
+    QTest::newRow("Alt+D") << int(Qt::Key_D) << u"frmAddRecord"_s;
+    QTest::newRow("Alt+U") << int(Qt::Key_U) << u"frmAddRecord"_s;
+    QTest::newRow("Alt+I") << int(Qt::Key_I) << kDeleteQuestion;
+}
+
+void tst_frmEditList::accessKeys()
+{
+    QFETCH(int, key);
+    QFETCH(QString, opens);
+    open(rtUnit);
+    if (opens == kDeleteQuestion)
+        m_script->expectQuestion(kDeleteQuestion, false);
+    else if (!opens.isEmpty())
+        m_script->expectDialog(opens, [](QDialog &) { return int(QDialog::Rejected); });
+    list().setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+    // A button's access key clicks it a moment later, as the button is seen pressed first.
+    QTRY_VERIFY(m_script->finished());
+    if (opens.isEmpty())
+        QCOMPARE(QApplication::focusWidget(), &filterBox());
+    QCOMPARE(items(), (QStringList { u"dag"_s, u"g"_s, u"žlica"_s }));
+}
+
+// Enter on a button reached with Tab presses it; the list editor has no default button.
+void tst_frmEditList::enterOnAButtonPressesIt()
+{
+    open(rtUnit);
+    m_script->expectDialog(u"frmAddRecord"_s, [](QDialog &) { return int(QDialog::Rejected); });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), &button(u"cmdAdd"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(m_script->finished());
+    QVERIFY(m_dlg->isVisible());
 }
 
 QTEST_MAIN(tst_frmEditList)
