@@ -1,6 +1,6 @@
-#include "support/LeakCheck.h"
 #include "app/ui/Translations.h"
 #include "app/ui/Ui.h"
+#include "support/LeakCheck.h"
 
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -27,6 +27,8 @@ private slots:
     void realQuestion();
     void realMessage_data();
     void realMessage();
+    void boxShowsTheNormalPointer_data();
+    void boxShowsTheNormalPointer();
 };
 
 namespace {
@@ -39,7 +41,14 @@ struct SeenBox
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     QString defaultButton;
+    Qt::CursorShape pointer = Qt::BlankCursor;
 };
+
+Qt::CursorShape screenShape()
+{
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    return cursor ? cursor->shape() : Qt::ArrowCursor;
+}
 
 // Once the box's own event loop runs, records it and answers with the key.
 void answerNextBox(SeenBox &seen, Qt::Key key)
@@ -54,6 +63,7 @@ void answerNextBox(SeenBox &seen, Qt::Key key)
             seen.buttons.append(button->text());
         seen.buttons.sort();
         seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        seen.pointer = screenShape();
         QTest::keyClick(box, key);
     });
 }
@@ -65,12 +75,6 @@ void TestUi::cleanup()
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
     QVERIFY2(QApplication::topLevelWidgets().isEmpty(), qPrintable(leakedWindows()));
-}
-
-static Qt::CursorShape screenShape()
-{
-    const QCursor *cursor = QGuiApplication::overrideCursor();
-    return cursor ? cursor->shape() : Qt::ArrowCursor;
 }
 
 void TestUi::screenGuardsNest()
@@ -189,6 +193,28 @@ void TestUi::realMessage()
     QCOMPARE(seen.text, QStringLiteral("Vpišite naslov recepta."));
     QCOMPARE(int(seen.icon), boxIcon);
     QCOMPARE(seen.buttons, QStringList { QStringLiteral("V redu") });
+}
+
+void TestUi::boxShowsTheNormalPointer_data()
+{
+    QTest::addColumn<bool>("question");
+    QTest::newRow("question") << true;
+    QTest::newRow("message") << false;
+}
+
+// A command shows the wait pointer; its question or message waits for the user with the arrow.
+void TestUi::boxShowsTheNormalPointer()
+{
+    QFETCH(bool, question);
+    ui::ScreenWaitPointer wait;
+    SeenBox seen;
+    answerNextBox(seen, Qt::Key_Escape);
+    if (question)
+        ui::ask(nullptr, QStringLiteral("Ali res želite izbrisati skupino?"));
+    else
+        ui::inform(nullptr, QStringLiteral("Najprej morate izbrisati vse pripadajoče recepte."));
+    QCOMPARE(seen.pointer, Qt::ArrowCursor);
+    QCOMPARE(screenShape(), Qt::WaitCursor);
 }
 
 QTEST_MAIN(TestUi)

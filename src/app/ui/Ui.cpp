@@ -38,6 +38,16 @@ QString title()
     return QString::fromUtf8(version::kTitle);
 }
 
+// A box waits for the user, so it shows the normal pointer even in the middle of a command that
+// shows the wait pointer; the command's pointer comes back with the answer.
+int execWithArrow(QMessageBox &box)
+{
+    QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    const int result = box.exec();
+    QGuiApplication::restoreOverrideCursor();
+    return result;
+}
+
 } // namespace
 
 bool ask(QWidget *parent, const QString &text)
@@ -49,7 +59,7 @@ bool ask(QWidget *parent, const QString &text)
     QPushButton *no = box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
-    box.exec();
+    execWithArrow(box);
     return box.clickedButton() == yes;
 }
 
@@ -63,7 +73,7 @@ void inform(QWidget *parent, const QString &text, Icon icon)
     QPushButton *ok = box.addButton(QStringLiteral("V redu"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
-    box.exec();
+    execWithArrow(box);
 }
 
 int runModal(QDialog &dlg)
