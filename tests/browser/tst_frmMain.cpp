@@ -1,5 +1,4 @@
 #include "Fixture.h"
-#include "MainWindowTest.h"
 #include "app/controls/TreeView.h"
 #include "app/modGeneral.h"
 #include "app/web/webDisplay.h"
@@ -9,6 +8,7 @@
 #include "core/modRegistry.h"
 #include "data/modDatabase.h"
 #include "support/LeakCheck.h"
+#include "support/MainWindowTest.h"
 #include "support/OpenedUrls.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"

@@ -1,11 +1,11 @@
 #include "Fixture.h"
-#include "MainWindowTest.h"
 #include "app/web/webDisplay.h"
 #include "browser/frmMain.h"
 #include "core/Settings.h"
 #include "core/modRegistry.h"
 #include "data/modDatabase.h"
 #include "support/LeakCheck.h"
+#include "support/MainWindowTest.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 

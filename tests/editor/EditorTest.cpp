@@ -1,9 +1,9 @@
 #include "EditorTest.h"
 
-#include "../browser/MainWindowTest.h"
 #include "app/controls/TreeView.h"
 #include "app/modGeneral.h"
 #include "data/modDatabase.h"
+#include "support/MainWindowTest.h"
 
 #include <QDialog>
 #include <QTest>

@@ -1,4 +1,3 @@
-#include "../browser/MainWindowTest.h"
 #include "EditorTest.h"
 #include "app/RecordType.h"
 #include "app/controls/TreeView.h"
@@ -6,6 +5,7 @@
 #include "app/web/webDisplay.h"
 #include "browser/frmMain.h"
 #include "support/LeakCheck.h"
+#include "support/MainWindowTest.h"
 
 #include <QAction>
 #include <QApplication>

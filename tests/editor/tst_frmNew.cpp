@@ -1,4 +1,3 @@
-#include "../browser/MainWindowTest.h"
 #include "EditorTest.h"
 #include "app/RecordType.h"
 #include "app/controls/ComboBox.h"
@@ -6,6 +5,7 @@
 #include "app/controls/TextBox.h"
 #include "editor/frmNew.h"
 #include "support/LeakCheck.h"
+#include "support/MainWindowTest.h"
 
 #include <QGroupBox>
 #include <QLabel>

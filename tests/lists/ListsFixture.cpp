@@ -1,7 +1,7 @@
 #include "ListsFixture.h"
 
-#include "../browser/MainWindowTest.h"
 #include "data/modDatabase.h"
+#include "support/MainWindowTest.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 

@@ -1,10 +1,10 @@
-#include "../browser/MainWindowTest.h"
 #include "ListsFixture.h"
 #include "app/controls/TextBox.h"
 #include "app/modGeneral.h"
 #include "data/modDatabase.h"
 #include "lists/frmAddRecord.h"
 #include "support/LeakCheck.h"
+#include "support/MainWindowTest.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 

@@ -1,4 +1,3 @@
-#include "../browser/MainWindowTest.h"
 #include "ListsFixture.h"
 #include "app/controls/ComboBox.h"
 #include "app/controls/ListView.h"
@@ -8,6 +7,7 @@
 #include "lists/frmChangeLink.h"
 #include "lists/frmEditList.h"
 #include "support/LeakCheck.h"
+#include "support/MainWindowTest.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 

@@ -1,4 +1,3 @@
-#include "../browser/MainWindowTest.h"
 #include "ListsFixture.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
@@ -8,6 +7,7 @@
 #include "browser/frmMain.h"
 #include "data/modDatabase.h"
 #include "support/LeakCheck.h"
+#include "support/MainWindowTest.h"
 #include "support/UiScript.h"
 
 #include <QAction>

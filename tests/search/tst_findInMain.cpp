@@ -1,6 +1,5 @@
 // The search window beside the main window: one of it, and a result opening in the tree.
 
-#include "MainWindowTest.h"
 #include "SearchCookbook.h"
 #include "SearchWindow.h"
 #include "app/controls/TreeView.h"
@@ -10,6 +9,7 @@
 #include "search/frmFind.h"
 #include "support/Cookbook.h"
 #include "support/LeakCheck.h"
+#include "support/MainWindowTest.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 

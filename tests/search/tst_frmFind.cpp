@@ -1,6 +1,5 @@
 // The search window on its own: the criteria, the values to pick from, the search and its order.
 
-#include "MainWindowTest.h"
 #include "SearchCookbook.h"
 #include "SearchWindow.h"
 #include "app/controls/ComboBox.h"
@@ -9,6 +8,7 @@
 #include "search/frmFind.h"
 #include "support/Cookbook.h"
 #include "support/LeakCheck.h"
+#include "support/MainWindowTest.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 

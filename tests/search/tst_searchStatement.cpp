@@ -1,11 +1,11 @@
 // The statement that a search runs: its text, its bound values, and the recipes it finds in a
 // small cookbook through the program's own connection (with its Slovenian text rules).
 
-#include "MainWindowTest.h"
 #include "SearchCookbook.h"
 #include "core/Errors.h"
 #include "data/modDatabase.h"
 #include "search/SearchStatement.h"
+#include "support/MainWindowTest.h"
 #include "support/TestFolders.h"
 
 #include <QTest>

@@ -1,9 +1,9 @@
-#include "MainWindowTest.h"
+#include "support/MainWindowTest.h"
 
 #include "app/controls/TreeView.h"
+#include "app/web/webDisplay.h"
 #include "core/Settings.h"
 #include "core/modRegistry.h"
-#include "app/web/webDisplay.h"
 #include "data/modDatabase.h"
 #include "support/TestFolders.h"
 
