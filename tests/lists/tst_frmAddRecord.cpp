@@ -412,11 +412,7 @@ void tst_frmAddRecord::failingStoreKeepsTheDialogOpen()
 void tst_frmAddRecord::byKeyboardAlone()
 {
     open(rtIngredient);
-    // Typed with text events: keyClicks cannot send "č".
-    for (const QChar c : u"čaj"_s) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(QApplication::focusWidget(), &press);
-    }
+    TypeText(QApplication::focusWidget(), u"čaj"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), &txtDescription());
     QTest::keyClicks(QApplication::focusWidget(), u"zeleni"_s);
