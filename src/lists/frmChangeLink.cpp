@@ -38,8 +38,10 @@ frmChangeLink::frmChangeLink(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     const int margin = TwipsToPixels(120);
     layout->setContentsMargins(margin, margin, margin, margin);
-    layout->addWidget(m_lblRecordInUse, 1);
+    // The choice stays right under the explanation; spare height goes above the buttons.
+    layout->addWidget(m_lblRecordInUse);
     layout->addWidget(m_cmbReplacement);
+    layout->addStretch(1);
     layout->addLayout(buttons);
 
     setTabOrder(m_cmbReplacement, findChild<QPushButton *>(u"cmdOK"_s));
