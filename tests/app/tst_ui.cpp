@@ -60,9 +60,10 @@ void answerNextBox(SeenBox &seen, Qt::Key key)
         seen.text = box->text();
         seen.icon = box->icon();
         for (QAbstractButton *button : box->buttons())
-            seen.buttons.append(button->text());
+            seen.buttons.append(button->text().remove(u'&'));
         seen.buttons.sort();
-        seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        seen.defaultButton
+            = box->defaultButton() ? box->defaultButton()->text().remove(u'&') : QString();
         seen.pointer = screenShape();
         QTest::keyClick(box, key);
     });
@@ -158,6 +159,8 @@ void TestUi::realQuestion_data()
     QTest::addColumn<bool>("yes");
     QTest::newRow("Enter answers Yes") << int(Qt::Key_Return) << true;
     QTest::newRow("Esc answers No") << int(Qt::Key_Escape) << false;
+    QTest::newRow("D answers Yes") << int(Qt::Key_D) << true;
+    QTest::newRow("N answers No") << int(Qt::Key_N) << false;
 }
 
 void TestUi::realQuestion()

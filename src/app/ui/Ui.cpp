@@ -55,8 +55,9 @@ bool ask(QWidget *parent, const QString &text)
     if (g_backend)
         return g_backend->ask(parent, text);
     QMessageBox box(QMessageBox::Question, title(), text, QMessageBox::NoButton, parent);
-    QPushButton *yes = box.addButton(QStringLiteral("Da"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
+    // D and N answer by themselves, as in the system's own question boxes.
+    QPushButton *yes = box.addButton(QStringLiteral("&Da"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("&Ne"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
     execWithArrow(box);
