@@ -29,6 +29,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     bool queryUnload(CloseReason reason) override;
     void closeEvent(QCloseEvent *event) override;
 

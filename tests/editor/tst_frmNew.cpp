@@ -81,6 +81,7 @@ private slots:
     void deleteLineAsksNothing();
     void filterDropsApostrophesAndKeepsTheChoice();
     void escDropsTheLineFirst();
+    void listKeysRunTheirCommands();
 
     void saveAsksFirstThenChecks_data();
     void saveAsksFirstThenChecks();
@@ -789,6 +790,32 @@ void tst_frmNew::escDropsTheLineFirst()
     m_session->script->expectQuestion(kCancelQuestion, false);
     QTest::keyClick(Find<QWidget>(dlg, u"cmdSectionIngredientAdd"_s), Qt::Key_Escape);
     QVERIFY(dlg.isVisible());
+}
+
+void tst_frmNew::listKeysRunTheirCommands()
+{
+    frmNew &dlg = open(m_session->db->storedRecipe(u"Torta"_s, { u"A"_s, u"B"_s }));
+    QApplication::setActiveWindow(&dlg);
+    ListView *lines = Find<ListView>(dlg, u"lstSectionIngredient"_s);
+    lines->setFocus();
+    ClickItem(*lines, 1);
+    QTest::keyClick(lines, Qt::Key_Return);
+    QVERIFY(Enabled(dlg, u"txtAmount"_s));
+    QCOMPARE(Text(dlg, u"txtAmount"_s), u"1"_s);
+    // While a line is being written, Enter in the line list takes it over.
+    SetText(dlg, u"txtAmount"_s, u"3"_s);
+    QTest::keyClick(lines, Qt::Key_Return);
+    QVERIFY(!Enabled(dlg, u"txtAmount"_s));
+    QCOMPARE(Lines(dlg), QStringList({ u"100 g Moka"_s, u"3 kos Jajca"_s }));
+    ClickItem(*lines, 0);
+    QTest::keyClick(lines, Qt::Key_Delete);
+    QCOMPARE(Lines(dlg), QStringList({ u"3 kos Jajca"_s }));
+    ListView *sections = Sections(dlg);
+    sections->setFocus();
+    m_session->script->expectQuestion(kDeleteQuestion, true);
+    QTest::keyClick(sections, Qt::Key_Delete);
+    QCOMPARE(sections->topLevelItemCount(), 0);
+    QCOMPARE(Lines(dlg), QStringList({ u"200 g Moka"_s, u"2 kos Jajca"_s }));
 }
 
 void tst_frmNew::saveAsksFirstThenChecks_data()
