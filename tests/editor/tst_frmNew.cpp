@@ -82,6 +82,8 @@ private slots:
     void filterDropsApostrophesAndKeepsTheChoice();
     void escDropsTheLineFirst();
     void listKeysRunTheirCommands();
+    void longNamesAreNotCutOff_data();
+    void longNamesAreNotCutOff();
 
     void saveAsksFirstThenChecks_data();
     void saveAsksFirstThenChecks();
@@ -816,6 +818,47 @@ void tst_frmNew::listKeysRunTheirCommands()
     QTest::keyClick(sections, Qt::Key_Delete);
     QCOMPARE(sections->topLevelItemCount(), 0);
     QCOMPARE(Lines(dlg), QStringList({ u"200 g Moka"_s, u"2 kos Jajca"_s }));
+}
+
+void tst_frmNew::longNamesAreNotCutOff_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("typed"); // the line written in the editor rather than loaded
+    QTest::newRow("loaded unit") << u"lstSectionIngredient"_s << 1 << false;
+    QTest::newRow("loaded ingredient") << u"lstSectionIngredient"_s << 2 << false;
+    QTest::newRow("typed unit") << u"lstSectionIngredient"_s << 1 << true;
+    QTest::newRow("typed ingredient") << u"lstSectionIngredient"_s << 2 << true;
+    QTest::newRow("ingredient to choose") << u"lstIngredient"_s << 0 << false;
+    QTest::newRow("section title") << u"lstSections"_s << 0 << false;
+}
+
+void tst_frmNew::longNamesAreNotCutOff()
+{
+    QFETCH(QString, list);
+    QFETCH(int, column);
+    QFETCH(bool, typed);
+    Kitchen &db = *m_session->db;
+    const QString unit = u"zvrhana jedilna žlica"_s;
+    const QString ingredient = u"sveže nastrgana muškatna orehova kaša iz Prekmurja"_s;
+    const QString title = u"Ocvirki in popražena bučna semena za posip po juhi"_s;
+    const qint64 unitID = db.unit(unit);
+    const qint64 ingredientID = db.ingredient(ingredient);
+    const qint64 recipeID = db.recipe(db.cakes, db.grandma, u"Bučna juha"_s);
+    db.storedSection(recipeID, 1, title, u"x"_s, { { 1, unitID, ingredientID } });
+    db.storedSection(recipeID, 2, u"Juha"_s, u"x"_s, { { 1, db.gram, db.flour } });
+    frmNew &dlg = open(typed ? -1 : recipeID);
+    if (typed)
+        AddLine(dlg, u"2"_s, unit, ingredient);
+    ListView *view = Find<ListView>(dlg, list);
+    const QString text = column == 1 ? unit
+        : column == 2                ? ingredient
+        : list == u"lstSections"_s   ? title
+                                     : ingredient;
+    const QList<QTreeWidgetItem *> found = view->findItems(text, Qt::MatchExactly, column);
+    QVERIFY(!found.isEmpty());
+    QVERIFY2(view->columnWidth(column) > view->fontMetrics().horizontalAdvance(text),
+        qPrintable(QString::number(view->columnWidth(column))));
 }
 
 void tst_frmNew::saveAsksFirstThenChecks_data()

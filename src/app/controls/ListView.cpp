@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionViewItem>
 
 ListView::ListView(QWidget *parent)
     : KeyedView(parent)
@@ -30,6 +31,7 @@ void ListView::addColumn(const QString &caption, int widthTwips, Qt::Alignment a
     captions->setText(column, caption);
     captions->setTextAlignment(column, alignment | Qt::AlignVCenter);
     const int width = modGeneral::TwipsToPixels(widthTwips);
+    m_designedWidths.append(width);
     setColumnHidden(column, width <= 0);
     if (width > 0)
         setColumnWidth(column, width);
@@ -58,6 +60,22 @@ QTreeWidgetItem *ListView::addItem(const QString &key, const QStringList &texts)
 void ListView::removeAll()
 {
     clear();
+    for (int column = 0; column < m_designedWidths.size(); ++column)
+        if (!isColumnHidden(column))
+            setColumnWidth(column, m_designedWidths.at(column));
+}
+
+void ListView::widenToItem(QTreeWidgetItem *item)
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int column = 0; column < columnCount(); ++column) {
+        if (isColumnHidden(column))
+            continue;
+        const int needed = itemDelegate()->sizeHint(option, indexFromItem(item, column)).width();
+        if (needed > columnWidth(column))
+            setColumnWidth(column, needed);
+    }
 }
 
 void ListView::selectItem(QTreeWidgetItem *item)
