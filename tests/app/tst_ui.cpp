@@ -1,6 +1,6 @@
-#include "support/LeakCheck.h"
 #include "app/ui/Translations.h"
 #include "app/ui/Ui.h"
+#include "support/LeakCheck.h"
 
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <optional>
 
 class TestUi : public QObject
 {
@@ -27,6 +28,8 @@ private slots:
     void realQuestion();
     void realMessage_data();
     void realMessage();
+    void boxesShowTheNormalPointerOverAWait_data();
+    void boxesShowTheNormalPointerOverAWait();
 };
 
 namespace {
@@ -39,6 +42,8 @@ struct SeenBox
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     QString defaultButton;
+    // The screen's pointer while the box waited for its answer.
+    std::optional<Qt::CursorShape> pointer;
 };
 
 // Once the box's own event loop runs, records it and answers with the key.
@@ -54,6 +59,8 @@ void answerNextBox(SeenBox &seen, Qt::Key key)
             seen.buttons.append(button->text());
         seen.buttons.sort();
         seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        if (const QCursor *cursor = QGuiApplication::overrideCursor())
+            seen.pointer = cursor->shape();
         QTest::keyClick(box, key);
     });
 }
@@ -189,6 +196,35 @@ void TestUi::realMessage()
     QCOMPARE(seen.text, QStringLiteral("Vpišite naslov recepta."));
     QCOMPARE(int(seen.icon), boxIcon);
     QCOMPARE(seen.buttons, QStringList { QStringLiteral("V redu") });
+}
+
+void TestUi::boxesShowTheNormalPointerOverAWait_data()
+{
+    QTest::addColumn<bool>("question");
+    QTest::newRow("question") << true;
+    QTest::newRow("message") << false;
+}
+
+void TestUi::boxesShowTheNormalPointerOverAWait()
+{
+    QFETCH(bool, question);
+    SeenBox seen;
+    {
+        const ui::ScreenWaitPointer wait;
+        answerNextBox(seen, Qt::Key_Escape);
+        if (question)
+            ui::ask(nullptr, QStringLiteral("Ali res želite shraniti recept?"));
+        else
+            ui::inform(nullptr, QStringLiteral("Izberite sestavino!"));
+        QCOMPARE(seen.pointer, std::optional(Qt::ArrowCursor));
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    // Without a wait pointer the box leaves the pointer alone.
+    SeenBox plain;
+    answerNextBox(plain, Qt::Key_Escape);
+    ui::inform(nullptr, QStringLiteral("Izberite sestavino!"));
+    QCOMPARE(plain.pointer, std::nullopt);
 }
 
 QTEST_MAIN(TestUi)

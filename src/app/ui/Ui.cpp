@@ -38,6 +38,29 @@ QString title()
     return QString::fromUtf8(version::kTitle);
 }
 
+// A box that waits for the user shows the normal pointer, also over a command that shows the
+// wait pointer on the whole screen; the wait pointer comes back when the box is answered.
+class NormalPointerWhileAnswering
+{
+public:
+    NormalPointerWhileAnswering()
+        : m_overridden(QGuiApplication::overrideCursor() != nullptr)
+    {
+        if (m_overridden)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    }
+    ~NormalPointerWhileAnswering()
+    {
+        if (m_overridden)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    NormalPointerWhileAnswering(const NormalPointerWhileAnswering &) = delete;
+    NormalPointerWhileAnswering &operator=(const NormalPointerWhileAnswering &) = delete;
+
+private:
+    bool m_overridden;
+};
+
 } // namespace
 
 bool ask(QWidget *parent, const QString &text)
@@ -49,6 +72,7 @@ bool ask(QWidget *parent, const QString &text)
     QPushButton *no = box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
+    const NormalPointerWhileAnswering pointer;
     box.exec();
     return box.clickedButton() == yes;
 }
@@ -63,6 +87,7 @@ void inform(QWidget *parent, const QString &text, Icon icon)
     QPushButton *ok = box.addButton(QStringLiteral("V redu"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    const NormalPointerWhileAnswering pointer;
     box.exec();
 }
 
