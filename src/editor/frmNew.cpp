@@ -210,6 +210,7 @@ void frmNew::ConnectHandlers()
     on(cmdCancel, &QPushButton::clicked, &frmNew::cmdCancel_Click);
     lstSectionIngredient->installEventFilter(this);
     lstSections->installEventFilter(this);
+    cmdSectionIngredientAdd->installEventFilter(this);
 }
 
 bool frmNew::eventFilter(QObject *watched, QEvent *event)
@@ -225,6 +226,11 @@ bool frmNew::eventFilter(QObject *watched, QEvent *event)
         }
         if (watched == lstSectionIngredient && key == Qt::Key_Delete) {
             cmdSectionIngredientDelete_Click();
+            return true;
+        }
+        // The line's "Potrdi" leaves the focus here so that Enter starts the next line.
+        if (watched == cmdSectionIngredientAdd && enter) {
+            cmdSectionIngredientAdd->click();
             return true;
         }
         if (watched == lstSections && key == Qt::Key_Delete) {

@@ -82,6 +82,7 @@ private slots:
     void filterDropsApostrophesAndKeepsTheChoice();
     void escDropsTheLineFirst();
     void listKeysRunTheirCommands();
+    void enterOnAddStartsTheNextLine();
     void longNamesAreNotCutOff_data();
     void longNamesAreNotCutOff();
 
@@ -818,6 +819,18 @@ void tst_frmNew::listKeysRunTheirCommands()
     QTest::keyClick(sections, Qt::Key_Delete);
     QCOMPARE(sections->topLevelItemCount(), 0);
     QCOMPARE(Lines(dlg), QStringList({ u"200 g Moka"_s, u"2 kos Jajca"_s }));
+}
+
+void tst_frmNew::enterOnAddStartsTheNextLine()
+{
+    frmNew &dlg = open();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    AddLine(dlg, u"1"_s, u"g"_s, u"Moka"_s);
+    QCOMPARE(dlg.focusWidget()->objectName(), u"cmdSectionIngredientAdd"_s);
+    QTest::keyClick(dlg.focusWidget(), Qt::Key_Return);
+    QVERIFY(Enabled(dlg, u"txtAmount"_s));
+    QCOMPARE(dlg.focusWidget()->objectName(), u"txtAmount"_s);
 }
 
 void tst_frmNew::longNamesAreNotCutOff_data()
