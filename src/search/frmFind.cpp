@@ -259,6 +259,7 @@ void frmFind::FillAvailable()
         m_lstAvailable->removeAll();
         for (; !rs.isEOF(); rs.moveNext())
             m_lstAvailable->addItem({}, { modDatabase::NullToStr(rs.field(0)) });
+        WidenToContents(*m_lstAvailable, 0);
         rs.close();
     });
 }
@@ -317,6 +318,7 @@ void frmFind::txtFilter_Change()
 void frmFind::AddValue(const QString &value)
 {
     m_lstSelected->addItem({}, { value });
+    WidenToContents(*m_lstSelected, 0);
     DisplaySearchString();
 }
 

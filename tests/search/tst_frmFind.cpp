@@ -172,6 +172,15 @@ void tst_frmFind::longNamesAreNotCutOff()
         QVERIFY2(results.columnWidth(column)
                 > results.fontMetrics().horizontalAdvance(row->text(column)),
             qPrintable(row->text(column)));
+    // The values to pick from and the picked ones as well.
+    PickField(*m_window, rowRecipeTitle);
+    ListView &available = list(u"lstAvailable"_s);
+    const int at = static_cast<int>(Texts(available).indexOf(title));
+    QVERIFY(at >= 0);
+    DoubleClickRow(available, at);
+    for (const QString &name : { u"lstAvailable"_s, u"lstSelected"_s })
+        QVERIFY2(list(name).columnWidth(0) > list(name).fontMetrics().horizontalAdvance(title),
+            qPrintable(name));
 }
 
 void tst_frmFind::filterDropsApostrophes()
