@@ -5,7 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyleOptionViewItem>
+#include <QStyle>
 
 ListView::ListView(QWidget *parent)
     : KeyedView(parent)
@@ -67,12 +67,13 @@ void ListView::removeAll()
 
 void ListView::widenToItem(QTreeWidgetItem *item)
 {
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
+    // The text's own width and the margins the style draws around it; measuring the text alone
+    // keeps long fills (every ingredient of the cookbook) fast.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     for (int column = 0; column < columnCount(); ++column) {
         if (isColumnHidden(column))
             continue;
-        const int needed = itemDelegate()->sizeHint(option, indexFromItem(item, column)).width();
+        const int needed = fontMetrics().horizontalAdvance(item->text(column)) + margins;
         if (needed > columnWidth(column))
             setColumnWidth(column, needed);
     }
