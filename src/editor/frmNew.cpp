@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -100,7 +101,7 @@ void frmNew::BuildControls()
     inFrame(lstSectionIngredient, frmSection, at(128, 160, 241, 148));
     cmdSectionIngredientAdd = button(u"Dod&aj"_s, u"cmdSectionIngredientAdd"_s);
     cmdSectionIngredientEdit = button(u"&Uredi"_s, u"cmdSectionIngredientEdit"_s);
-    cmdSectionIngredientDelete = button(u"Izbriši"_s, u"cmdSectionIngredientDelete"_s);
+    cmdSectionIngredientDelete = button(u"Iz&briši"_s, u"cmdSectionIngredientDelete"_s);
     inFrame(cmdSectionIngredientAdd, frmSection, at(128, 312, 77, 21));
     inFrame(cmdSectionIngredientEdit, frmSection, at(210, 312, 77, 21));
     inFrame(cmdSectionIngredientDelete, frmSection, at(292, 312, 77, 21));
@@ -145,7 +146,7 @@ void frmNew::BuildControls()
     place(label(u"&Razdelki:"_s, u"lblSections"_s, lstSections), this, at(8, 110, 105, 17));
     place(lstSections, this, at(8, 128, 105, 225));
     cmdSectionAdd = button(u"Dodaj"_s, u"cmdSectionAdd"_s);
-    cmdSectionSelect = button(u"Izberi..."_s, u"cmdSectionSelect"_s);
+    cmdSectionSelect = button(u"&Izberi..."_s, u"cmdSectionSelect"_s);
     cmdSectionDelete = button(u"Izbriši"_s, u"cmdSectionDelete"_s);
     cmdSectionUp = button(u"&Gor"_s, u"cmdSectionUp"_s);
     cmdSectionDown = button(u"Do&l"_s, u"cmdSectionDown"_s);
@@ -207,6 +208,37 @@ void frmNew::ConnectHandlers()
     on(txtFilter, &TextBox::change, &frmNew::txtFilter_Change);
     on(cmdOK, &QPushButton::clicked, &frmNew::cmdOK_Click);
     on(cmdCancel, &QPushButton::clicked, &frmNew::cmdCancel_Click);
+    lstSectionIngredient->installEventFilter(this);
+    lstSections->installEventFilter(this);
+    cmdSectionIngredientAdd->installEventFilter(this);
+}
+
+bool frmNew::eventFilter(QObject *watched, QEvent *event)
+{
+    // The keyboard's way to the list commands: Enter changes a line, as a double click does, unless
+    // a line is being written (Enter takes that over), and Delete deletes a line or a section.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<const QKeyEvent *>(event)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (watched == lstSectionIngredient && enter && !cmdIngredientOk->isEnabled()) {
+            cmdSectionIngredientEdit_Click();
+            return true;
+        }
+        if (watched == lstSectionIngredient && key == Qt::Key_Delete) {
+            cmdSectionIngredientDelete_Click();
+            return true;
+        }
+        // The line's "Potrdi" leaves the focus here so that Enter starts the next line.
+        if (watched == cmdSectionIngredientAdd && enter) {
+            cmdSectionIngredientAdd->click();
+            return true;
+        }
+        if (watched == lstSections && key == Qt::Key_Delete) {
+            cmdSectionDelete_Click();
+            return true;
+        }
+    }
+    return Dialog::eventFilter(watched, event);
 }
 
 void frmNew::showEvent(QShowEvent *event)

@@ -29,6 +29,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     bool queryUnload(CloseReason reason) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -43,7 +44,7 @@ private:
     void DisplaySection(int intIndex);
     void StoreSection(int intIndex);
     SectionEntry SectionFromControls() const;
-    // Long names do not fit their columns: the tooltips show them whole.
+    // Long names widen their columns, which then scroll sideways; the tooltips show them too.
     static QTreeWidgetItem *ShowWholeText(QTreeWidgetItem *item);
     static void SetItemText(QTreeWidgetItem *item, int column, const QString &text);
     void FillCmbGroup();

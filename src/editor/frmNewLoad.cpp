@@ -37,6 +37,8 @@ QTreeWidgetItem *frmNew::ShowWholeText(QTreeWidgetItem *item)
 {
     for (int column = 0; column < item->columnCount(); ++column)
         item->setToolTip(column, item->text(column));
+    if (auto *list = qobject_cast<ListView *>(item->treeWidget()))
+        list->widenToItem(item);
     return item;
 }
 
@@ -44,6 +46,8 @@ void frmNew::SetItemText(QTreeWidgetItem *item, int column, const QString &text)
 {
     item->setText(column, text);
     item->setToolTip(column, text);
+    if (auto *list = qobject_cast<ListView *>(item->treeWidget()))
+        list->widenToItem(item);
 }
 
 void frmNew::Form_Load()

@@ -9,6 +9,7 @@
 #include "data/modDatabase.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -57,6 +58,7 @@ frmSelectSection::frmSelectSection(qint32 &lngSectionID, QWidget *parent)
     setCancelButton(cmdCancel);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSelectSection::cmdCancel_Click);
     connect(tvSections, &TreeView::dblClick, this, &frmSelectSection::tvSections_DblClick);
+    tvSections->installEventFilter(this);
     resize(TwipsToPixels(6600), TwipsToPixels(6600));
     tvSections->setFocus();
 }
@@ -99,6 +101,22 @@ void frmSelectSection::RefreshTreeView()
             rs.close();
         }
     });
+}
+
+bool frmSelectSection::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter is the keyboard's double click: it picks a section, and opens or closes other nodes.
+    if (watched == tvSections && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<const QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (QTreeWidgetItem *node = tvSections->selectedNode();
+                node && !tvSections->selectedKey().startsWith(u'S'))
+                node->setExpanded(!node->isExpanded());
+            tvSections_DblClick();
+            return true;
+        }
+    }
+    return Dialog::eventFilter(watched, event);
 }
 
 void frmSelectSection::resizeEvent(QResizeEvent *event)

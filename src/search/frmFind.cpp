@@ -81,7 +81,8 @@ auto Unpainted(QWidget &list)
     return qScopeGuard([&list] { list.setUpdatesEnabled(true); });
 }
 
-// Designed widths were for a smaller font; names and keys are never cut off.
+// Designed widths were for a smaller font; titles, names and keys are never cut off, a long
+// one scrolls the list sideways.
 void WidenToContents(ListView &list, int column)
 {
     const int designed = list.columnWidth(column);
@@ -101,14 +102,14 @@ frmFind::frmFind(QWidget *parent)
     : Dialog(parent)
     , m_lstCriteria(named(new ListView, u"lstCriteria"_s))
     , m_cmbCondition(named(new ComboBox, u"cmbCondition"_s))
-    , m_cmdFind(named(new QPushButton(u"Išči"_s), u"cmdFind"_s))
+    , m_cmdFind(named(new QPushButton(u"&Išči"_s), u"cmdFind"_s))
     , m_frmField(named(new QGroupBox, u"frmField"_s))
     , m_lstAvailable(ValueList(u"lstAvailable"_s))
     , m_lstSelected(ValueList(u"lstSelected"_s))
     , m_txtFilter(named(new TextBox, u"txtFilter"_s))
-    , m_cmdAdd(Button(u"Dodaj"_s, u"cmdAdd"_s))
+    , m_cmdAdd(Button(u"&Dodaj"_s, u"cmdAdd"_s))
     , m_cmbField(named(new ComboBox, u"cmbField"_s))
-    , m_cmdDelete(Button(u"Odstrani"_s, u"cmdDelete"_s))
+    , m_cmdDelete(Button(u"&Odstrani"_s, u"cmdDelete"_s))
     , m_lstResults(named(new ListView, u"lstResults"_s))
     , m_cmdCancel(Button({}, u"cmdCancel"_s))
 {
@@ -122,17 +123,17 @@ frmFind::frmFind(QWidget *parent)
     m_cmdCancel->hide();
 
     auto *condition = new QHBoxLayout;
-    condition->addWidget(Label(u"Rezultati naj zadoščajo:"_s, u"lblCondition"_s, m_cmbCondition));
+    condition->addWidget(Label(u"&Rezultati naj zadoščajo:"_s, u"lblCondition"_s, m_cmbCondition));
     condition->addWidget(m_cmbCondition);
     condition->addStretch(1);
     condition->addWidget(m_cmdFind);
-    auto *frmCriteria = named(new QGroupBox(u"Kriteriji"_s), u"frmCriteria"_s);
+    auto *frmCriteria = named(new QGroupBox(u"&Kriteriji"_s), u"frmCriteria"_s);
     auto *criteria = new QVBoxLayout(frmCriteria);
     criteria->addWidget(m_lstCriteria);
     criteria->addLayout(condition);
 
     auto *picking = new QHBoxLayout;
-    picking->addWidget(Label(u"Filter:"_s, u"lblFilter"_s, m_txtFilter));
+    picking->addWidget(Label(u"&Filter:"_s, u"lblFilter"_s, m_txtFilter));
     picking->addWidget(m_txtFilter, 1);
     picking->addWidget(m_cmdAdd);
     picking->addSpacing(TwipsToPixels(240));
@@ -140,13 +141,13 @@ frmFind::frmFind(QWidget *parent)
     picking->addWidget(m_cmbField);
     picking->addWidget(m_cmdDelete);
     auto *field = new QGridLayout(m_frmField);
-    field->addWidget(Label(u"Nabor vrednosti:"_s, u"lblAvailable"_s, m_lstAvailable), 0, 0);
-    field->addWidget(Label(u"Iskane vrednosti:"_s, u"lblSelected"_s, m_lstSelected), 0, 1);
+    field->addWidget(Label(u"&Nabor vrednosti:"_s, u"lblAvailable"_s, m_lstAvailable), 0, 0);
+    field->addWidget(Label(u"Iskane &vrednosti:"_s, u"lblSelected"_s, m_lstSelected), 0, 1);
     field->addWidget(m_lstAvailable, 1, 0);
     field->addWidget(m_lstSelected, 1, 1);
     field->addLayout(picking, 2, 0, 1, 2);
 
-    auto *frmResults = named(new QGroupBox(u"Rezultati"_s), u"frmResults"_s);
+    auto *frmResults = named(new QGroupBox(u"Re&zultati"_s), u"frmResults"_s);
     auto *results = new QVBoxLayout(frmResults);
     results->addWidget(m_lstResults);
 
@@ -258,6 +259,7 @@ void frmFind::FillAvailable()
         m_lstAvailable->removeAll();
         for (; !rs.isEOF(); rs.moveNext())
             m_lstAvailable->addItem({}, { modDatabase::NullToStr(rs.field(0)) });
+        WidenToContents(*m_lstAvailable, 0);
         rs.close();
     });
 }
@@ -316,6 +318,7 @@ void frmFind::txtFilter_Change()
 void frmFind::AddValue(const QString &value)
 {
     m_lstSelected->addItem({}, { value });
+    WidenToContents(*m_lstSelected, 0);
     DisplaySearchString();
 }
 
@@ -382,7 +385,8 @@ void frmFind::RunSearch()
                 { modDatabase::NullToStr(rs.field(0)), recipeID,
                     modDatabase::NullToStr(rs.field(2)), modDatabase::NullToStr(rs.field(3)) });
         }
-        WidenToContents(*m_lstResults, 1);
+        for (int column = 0; column < m_lstResults->columnCount(); ++column)
+            WidenToContents(*m_lstResults, column);
         rs.close();
     });
 }

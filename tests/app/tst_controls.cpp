@@ -90,6 +90,7 @@ private slots:
 
     void listSelectsFirstItemOfAnEmptyList();
     void listColumns();
+    void listWidensToLongTextsAndBack();
     void listUserClickRaisesItemClick();
     void listColumnClick();
 
@@ -323,6 +324,25 @@ void TestControls::listColumns()
     withCaptions.addColumn(u"Naslov"_s, 3000);
     QVERIFY(!withCaptions.isHeaderHidden());
     QCOMPARE(withCaptions.headerItem()->text(0), u"Naslov"_s);
+}
+
+void TestControls::listWidensToLongTextsAndBack()
+{
+    ListView list;
+    list.addColumn(QString(), 600);
+    list.addColumn(QString(), 0);
+    const QString name = u"sveže nastrgana muškatna orehova kaša iz Prekmurja"_s;
+    QTreeWidgetItem *shortOne = list.addItem(u"I1"_s, { u"sol"_s, u"1"_s });
+    list.widenToItem(shortOne);
+    QCOMPARE(list.columnWidth(0), 40);
+    list.widenToItem(list.addItem(u"I2"_s, { name, u"2"_s }));
+    QVERIFY(list.columnWidth(0) > list.fontMetrics().horizontalAdvance(name));
+    QVERIFY(list.isColumnHidden(1));
+    // A shorter text later does not narrow the column again; emptying the list does.
+    list.widenToItem(shortOne);
+    QVERIFY(list.columnWidth(0) > list.fontMetrics().horizontalAdvance(name));
+    list.removeAll();
+    QCOMPARE(list.columnWidth(0), 40);
 }
 
 void TestControls::listUserClickRaisesItemClick()

@@ -81,6 +81,10 @@ private slots:
     void deleteLineAsksNothing();
     void filterDropsApostrophesAndKeepsTheChoice();
     void escDropsTheLineFirst();
+    void listKeysRunTheirCommands();
+    void enterOnAddStartsTheNextLine();
+    void longNamesAreNotCutOff_data();
+    void longNamesAreNotCutOff();
 
     void saveAsksFirstThenChecks_data();
     void saveAsksFirstThenChecks();
@@ -789,6 +793,85 @@ void tst_frmNew::escDropsTheLineFirst()
     m_session->script->expectQuestion(kCancelQuestion, false);
     QTest::keyClick(Find<QWidget>(dlg, u"cmdSectionIngredientAdd"_s), Qt::Key_Escape);
     QVERIFY(dlg.isVisible());
+}
+
+void tst_frmNew::listKeysRunTheirCommands()
+{
+    frmNew &dlg = open(m_session->db->storedRecipe(u"Torta"_s, { u"A"_s, u"B"_s }));
+    QApplication::setActiveWindow(&dlg);
+    ListView *lines = Find<ListView>(dlg, u"lstSectionIngredient"_s);
+    lines->setFocus();
+    ClickItem(*lines, 1);
+    QTest::keyClick(lines, Qt::Key_Return);
+    QVERIFY(Enabled(dlg, u"txtAmount"_s));
+    QCOMPARE(Text(dlg, u"txtAmount"_s), u"1"_s);
+    // While a line is being written, Enter in the line list takes it over.
+    SetText(dlg, u"txtAmount"_s, u"3"_s);
+    QTest::keyClick(lines, Qt::Key_Return);
+    QVERIFY(!Enabled(dlg, u"txtAmount"_s));
+    QCOMPARE(Lines(dlg), QStringList({ u"100 g Moka"_s, u"3 kos Jajca"_s }));
+    ClickItem(*lines, 0);
+    QTest::keyClick(lines, Qt::Key_Delete);
+    QCOMPARE(Lines(dlg), QStringList({ u"3 kos Jajca"_s }));
+    ListView *sections = Sections(dlg);
+    sections->setFocus();
+    m_session->script->expectQuestion(kDeleteQuestion, true);
+    QTest::keyClick(sections, Qt::Key_Delete);
+    QCOMPARE(sections->topLevelItemCount(), 0);
+    QCOMPARE(Lines(dlg), QStringList({ u"200 g Moka"_s, u"2 kos Jajca"_s }));
+}
+
+void tst_frmNew::enterOnAddStartsTheNextLine()
+{
+    frmNew &dlg = open();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    AddLine(dlg, u"1"_s, u"g"_s, u"Moka"_s);
+    QCOMPARE(dlg.focusWidget()->objectName(), u"cmdSectionIngredientAdd"_s);
+    QTest::keyClick(dlg.focusWidget(), Qt::Key_Return);
+    QVERIFY(Enabled(dlg, u"txtAmount"_s));
+    QCOMPARE(dlg.focusWidget()->objectName(), u"txtAmount"_s);
+}
+
+void tst_frmNew::longNamesAreNotCutOff_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("typed"); // the line written in the editor rather than loaded
+    QTest::newRow("loaded unit") << u"lstSectionIngredient"_s << 1 << false;
+    QTest::newRow("loaded ingredient") << u"lstSectionIngredient"_s << 2 << false;
+    QTest::newRow("typed unit") << u"lstSectionIngredient"_s << 1 << true;
+    QTest::newRow("typed ingredient") << u"lstSectionIngredient"_s << 2 << true;
+    QTest::newRow("ingredient to choose") << u"lstIngredient"_s << 0 << false;
+    QTest::newRow("section title") << u"lstSections"_s << 0 << false;
+}
+
+void tst_frmNew::longNamesAreNotCutOff()
+{
+    QFETCH(QString, list);
+    QFETCH(int, column);
+    QFETCH(bool, typed);
+    Kitchen &db = *m_session->db;
+    const QString unit = u"zvrhana jedilna žlica"_s;
+    const QString ingredient = u"sveže nastrgana muškatna orehova kaša iz Prekmurja"_s;
+    const QString title = u"Ocvirki in popražena bučna semena za posip po juhi"_s;
+    const qint64 unitID = db.unit(unit);
+    const qint64 ingredientID = db.ingredient(ingredient);
+    const qint64 recipeID = db.recipe(db.cakes, db.grandma, u"Bučna juha"_s);
+    db.storedSection(recipeID, 1, title, u"x"_s, { { 1, unitID, ingredientID } });
+    db.storedSection(recipeID, 2, u"Juha"_s, u"x"_s, { { 1, db.gram, db.flour } });
+    frmNew &dlg = open(typed ? -1 : recipeID);
+    if (typed)
+        AddLine(dlg, u"2"_s, unit, ingredient);
+    ListView *view = Find<ListView>(dlg, list);
+    const QString text = column == 1 ? unit
+        : column == 2                ? ingredient
+        : list == u"lstSections"_s   ? title
+                                     : ingredient;
+    const QList<QTreeWidgetItem *> found = view->findItems(text, Qt::MatchExactly, column);
+    QVERIFY(!found.isEmpty());
+    QVERIFY2(view->columnWidth(column) > view->fontMetrics().horizontalAdvance(text),
+        qPrintable(QString::number(view->columnWidth(column))));
 }
 
 void tst_frmNew::saveAsksFirstThenChecks_data()

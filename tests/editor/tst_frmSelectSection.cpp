@@ -23,12 +23,16 @@ QStringList Outline(const QTreeWidgetItem *node, int depth = 0)
     return lines;
 }
 
-void DoubleClick(TreeView &tree, const QString &key)
+// A double click on the node, or Enter on it for the keyboard.
+void Choose(TreeView &tree, const QString &key, bool enter)
 {
     modGeneral::SelectTreeViewItem(tree, key);
     QTreeWidgetItem *node = tree.selectedNode();
     tree.scrollToItem(node);
-    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
+    if (enter)
+        QTest::keyClick(&tree, Qt::Key_Return);
+    else
+        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
 }
 
 } // namespace
@@ -43,9 +47,10 @@ private slots:
 
     void showsTitledSectionsInFourLevels();
     void emptyCookbookGivesAnEmptyTree();
-    void doubleClickOnASectionChoosesIt();
-    void doubleClickElsewhereKeepsItOpen_data();
-    void doubleClickElsewhereKeepsItOpen();
+    void choosingASectionTakesIt_data();
+    void choosingASectionTakesIt();
+    void choosingElsewhereKeepsItOpen_data();
+    void choosingElsewhereKeepsItOpen();
     void escAndCloseBoxGiveNothing_data();
     void escAndCloseBoxGiveNothing();
     void treeFollowsTheSize_data();
@@ -114,36 +119,52 @@ void tst_frmSelectSection::emptyCookbookGivesAnEmptyTree()
     QCOMPARE(m_lngSectionID, -1);
 }
 
-void tst_frmSelectSection::doubleClickOnASectionChoosesIt()
+void tst_frmSelectSection::choosingASectionTakesIt_data()
 {
+    QTest::addColumn<bool>("enter");
+    QTest::newRow("double click") << false;
+    QTest::newRow("Enter") << true;
+}
+
+void tst_frmSelectSection::choosingASectionTakesIt()
+{
+    QFETCH(bool, enter);
     const qint64 recipeID = m_session->db->storedRecipe(u"Torta"_s, { u"A"_s, u"B"_s });
     const qint64 second = m_session->db->number(
         u"SELECT sectionID FROM [RecipeSection] WHERE recipeID = %1 AND place = 2"_s.arg(recipeID));
     frmSelectSection &dlg = open();
-    DoubleClick(*Find<TreeView>(dlg, u"tvSections"_s), u"S"_s % QString::number(second));
+    Choose(*Find<TreeView>(dlg, u"tvSections"_s), u"S"_s % QString::number(second), enter);
     QVERIFY(!dlg.isVisible());
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(m_lngSectionID, qint32(second));
 }
 
-void tst_frmSelectSection::doubleClickElsewhereKeepsItOpen_data()
+void tst_frmSelectSection::choosingElsewhereKeepsItOpen_data()
 {
     QTest::addColumn<QString>("level");
-    QTest::newRow("group") << u"G"_s;
-    QTest::newRow("subgroup") << u"T"_s;
-    QTest::newRow("recipe with one untitled section") << u"R"_s;
+    QTest::addColumn<bool>("enter");
+    for (const bool enter : { false, true }) {
+        const char *how = enter ? "Enter on " : "double click on ";
+        QTest::addRow("%sgroup", how) << u"G"_s << enter;
+        QTest::addRow("%ssubgroup", how) << u"T"_s << enter;
+        QTest::addRow("%srecipe with one untitled section", how) << u"R"_s << enter;
+    }
 }
 
-void tst_frmSelectSection::doubleClickElsewhereKeepsItOpen()
+void tst_frmSelectSection::choosingElsewhereKeepsItOpen()
 {
     QFETCH(QString, level);
+    QFETCH(bool, enter);
     Kitchen &db = *m_session->db;
     const qint64 recipeID = db.storedRecipe(u"Torta"_s, { QVariant() });
     const qint64 key = level == u"G"_s ? db.sweets : level == u"T"_s ? db.cakes : recipeID;
     frmSelectSection &dlg = open();
     TreeView *tree = Find<TreeView>(dlg, u"tvSections"_s);
-    DoubleClick(*tree, level % QString::number(key));
+    Choose(*tree, level % QString::number(key), enter);
     QVERIFY(dlg.isVisible());
+    // Enter opens a closed node, as a double click does by itself.
+    if (enter && level != u"R"_s)
+        QVERIFY(tree->selectedNode()->isExpanded());
     QCOMPARE(m_lngSectionID, 12345);
     if (level == u"R"_s)
         QCOMPARE(tree->selectedNode()->childCount(), 0);

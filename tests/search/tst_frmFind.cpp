@@ -39,6 +39,9 @@ private slots:
     void cleanup();
 
     void hasItsDefaultValues();
+    void accessKeysReachTheirControls_data();
+    void accessKeysReachTheirControls();
+    void longNamesAreNotCutOff();
     void filterDropsApostrophes();
     void fieldChangeKeepsTheFilter();
     void instructionsAreOnlyTyped();
@@ -121,10 +124,63 @@ void tst_frmFind::hasItsDefaultValues()
     QVERIFY(filter->text().isEmpty());
     QCOMPARE(filter->maxLength(), 50);
     QVERIFY(Find<QPushButton>(window, u"cmdFind"_s)->isDefault());
+    QCOMPARE(Find<QPushButton>(window, u"cmdFind"_s)->text().remove(u'&'), u"Išči"_s);
     for (const QString &name : { u"cmdAdd"_s, u"cmdDelete"_s, u"cmdCancel"_s })
         QVERIFY2(!Find<QPushButton>(window, name)->autoDefault(), qPrintable(name));
     QVERIFY(!Find<QPushButton>(window, u"cmdCancel"_s)->isVisible());
     QVERIFY(window.size().width() >= 599 && window.size().height() >= 523);
+}
+
+void tst_frmFind::accessKeysReachTheirControls_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("Alt+K") << int(Qt::Key_K) << u"lstCriteria"_s;
+    QTest::newRow("Alt+R") << int(Qt::Key_R) << u"cmbCondition"_s;
+    QTest::newRow("Alt+N") << int(Qt::Key_N) << u"lstAvailable"_s;
+    QTest::newRow("Alt+V") << int(Qt::Key_V) << u"lstSelected"_s;
+    QTest::newRow("Alt+F") << int(Qt::Key_F) << u"txtFilter"_s;
+    QTest::newRow("Alt+Z") << int(Qt::Key_Z) << u"lstResults"_s;
+}
+
+void tst_frmFind::accessKeysReachTheirControls()
+{
+    QFETCH(int, key);
+    QFETCH(QString, control);
+    frmFind &window = open();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    Find<QWidget>(window, u"cmdDelete"_s)->setFocus();
+    QTest::keyClick(&window, Qt::Key(key), Qt::AltModifier);
+    QCOMPARE(window.focusWidget()->objectName(), control);
+}
+
+void tst_frmFind::longNamesAreNotCutOff()
+{
+    const QString title = u"Štajerska bučna juha s kislo smetano in ocvirki"_s;
+    const QString group = u"Juhe, enolončnice in druge žlice za hladne dni"_s;
+    Cookbook(m_path).exec(
+        u"UPDATE [Recipe] SET title = '%1' WHERE recipeID = %2"_s.arg(title, id(u"Goveja juha"_s)));
+    Cookbook(m_path).exec(u"UPDATE [Group] SET name = '%1' WHERE name = 'Juhe'"_s.arg(group));
+    Cookbook(m_path).exec(u"UPDATE [Type] SET name = '%1' WHERE name = 'Mesne juhe'"_s.arg(group));
+    open();
+    search();
+    ListView &results = list(u"lstResults"_s);
+    QTreeWidgetItem *row = results.findItems(title, Qt::MatchExactly).value(0);
+    QVERIFY(row);
+    for (int column = 0; column < results.columnCount(); ++column)
+        QVERIFY2(results.columnWidth(column)
+                > results.fontMetrics().horizontalAdvance(row->text(column)),
+            qPrintable(row->text(column)));
+    // The values to pick from and the picked ones as well.
+    PickField(*m_window, rowRecipeTitle);
+    ListView &available = list(u"lstAvailable"_s);
+    const int at = static_cast<int>(Texts(available).indexOf(title));
+    QVERIFY(at >= 0);
+    DoubleClickRow(available, at);
+    for (const QString &name : { u"lstAvailable"_s, u"lstSelected"_s })
+        QVERIFY2(list(name).columnWidth(0) > list(name).fontMetrics().horizontalAdvance(title),
+            qPrintable(name));
 }
 
 void tst_frmFind::filterDropsApostrophes()

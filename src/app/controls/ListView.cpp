@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
 
 ListView::ListView(QWidget *parent)
     : KeyedView(parent)
@@ -30,6 +31,7 @@ void ListView::addColumn(const QString &caption, int widthTwips, Qt::Alignment a
     captions->setText(column, caption);
     captions->setTextAlignment(column, alignment | Qt::AlignVCenter);
     const int width = modGeneral::TwipsToPixels(widthTwips);
+    m_designedWidths.append(width);
     setColumnHidden(column, width <= 0);
     if (width > 0)
         setColumnWidth(column, width);
@@ -58,6 +60,23 @@ QTreeWidgetItem *ListView::addItem(const QString &key, const QStringList &texts)
 void ListView::removeAll()
 {
     clear();
+    for (int column = 0; column < m_designedWidths.size(); ++column)
+        if (!isColumnHidden(column))
+            setColumnWidth(column, m_designedWidths.at(column));
+}
+
+void ListView::widenToItem(QTreeWidgetItem *item)
+{
+    // The text's own width and the margins the style draws around it; measuring the text alone
+    // keeps long fills (every ingredient of the cookbook) fast.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    for (int column = 0; column < columnCount(); ++column) {
+        if (isColumnHidden(column))
+            continue;
+        const int needed = fontMetrics().horizontalAdvance(item->text(column)) + margins;
+        if (needed > columnWidth(column))
+            setColumnWidth(column, needed);
+    }
 }
 
 void ListView::selectItem(QTreeWidgetItem *item)

@@ -20,6 +20,10 @@ public:
     QTreeWidgetItem *addItem(const QString &key, const QStringList &texts);
     void removeAll();
 
+    // Widens the item's visible columns where its texts do not fit, so that they scroll sideways
+    // instead of being cut off; removeAll gives the columns their designed widths back.
+    void widenToItem(QTreeWidgetItem *item);
+
     QTreeWidgetItem *selectedItem() const { return selectedEntry(); }
     void selectItem(QTreeWidgetItem *item); // selects and scrolls into view
 
@@ -35,4 +39,5 @@ protected:
 
 private:
     QList<Qt::Alignment> m_alignments; // one per column
+    QList<int> m_designedWidths; // in pixels, one per column
 };
