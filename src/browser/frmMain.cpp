@@ -73,7 +73,7 @@ struct frmMain::MenuEntry
     void (frmMain::*handler)();
 };
 
-frmMain::frmMain(QWidget *parent)
+frmMain::frmMain(QWidget *parent, Load load)
     : QMainWindow(parent)
     , m_tvRecipes(new TreeView)
     , m_webDisplay(new webDisplay)
@@ -113,7 +113,7 @@ frmMain::frmMain(QWidget *parent)
     m_tvRecipes->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setTabOrder(m_tvRecipes, m_webDisplay);
     m_tvRecipes->setFocus();
-    Form_Load();
+    Form_Load(load);
 }
 
 frmMain::~frmMain() = default;
@@ -236,7 +236,7 @@ QAction *frmMain::Action(const char *name) const
     return m_actions.value(QString::fromUtf8(name));
 }
 
-void frmMain::Form_Load()
+void frmMain::Form_Load(Load load)
 {
     report("frmMain:Form_Load", [&] {
         setWindowTitle(QString::fromUtf8(version::kTitle) % u' ' % QString::number(version::kMajor)
@@ -245,10 +245,26 @@ void frmMain::Form_Load()
         // The window takes its place first, so that it has it even when the tree fails.
         RestoreGeometry();
         m_webDisplay->navigate(u"about:blank"_s);
-        RefreshTreeView();
-        EnableControls();
+        if (load == Load::Whole)
+            LoadTree();
+        else
+            EnableControls(); // no node yet: the node commands are off
         ui::RestoreScreenPointer();
     });
+}
+
+void frmMain::FillTree()
+{
+    report("frmMain:Form_Load", [&] {
+        LoadTree();
+        ui::RestoreScreenPointer();
+    });
+}
+
+void frmMain::LoadTree()
+{
+    RefreshTreeView();
+    EnableControls();
 }
 
 void frmMain::RestoreGeometry()

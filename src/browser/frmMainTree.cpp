@@ -67,35 +67,61 @@ private:
     bool m_sorting;
 };
 
+// The nodes of one level, joined to their parent in one step when the level is done, or when a
+// failure leaves it: the nodes read so far stay in the tree.
+class Level
+{
+public:
+    Level(TreeView &tree, QTreeWidgetItem *parent)
+        : m_tree(tree)
+        , m_parent(parent)
+    { }
+    ~Level() { m_tree.addNodes(m_parent, m_nodes); }
+    Level(const Level &) = delete;
+    Level &operator=(const Level &) = delete;
+
+    QTreeWidgetItem *add(const QString &key, const QString &text, bool bold = false)
+    {
+        m_nodes.append(TreeView::newNode(key, text, bold));
+        return m_nodes.constLast();
+    }
+
+private:
+    TreeView &m_tree;
+    QTreeWidgetItem *m_parent;
+    QList<QTreeWidgetItem *> m_nodes;
+};
+
 } // namespace
 
 void frmMain::RefreshTreeView()
 {
     passOn("frmMain:RefreshTreeView", [&] {
         const ui::WindowWaitPointer wait(this);
-        {
+        try {
             const FrozenTree frozen(*m_tvRecipes);
             // One read transaction: the tree shows one state of the database, and SQLite takes
             // its file lock once rather than once per query.
             modDatabase::Transaction snapshot;
             m_tvRecipes->removeAll();
+            Level groupNodes(*m_tvRecipes, nullptr);
             Recordset groups = modDatabase::GetRecordset(u"SELECT * FROM [Group] ORDER BY name;"_s);
             for (; !groups.isEOF(); groups.moveNext()) {
                 const QVariant groupID = groups.field(u"groupID"_s);
-                const QString groupKey = NodeKey(u'G', groupID);
-                m_tvRecipes->addNode(groupKey, NodeText(groups, u"name"_s), true);
+                Level typeNodes(*m_tvRecipes,
+                    groupNodes.add(NodeKey(u'G', groupID), NodeText(groups, u"name"_s), true));
                 Recordset types
                     = modDatabase::GetRecordset(u"SELECT * FROM [Type] WHERE groupID = "_s
                         % QString::number(groupID.toLongLong()) % u" ORDER BY name;"_s);
                 for (; !types.isEOF(); types.moveNext()) {
                     const QVariant typeID = types.field(u"typeID"_s);
-                    const QString typeKey = NodeKey(u'T', typeID);
-                    m_tvRecipes->addChild(groupKey, typeKey, NodeText(types, u"name"_s), true);
+                    Level recipeNodes(*m_tvRecipes,
+                        typeNodes.add(NodeKey(u'T', typeID), NodeText(types, u"name"_s), true));
                     Recordset recipes
                         = modDatabase::GetRecordset(u"SELECT * FROM [Recipe] WHERE typeID = "_s
                             % QString::number(typeID.toLongLong()) % u" ORDER BY title;"_s);
                     for (; !recipes.isEOF(); recipes.moveNext())
-                        m_tvRecipes->addChild(typeKey, NodeKey(u'R', recipes.field(u"recipeID"_s)),
+                        recipeNodes.add(NodeKey(u'R', recipes.field(u"recipeID"_s)),
                             NodeText(recipes, u"title"_s));
                     recipes.close();
                 }
@@ -103,6 +129,10 @@ void frmMain::RefreshTreeView()
             }
             groups.close();
             snapshot.commit();
+        } catch (...) {
+            // The nodes read so far stay, none of them selected: the node commands go off.
+            EnableControls();
+            throw;
         }
         if (QTreeWidgetItem *first = m_tvRecipes->firstNode()) {
             m_tvRecipes->selectNode(first);

@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <algorithm>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
@@ -76,6 +77,16 @@ QString scrubbed(QString text, const QString &secret)
     return text;
 }
 
+// SQLite's default page cache (2 MB) no longer holds the recipe table and its indexes once a
+// cookbook passes about 100,000 recipes, and the tree then reads the same pages again and again.
+// An eighth of the file holds them with room to spare; the cache takes memory only as it fills.
+// (A map of the file would read less, but every touched page counts as the program's memory.)
+bool sizeCacheForFile(QSqlQuery &query, const QString &path)
+{
+    const qint64 kibibytes = std::clamp<qint64>(QFileInfo(path).size() / 1024 / 8, 2048, 65536);
+    return query.exec(QStringLiteral("PRAGMA cache_size = -") + QString::number(kibibytes));
+}
+
 Connection::Opened openFile(const QString &path)
 {
     const QString problem = checkDatabaseFile(path);
@@ -103,6 +114,7 @@ Connection::Opened openFile(const QString &path)
     // Reading the schema is the first step that makes SQLite look at the file's contents.
     if (failure.isEmpty()
         && (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON"))
+            || !sizeCacheForFile(query, path)
             || !query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))))
         failure = query.lastError().text();
     query.finish();

@@ -5,15 +5,19 @@
 
 namespace {
 
-QTreeWidgetItem *makeNode(const QString &text, bool bold)
+// Every node of the subtrees below parent's rows first to last, the rows' own nodes included.
+template <typename Visit>
+void forEachNode(QTreeWidgetItem *parent, int first, int last, const Visit &visit)
 {
-    auto *node = new QTreeWidgetItem(QStringList { text });
-    if (bold) {
-        QFont font = node->font(0);
-        font.setBold(true);
-        node->setFont(0, font);
+    QList<QTreeWidgetItem *> pending;
+    for (int row = first; row <= last; ++row)
+        pending.append(parent->child(row));
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem *node = pending.takeLast();
+        visit(node);
+        for (int i = 0; i < node->childCount(); ++i)
+            pending.append(node->child(i));
     }
-    return node;
 }
 
 } // namespace
@@ -25,36 +29,95 @@ TreeView::TreeView(QWidget *parent)
     setHeaderHidden(true);
     // Every row is one line of text; this keeps a tree of many thousand recipes quick to lay out.
     setUniformRowHeights(true);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, &TreeView::addKeys);
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, &TreeView::forgetKeys);
+    connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_nodesByKey.clear();
+        m_keysStale = false;
+    });
+    connect(model(), &QAbstractItemModel::dataChanged, this, [this] { m_keysStale = true; });
+}
+
+TreeView::~TreeView()
+{
+    // The base class empties the model after the key map is gone.
+    disconnect(model(), nullptr, this, nullptr);
+}
+
+QTreeWidgetItem *TreeView::newNode(const QString &key, const QString &text, bool bold)
+{
+    auto *node = new QTreeWidgetItem(QStringList { text });
+    setKey(node, key);
+    if (bold) {
+        QFont font = node->font(0);
+        font.setBold(true);
+        node->setFont(0, font);
+    }
+    return node;
 }
 
 QTreeWidgetItem *TreeView::addNode(const QString &key, const QString &text, bool bold)
 {
-    QTreeWidgetItem *node = makeNode(text, bold);
-    setKey(node, key);
+    QTreeWidgetItem *node = newNode(key, text, bold);
     addTopLevelItem(node);
-    m_nodesByKey.insert(key, node);
     return node;
 }
 
 QTreeWidgetItem *TreeView::addChild(
     const QString &parentKey, const QString &key, const QString &text, bool bold)
 {
-    QTreeWidgetItem *parentNode = m_nodesByKey.value(parentKey);
+    QTreeWidgetItem *parentNode = nodeWithKey(parentKey);
     if (!parentNode)
         return nullptr;
-    QTreeWidgetItem *node = makeNode(text, bold);
-    setKey(node, key);
+    QTreeWidgetItem *node = newNode(key, text, bold);
     parentNode->addChild(node);
-    m_nodesByKey.insert(key, node);
     return node;
+}
+
+void TreeView::addNodes(QTreeWidgetItem *parent, const QList<QTreeWidgetItem *> &nodes)
+{
+    if (parent)
+        parent->addChildren(nodes);
+    else
+        addTopLevelItems(nodes);
 }
 
 void TreeView::removeAll()
 {
-    m_nodesByKey.clear();
     clear();
 }
 
+QTreeWidgetItem *TreeView::nodeWithKey(const QString &key)
+{
+    if (m_keysStale) {
+        m_nodesByKey.clear();
+        m_keysStale = false;
+        addKeys(QModelIndex(), 0, topLevelItemCount() - 1);
+    }
+    return m_nodesByKey.value(key);
+}
+
+void TreeView::addKeys(const QModelIndex &parent, int first, int last)
+{
+    if (m_keysStale)
+        return;
+    QTreeWidgetItem *parentNode = parent.isValid() ? itemFromIndex(parent) : invisibleRootItem();
+    qsizetype added = 0;
+    forEachNode(parentNode, first, last, [&](QTreeWidgetItem *) { ++added; });
+    m_nodesByKey.reserve(m_nodesByKey.size() + added);
+    forEachNode(parentNode, first, last,
+        [&](QTreeWidgetItem *node) { m_nodesByKey.insert(keyOf(node), node); });
+}
+
+void TreeView::forgetKeys(const QModelIndex &parent, int first, int last)
+{
+    QTreeWidgetItem *parentNode = parent.isValid() ? itemFromIndex(parent) : invisibleRootItem();
+    forEachNode(parentNode, first, last, [&](QTreeWidgetItem *node) {
+        const auto found = m_nodesByKey.constFind(keyOf(node));
+        if (found != m_nodesByKey.cend() && found.value() == node)
+            m_nodesByKey.erase(found);
+    });
+}
 QTreeWidgetItem *TreeView::firstNode() const
 {
     return topLevelItem(0);
