@@ -20,13 +20,28 @@ QString NodeKey(QChar kind, const QVariant &id)
     return kind + QString::number(id.toLongLong());
 }
 
-// Names and titles are never NULL; one that is stops the rebuild like a failing query.
-QString NodeText(const Recordset &rs, const QString &column)
+// The position of a column, looked up once for all the rows of a big recordset.
+int ColumnOf(const Recordset &rs, const QString &name)
 {
-    const QVariant text = rs.field(column);
+    for (int position = 0; position < rs.fieldCount(); ++position) {
+        if (rs.fieldName(position).compare(name, Qt::CaseInsensitive) == 0)
+            return position;
+    }
+    throw AppError::fromProgram(u"Polja ni v zapisu: "_s + name);
+}
+
+// Names and titles are never NULL; one that is stops the rebuild like a failing query.
+QString NodeText(const Recordset &rs, const QString &column, int position)
+{
+    const QVariant text = rs.field(position);
     if (text.isNull())
         throw AppError::fromProgram(u"Polje "_s + column + u" je prazno."_s);
     return text.toString();
+}
+
+QString NodeText(const Recordset &rs, const QString &column)
+{
+    return NodeText(rs, column, ColumnOf(rs, column));
 }
 
 // The kind and the number of a node's key, "R305" being recipe 305.
@@ -120,9 +135,11 @@ void frmMain::RefreshTreeView()
                     Recordset recipes
                         = modDatabase::GetRecordset(u"SELECT * FROM [Recipe] WHERE typeID = "_s
                             % QString::number(typeID.toLongLong()) % u" ORDER BY title;"_s);
+                    const int recipeID = ColumnOf(recipes, u"recipeID"_s);
+                    const int title = ColumnOf(recipes, u"title"_s);
                     for (; !recipes.isEOF(); recipes.moveNext())
-                        recipeNodes.add(NodeKey(u'R', recipes.field(u"recipeID"_s)),
-                            NodeText(recipes, u"title"_s));
+                        recipeNodes.add(NodeKey(u'R', recipes.field(recipeID)),
+                            NodeText(recipes, u"title"_s, title));
                     recipes.close();
                 }
                 types.close();

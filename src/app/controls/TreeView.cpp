@@ -31,9 +31,10 @@ TreeView::TreeView(QWidget *parent)
     setUniformRowHeights(true);
     connect(model(), &QAbstractItemModel::rowsInserted, this, &TreeView::addKeys);
     connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, &TreeView::forgetKeys);
+    // A rebuilt tree gets its map only when a key is first looked up, sized once.
     connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         m_nodesByKey.clear();
-        m_keysStale = false;
+        m_keysStale = true;
     });
     connect(model(), &QAbstractItemModel::dataChanged, this, [this] { m_keysStale = true; });
 }
@@ -111,6 +112,8 @@ void TreeView::addKeys(const QModelIndex &parent, int first, int last)
 
 void TreeView::forgetKeys(const QModelIndex &parent, int first, int last)
 {
+    if (m_keysStale)
+        return;
     QTreeWidgetItem *parentNode = parent.isValid() ? itemFromIndex(parent) : invisibleRootItem();
     forEachNode(parentNode, first, last, [&](QTreeWidgetItem *node) {
         const auto found = m_nodesByKey.constFind(keyOf(node));

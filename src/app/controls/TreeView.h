@@ -49,7 +49,8 @@ private:
     void forgetKeys(const QModelIndex &parent, int first, int last);
 
     // Follows the model, whatever adds or removes nodes (a node deleted or taken out by other
-    // code as well); rebuilt whole on the next look-up once a key may have changed.
+    // code as well); built whole at the next look-up after the tree was emptied or a key may
+    // have changed, so that a rebuild of the whole tree pays for it only when it is used.
     QHash<QString, QTreeWidgetItem *> m_nodesByKey;
     bool m_keysStale = false;
 };
