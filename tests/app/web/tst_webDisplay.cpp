@@ -1,5 +1,5 @@
-#include "core/Errors.h"
 #include "app/web/webDisplay.h"
+#include "core/Errors.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 
@@ -16,6 +16,9 @@
 #include <QSignalSpy>
 #include <QStringConverter>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextLayout>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -91,6 +94,8 @@ private slots:
     void navigateDecodesMetaCharset_data();
     void navigateDecodesMetaCharset();
     void unreadableFileKeepsPageAndThrows();
+    void longRecipeListsShowAsLines_data();
+    void longRecipeListsShowAsLines();
     void noContextMenu();
     void windowShortcutsWinOverView_data();
     void windowShortcutsWinOverView();
@@ -132,6 +137,61 @@ void tst_webDisplay::navigateShowsPresentContentOfSameFile()
     QVERIFY(!view.toPlainText().contains(u"Golaž"_s));
     QCOMPARE(view.pageTitle(), u"Druga"_s);
     QCOMPARE(view.address(), pagePath());
+}
+
+void tst_webDisplay::longRecipeListsShowAsLines_data()
+{
+    // rows: of the page's two recipe tables together; odd: one row of another layout.
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("odd");
+    QTest::addColumn<bool>("lines");
+    QTest::newRow("short list stays a table") << 999 << false << false;
+    QTest::newRow("long list becomes lines") << 1000 << false << true;
+    QTest::newRow("a table of another layout stays") << 3000 << true << false;
+}
+
+void tst_webDisplay::longRecipeListsShowAsLines()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, odd);
+    QFETCH(bool, lines);
+    QString body = u"<h1>Sladice</h1>"_s;
+    for (const QString &type : { u"Piškoti"_s, u"Torte"_s }) {
+        body += u"<h2>"_s + type + u"</h2><table width=\"100%\" border=\"0\">"_s;
+        for (int i = 0; i < rows / 2 + (type == u"Torte" ? rows % 2 : 0); ++i)
+            body += u"<tr><td>"_s + type + u" &amp; čaj "_s + QString::number(i)
+                + u"</td><td align=\"right\">"_s + QString::number(1000 + i) + u"</td></tr>"_s;
+        if (odd)
+            body += u"<tr><td>a</td><td>b</td><td>c</td></tr>"_s;
+        body += u"</table>"_s;
+    }
+    WriteFile(pagePath(), PageBytes(u"Sladice"_s, body));
+    webDisplay view;
+    view.resize(600, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.navigate(pagePath());
+
+    const QList<QTextFrame *> frames = view.document()->rootFrame()->childFrames();
+    QCOMPARE(frames.isEmpty(), lines);
+    const QString text = view.toPlainText();
+    QVERIFY(text.contains(u"Sladice\nPiškoti\n"_s));
+    QVERIFY(text.contains(u"\nTorte\n"_s));
+    if (!lines)
+        return;
+    // Title and number on one line, the numbers flush right; the headings as they were.
+    QVERIFY(text.contains(u"\nTorte & čaj 0\t1000\n"_s));
+    QTextBlock row = view.document()->findBlock(text.indexOf(u"Torte & čaj 0"_s));
+    const QTextLine line = row.layout()->lineAt(0);
+    QCOMPARE(row.layout()->lineCount(), 1);
+    const qreal numberEnd = line.cursorToX(row.length() - 1);
+    QVERIFY2(numberEnd > view.viewport()->width() - 40, qPrintable(QString::number(numberEnd)));
+    // It follows the width of the view.
+    view.resize(400, 400);
+    QApplication::processEvents();
+    row = view.document()->findBlock(text.indexOf(u"Torte & čaj 0"_s));
+    QCOMPARE(row.layout()->lineCount(), 1);
+    QVERIFY(row.layout()->lineAt(0).cursorToX(row.length() - 1) < 400);
 }
 
 void tst_webDisplay::aboutBlankEmptiesView()
