@@ -115,16 +115,52 @@ QString Head(const QString &title, bool withTable)
     return page + u"--></style></head><body>"_s;
 }
 
-void AppendRecipeTable(QString &page, const QString &typeID)
+// A list page as the view shows it: a table per subgroup, or lines once it lists a thousand
+// recipes or more, built straight from the rows.
+class ListPage
 {
-    QSqlQuery recipes = Rows(
-        u"SELECT title, recipeID FROM [Recipe] WHERE typeID = "_s + typeID + u" ORDER BY title;"_s);
-    page += u"<table width=\"100%\" border=\"0\">"_s;
-    while (recipes.next())
-        page += u"<tr><td>"_s + recipes.value(0).toString().toHtmlEscaped()
-            + u"</td><td align=\"right\">"_s + recipes.value(1).toString() + u"</td></tr>"_s;
-    page += u"</table>"_s;
-}
+public:
+    explicit ListPage(QString start)
+        : m_start(std::move(start))
+    { }
+    void addText(const QString &html) { m_parts.append({ html, {} }); }
+    void addRecipes(const QString &typeID)
+    {
+        QSqlQuery recipes = Rows(u"SELECT title, recipeID FROM [Recipe] WHERE typeID = "_s + typeID
+            + u" ORDER BY title;"_s);
+        QList<std::pair<QString, QString>> rows;
+        while (recipes.next())
+            rows.append(
+                { recipes.value(0).toString().toHtmlEscaped(), recipes.value(1).toString() });
+        m_rows += rows.size();
+        m_parts.append({ QString(), rows });
+    }
+    bool asLines() const { return m_rows >= 1000; }
+    QString html() const
+    {
+        QString page = m_start;
+        for (const auto &[text, rows] : m_parts) {
+            page += text;
+            if (!text.isNull())
+                continue;
+            if (!asLines())
+                page += u"<table width=\"100%\" border=\"0\">"_s;
+            for (const auto &[title, id] : rows)
+                page += asLines() ? QString(u"<p style=\"margin:0;white-space:pre\">"_s + title
+                            + u'\t' + id + u"</p>"_s)
+                                  : QString(u"<tr><td>"_s + title + u"</td><td align=\"right\">"_s
+                                      + id + u"</td></tr>"_s);
+            if (!asLines())
+                page += u"</table>"_s;
+        }
+        return page + u"</body></html>"_s;
+    }
+
+private:
+    QString m_start;
+    QList<std::pair<QString, QList<std::pair<QString, QString>>>> m_parts;
+    qsizetype m_rows = 0;
+};
 
 // The page of a recipe from the program's queries, the same HTML built straight from the rows.
 QString RecipePageFloor(qint32 recipeID)
@@ -173,26 +209,26 @@ QString RecipePageFloor(qint32 recipeID)
     return page + u"</body></html>"_s;
 }
 
-QString GroupPageFloor(qint32 groupID)
+ListPage GroupPageFloor(qint32 groupID)
 {
     const QString g = QString::number(groupID);
     QSqlQuery group
         = Rows(u"SELECT name, description FROM [Group] WHERE groupID = "_s + g + u";"_s);
     Require(group.next(), "no group");
     const QString name = group.value(0).toString();
-    QString page = Head(name, true) + u"<h1>"_s + name.toHtmlEscaped() + u"</h1>"_s
-        + group.value(1).toString().toHtmlEscaped();
+    ListPage page(Head(name, true) + u"<h1>"_s + name.toHtmlEscaped() + u"</h1>"_s
+        + group.value(1).toString().toHtmlEscaped());
     QSqlQuery types = Rows(u"SELECT typeID, name, description FROM [Type] WHERE groupID = "_s + g
         + u" ORDER BY name;"_s);
     while (types.next()) {
-        page += u"<h2>"_s + types.value(1).toString().toHtmlEscaped() + u"</h2>"_s
-            + types.value(2).toString().toHtmlEscaped();
-        AppendRecipeTable(page, types.value(0).toString());
+        page.addText(u"<h2>"_s + types.value(1).toString().toHtmlEscaped() + u"</h2>"_s
+            + types.value(2).toString().toHtmlEscaped());
+        page.addRecipes(types.value(0).toString());
     }
-    return page + u"</body></html>"_s;
+    return page;
 }
 
-QString TypePageFloor(qint32 typeID)
+ListPage TypePageFloor(qint32 typeID)
 {
     const QString t = QString::number(typeID);
     QSqlQuery type = Rows(u"SELECT [Group].name AS groupName, [Type].name as typeName, "
@@ -201,16 +237,25 @@ QString TypePageFloor(qint32 typeID)
         + t + u";"_s);
     Require(type.next(), "no subgroup");
     const QString title = type.value(0).toString() + u" - "_s + type.value(1).toString();
-    QString page = Head(title, true) + u"<h1>"_s + title.toHtmlEscaped() + u"</h1>"_s
-        + type.value(2).toString().toHtmlEscaped();
-    AppendRecipeTable(page, t);
-    return page + u"</body></html>"_s;
+    ListPage page(Head(title, true) + u"<h1>"_s + title.toHtmlEscaped() + u"</h1>"_s
+        + type.value(2).toString().toHtmlEscaped());
+    page.addRecipes(t);
+    return page;
 }
 
 // Sets the page into the view and lays out what the view shows.
 void ShowPage(QTextBrowser &view, const QString &html)
 {
     view.setHtml(html);
+    view.viewport()->repaint();
+}
+
+// A list page: as lines, their numbers in a column at a tab stop near the right edge.
+void ShowPage(QTextBrowser &view, const ListPage &page)
+{
+    if (page.asLines())
+        view.setTabStopDistance(view.viewport()->width() - 80);
+    view.setHtml(page.html());
     view.viewport()->repaint();
 }
 
@@ -254,7 +299,7 @@ void BM_RefreshTreeView_Floor(benchmark::State &state)
     for (auto _ : state) {
         FillTreeFloor(tree);
         tree.setCurrentItem(tree.topLevelItem(0));
-        view.setHtml(GroupPageFloor(groupID));
+        ShowPage(view, GroupPageFloor(groupID));
     }
 }
 

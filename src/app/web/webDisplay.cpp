@@ -10,8 +10,6 @@
 #include <QStringBuilder>
 #include <QStringDecoder>
 #include <QStyle>
-#include <QTextBlockFormat>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 #include <optional>
@@ -37,7 +35,7 @@ QString ReadPage(const QString &path)
 
 // Qt lays a table out whole and keeps every cell as a frame: a list of a hundred thousand
 // recipes would freeze the view for many seconds and take hundreds of megabytes. A page listing
-// this many recipes shows each table row as a line instead, its number at a right tab stop.
+// this many recipes shows each table row as a line instead, its number in a column on the right.
 constexpr qsizetype kRowsShownAsLines = 1000;
 constexpr QStringView kTable = u"<table width=\"100%\" border=\"0\">";
 constexpr QStringView kTableEnd = u"</table>";
@@ -86,6 +84,7 @@ std::optional<QString> TablesAsLines(const QString &html)
 webDisplay::webDisplay(QWidget *parent)
     : QTextBrowser(parent)
     , m_address(kBlank)
+    , m_tabStopDistance(tabStopDistance())
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
@@ -104,24 +103,25 @@ void webDisplay::navigate(const QString &address)
     const QUrl url = QUrl::fromLocalFile(QFileInfo(address).absoluteFilePath());
     document()->setBaseUrl(url);
     const std::optional<QString> lines = TablesAsLines(html);
-    setHtml(lines ? *lines : html);
     m_lines = lines.has_value();
     if (m_lines)
         PlaceNumberTab();
+    else
+        setTabStopDistance(m_tabStopDistance);
+    setHtml(lines ? *lines : html);
     document()->setMetaInformation(QTextDocument::DocumentUrl, url.toString());
     m_address = address;
 }
 
 void webDisplay::PlaceNumberTab()
 {
+    // One tab stop for the whole page, a column for the numbers at the right edge: block tab
+    // positions would have to be set on every line, which costs more than the page itself.
     // Room is left for the scroll bar, which such a page always gets.
-    const qreal right = viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent)
-        - 2 * document()->documentMargin() - 1;
-    QTextBlockFormat format;
-    format.setTabPositions({ QTextOption::Tab(std::max<qreal>(right, 0), QTextOption::RightTab) });
-    QTextCursor whole(document());
-    whole.select(QTextCursor::Document);
-    whole.mergeBlockFormat(format);
+    const int numbers = fontMetrics().horizontalAdvance(u"00000000"_s);
+    const qreal column = viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+        - 2 * document()->documentMargin() - numbers;
+    setTabStopDistance(std::max<qreal>(column, numbers));
 }
 
 void webDisplay::resizeEvent(QResizeEvent *event)

@@ -179,19 +179,24 @@ void tst_webDisplay::longRecipeListsShowAsLines()
     QVERIFY(text.contains(u"\nTorte\n"_s));
     if (!lines)
         return;
-    // Title and number on one line, the numbers flush right; the headings as they were.
+    // Title and number on one line, the numbers in one column at the right edge.
     QVERIFY(text.contains(u"\nTorte & čaj 0\t1000\n"_s));
-    QTextBlock row = view.document()->findBlock(text.indexOf(u"Torte & čaj 0"_s));
-    const QTextLine line = row.layout()->lineAt(0);
-    QCOMPARE(row.layout()->lineCount(), 1);
-    const qreal numberEnd = line.cursorToX(row.length() - 1);
-    QVERIFY2(numberEnd > view.viewport()->width() - 40, qPrintable(QString::number(numberEnd)));
+    const auto numberAt = [&](const QString &title) {
+        const QTextBlock row = view.document()->findBlock(text.indexOf(title));
+        const QTextLine line = row.layout()->lineAt(0);
+        return row.layout()->lineCount() == 1 ? line.cursorToX(title.size() + 1) : -1.0;
+    };
+    // Rows at the top: the view lays out only what it shows.
+    const qreal column = numberAt(u"Piškoti & čaj 1"_s);
+    QCOMPARE(numberAt(u"Piškoti & čaj 10"_s), column);
+    QVERIFY2(column > view.viewport()->width() / 2
+            && column < view.viewport()->width() - view.fontMetrics().horizontalAdvance(u"1000"_s),
+        qPrintable(QString::number(column)));
     // It follows the width of the view.
     view.resize(400, 400);
     QApplication::processEvents();
-    row = view.document()->findBlock(text.indexOf(u"Torte & čaj 0"_s));
-    QCOMPARE(row.layout()->lineCount(), 1);
-    QVERIFY(row.layout()->lineAt(0).cursorToX(row.length() - 1) < 400);
+    const qreal narrower = numberAt(u"Piškoti & čaj 10"_s);
+    QVERIFY2(narrower > 0 && narrower < column - 150, qPrintable(QString::number(narrower)));
 }
 
 void tst_webDisplay::aboutBlankEmptiesView()
