@@ -20,6 +20,63 @@ void forEachNode(QTreeWidgetItem *parent, int first, int last, const Visit &visi
     }
 }
 
+// A node holds its key itself, "R305" as the letter and the number: kept among the item's other
+// data, the key of each of a quarter of a million nodes would take three more allocations.
+class KeyedNode : public QTreeWidgetItem
+{
+public:
+    KeyedNode(const QString &text, const QString &key)
+        : QTreeWidgetItem(QStringList { text })
+    {
+        setKey(key);
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column != 0 || role != KeyedView::kKeyRole)
+            return QTreeWidgetItem::data(column, role);
+        return m_kind.isNull() ? m_key : m_kind + QString::number(m_number);
+    }
+    void setData(int column, int role, const QVariant &value) override
+    {
+        if (column != 0 || role != KeyedView::kKeyRole) {
+            QTreeWidgetItem::setData(column, role, value);
+            return;
+        }
+        setKey(value.toString());
+        emitDataChanged();
+    }
+    QTreeWidgetItem *clone() const override
+    {
+        auto *copy = new KeyedNode(*this);
+        for (int i = 0; i < childCount(); ++i)
+            copy->addChild(child(i)->clone());
+        return copy;
+    }
+
+private:
+    KeyedNode(const KeyedNode &) = default;
+
+    void setKey(const QString &key)
+    {
+        // Only a key that reads back the same is kept as letter and number ("R07" is not).
+        bool number = false;
+        const qint32 value = key.size() > 1 ? QStringView(key).sliced(1).toInt(&number) : 0;
+        if (number && value >= 0 && key.at(0) + QString::number(value) == key) {
+            m_kind = key.at(0);
+            m_number = value;
+            m_key.clear();
+        } else {
+            m_kind = QChar();
+            m_key = key;
+        }
+    }
+
+    QString m_key; // a key of another form
+    QChar m_kind;
+    qint32 m_number = 0;
+};
+
 } // namespace
 
 TreeView::TreeView(QWidget *parent)
@@ -32,10 +89,7 @@ TreeView::TreeView(QWidget *parent)
     connect(model(), &QAbstractItemModel::rowsInserted, this, &TreeView::addKeys);
     connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, &TreeView::forgetKeys);
     // A rebuilt tree gets its map only when a key is first looked up, sized once.
-    connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        m_nodesByKey.clear();
-        m_keysStale = true;
-    });
+    connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, &TreeView::forgetKeys);
     connect(model(), &QAbstractItemModel::dataChanged, this, [this] { m_keysStale = true; });
 }
 
@@ -47,8 +101,7 @@ TreeView::~TreeView()
 
 QTreeWidgetItem *TreeView::newNode(const QString &key, const QString &text, bool bold)
 {
-    auto *node = new QTreeWidgetItem(QStringList { text });
-    setKey(node, key);
+    auto *node = new KeyedNode(text, key);
     if (bold) {
         QFont font = node->font(0);
         font.setBold(true);
@@ -110,16 +163,11 @@ void TreeView::addKeys(const QModelIndex &parent, int first, int last)
         [&](QTreeWidgetItem *node) { m_nodesByKey.insert(keyOf(node), node); });
 }
 
-void TreeView::forgetKeys(const QModelIndex &parent, int first, int last)
+void TreeView::forgetKeys()
 {
-    if (m_keysStale)
-        return;
-    QTreeWidgetItem *parentNode = parent.isValid() ? itemFromIndex(parent) : invisibleRootItem();
-    forEachNode(parentNode, first, last, [&](QTreeWidgetItem *node) {
-        const auto found = m_nodesByKey.constFind(keyOf(node));
-        if (found != m_nodesByKey.cend() && found.value() == node)
-            m_nodesByKey.erase(found);
-    });
+    // A node on its way out may be half destroyed already, its key no longer readable.
+    m_nodesByKey.clear();
+    m_keysStale = true;
 }
 QTreeWidgetItem *TreeView::firstNode() const
 {

@@ -46,7 +46,7 @@ protected:
 private:
     QTreeWidgetItem *nodeWithKey(const QString &key);
     void addKeys(const QModelIndex &parent, int first, int last);
-    void forgetKeys(const QModelIndex &parent, int first, int last);
+    void forgetKeys();
 
     // Follows the model, whatever adds or removes nodes (a node deleted or taken out by other
     // code as well); built whole at the next look-up after the tree was emptied or a key may
