@@ -169,6 +169,7 @@ void TreeView::forgetKeys()
     m_nodesByKey.clear();
     m_keysStale = true;
 }
+
 QTreeWidgetItem *TreeView::firstNode() const
 {
     return topLevelItem(0);

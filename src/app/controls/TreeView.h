@@ -49,8 +49,8 @@ private:
     void forgetKeys();
 
     // Follows the model, whatever adds or removes nodes (a node deleted or taken out by other
-    // code as well); built whole at the next look-up after the tree was emptied or a key may
-    // have changed, so that a rebuild of the whole tree pays for it only when it is used.
+    // code as well): added nodes join it, any removal or key change drops it, and the next
+    // look-up builds it whole, sized once; a rebuilt tree pays for it only when it is used.
     QHash<QString, QTreeWidgetItem *> m_nodesByKey;
     bool m_keysStale = false;
 };
