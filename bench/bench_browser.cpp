@@ -50,20 +50,8 @@ QSqlQuery Rows(const QString &sql)
     return query;
 }
 
-QTreeWidgetItem *PlainNode(const QString &key, const QString &text, bool bold)
-{
-    auto *node = new QTreeWidgetItem(QStringList { text });
-    node->setData(0, Qt::UserRole, key);
-    if (bold) {
-        QFont font = node->font(0);
-        font.setBold(true);
-        node->setFont(0, font);
-    }
-    return node;
-}
-
-// The program's own tree queries, straight through Qt's SQLite driver into the same tree widget,
-// each level added in one step.
+// The program's own tree queries, straight through Qt's SQLite driver into the same tree widget
+// and its nodes, each level added in one step.
 void FillTreeFloor(QTreeWidget &tree)
 {
     tree.setUpdatesEnabled(false);
@@ -76,7 +64,8 @@ void FillTreeFloor(QTreeWidget &tree)
     const int groupName = groups.record().indexOf(u"name"_s);
     while (groups.next()) {
         const QString id = groups.value(groupID).toString();
-        QTreeWidgetItem *group = PlainNode(u'G' + id, groups.value(groupName).toString(), true);
+        QTreeWidgetItem *group
+            = TreeView::newNode(u'G' + id, groups.value(groupName).toString(), true);
         groupNodes.append(group);
         QList<QTreeWidgetItem *> typeNodes;
         QSqlQuery types
@@ -85,7 +74,8 @@ void FillTreeFloor(QTreeWidget &tree)
         const int typeName = types.record().indexOf(u"name"_s);
         while (types.next()) {
             const QString tid = types.value(typeID).toString();
-            QTreeWidgetItem *type = PlainNode(u'T' + tid, types.value(typeName).toString(), true);
+            QTreeWidgetItem *type
+                = TreeView::newNode(u'T' + tid, types.value(typeName).toString(), true);
             typeNodes.append(type);
             QList<QTreeWidgetItem *> recipeNodes;
             QSqlQuery recipes
@@ -93,7 +83,7 @@ void FillTreeFloor(QTreeWidget &tree)
             const int recipeID = recipes.record().indexOf(u"recipeID"_s);
             const int title = recipes.record().indexOf(u"title"_s);
             while (recipes.next())
-                recipeNodes.append(PlainNode(u'R' + recipes.value(recipeID).toString(),
+                recipeNodes.append(TreeView::newNode(u'R' + recipes.value(recipeID).toString(),
                     recipes.value(title).toString(), false));
             type->addChildren(recipeNodes);
         }
@@ -243,11 +233,9 @@ ListPage TypePageFloor(qint32 typeID)
     return page;
 }
 
-// Sets the page into the view and lays out what the view shows.
 void ShowPage(QTextBrowser &view, const QString &html)
 {
     view.setHtml(html);
-    view.viewport()->repaint();
 }
 
 // A list page: as lines, their numbers in a column at a tab stop near the right edge.
@@ -256,7 +244,6 @@ void ShowPage(QTextBrowser &view, const ListPage &page)
     if (page.asLines())
         view.setTabStopDistance(view.viewport()->width() - 80);
     view.setHtml(page.html());
-    view.viewport()->repaint();
 }
 
 qint32 FirstGroup()
@@ -346,6 +333,7 @@ void BM_NodeClick_Floor(benchmark::State &state)
     PlaceLikeTheProgram(view);
     for (auto _ : state)
         ShowPage(view, RecipePageFloor(recipeID));
+    view.viewport()->repaint();
 }
 
 // The first group's page as the window shows it after start-up.
@@ -367,6 +355,7 @@ void BM_GroupPage_Floor(benchmark::State &state)
     PlaceLikeTheProgram(view);
     for (auto _ : state)
         ShowPage(view, GroupPageFloor(groupID));
+    view.viewport()->repaint();
 }
 
 // A subgroup holding every recipe of the cookbook.
@@ -388,6 +377,7 @@ void BM_BigSubgroupPage_Floor(benchmark::State &state)
     PlaceLikeTheProgram(view);
     for (auto _ : state)
         ShowPage(view, TypePageFloor(typeID));
+    view.viewport()->repaint();
 }
 
 // As the program starts: the window on the screen, then the tree and the first page.
