@@ -26,8 +26,11 @@ namespace {
 Q_LOGGING_CATEGORY(lcStartUp, "jedilko.startup", QtWarningMsg)
 
 // Waits until the window system shows the window, a second at most, and paints it at once.
+// A minimised window is never shown.
 void PaintNow(QWidget &window)
 {
+    if (window.isMinimized())
+        return;
     QElapsedTimer waited;
     waited.start();
     while (
