@@ -1,8 +1,9 @@
-// What a user waits for in the main window, each beside its floor: the same rows or queries
-// with nothing of the program's own work around them.
+// What a user waits for in the main window, each beside its floor: the program's own queries
+// read straight through Qt's SQLite driver into the same widgets, nothing of ours between.
 #include "BenchDatabase.h"
 #include "app/controls/TreeView.h"
 #include "app/modGeneral.h"
+#include "app/web/webDisplay.h"
 #include "browser/frmMain.h"
 #include "data/Connection.h"
 #include "data/modDatabase.h"
@@ -41,97 +42,208 @@ qint32 RecipeWithFiveSections()
     return query.value(0).toInt();
 }
 
-void FillTreeWithOneQuery(TreeView &tree)
+QSqlQuery Rows(const QString &sql)
 {
-    tree.setUpdatesEnabled(false);
-    tree.removeAll();
     QSqlQuery query(Database());
     query.setForwardOnly(true);
-    Require(query.exec(u"SELECT [Group].groupID, [Group].name, [Type].typeID, [Type].name, "
-                       "[Recipe].recipeID, [Recipe].title "
-                       "FROM ([Group] LEFT JOIN [Type] ON [Type].groupID = [Group].groupID) "
-                       "LEFT JOIN [Recipe] ON [Recipe].typeID = [Type].typeID "
-                       "ORDER BY [Group].name, [Group].groupID, [Type].name, [Type].typeID, "
-                       "[Recipe].title"_s),
-        "tree query failed");
-    qint32 lastGroup = 0;
-    qint32 lastType = 0;
-    QString groupKey;
-    QString typeKey;
-    while (query.next()) {
-        const qint32 groupID = query.value(0).toInt();
-        if (groupID != lastGroup) {
-            lastGroup = groupID;
-            groupKey = u'G' + QString::number(groupID);
-            tree.addNode(groupKey, query.value(1).toString(), true);
+    Require(query.exec(sql), "floor query failed");
+    return query;
+}
+
+// The program's own tree queries, straight through Qt's SQLite driver into the same tree widget
+// and its nodes, each level added in one step.
+void FillTreeFloor(QTreeWidget &tree)
+{
+    tree.setUpdatesEnabled(false);
+    tree.clear();
+    QSqlDatabase &db = Database();
+    db.transaction();
+    QList<QTreeWidgetItem *> groupNodes;
+    QSqlQuery groups = Rows(u"SELECT * FROM [Group] ORDER BY name;"_s);
+    const int groupID = groups.record().indexOf(u"groupID"_s);
+    const int groupName = groups.record().indexOf(u"name"_s);
+    while (groups.next()) {
+        const QString id = groups.value(groupID).toString();
+        QTreeWidgetItem *group
+            = TreeView::newNode(u'G' + id, groups.value(groupName).toString(), true);
+        groupNodes.append(group);
+        QList<QTreeWidgetItem *> typeNodes;
+        QSqlQuery types
+            = Rows(u"SELECT * FROM [Type] WHERE groupID = "_s + id + u" ORDER BY name;"_s);
+        const int typeID = types.record().indexOf(u"typeID"_s);
+        const int typeName = types.record().indexOf(u"name"_s);
+        while (types.next()) {
+            const QString tid = types.value(typeID).toString();
+            QTreeWidgetItem *type
+                = TreeView::newNode(u'T' + tid, types.value(typeName).toString(), true);
+            typeNodes.append(type);
+            QList<QTreeWidgetItem *> recipeNodes;
+            QSqlQuery recipes
+                = Rows(u"SELECT * FROM [Recipe] WHERE typeID = "_s + tid + u" ORDER BY title;"_s);
+            const int recipeID = recipes.record().indexOf(u"recipeID"_s);
+            const int title = recipes.record().indexOf(u"title"_s);
+            while (recipes.next())
+                recipeNodes.append(TreeView::newNode(u'R' + recipes.value(recipeID).toString(),
+                    recipes.value(title).toString(), false));
+            type->addChildren(recipeNodes);
         }
-        if (query.isNull(2))
-            continue;
-        const qint32 typeID = query.value(2).toInt();
-        if (typeID != lastType) {
-            lastType = typeID;
-            typeKey = u'T' + QString::number(typeID);
-            tree.addChild(groupKey, typeKey, query.value(3).toString(), true);
-        }
-        if (!query.isNull(4))
-            tree.addChild(
-                typeKey, u'R' + QString::number(query.value(4).toInt()), query.value(5).toString());
+        group->addChildren(typeNodes);
     }
+    tree.addTopLevelItems(groupNodes);
+    db.commit();
     tree.setUpdatesEnabled(true);
 }
 
-void ReadRows(const QString &sql)
+QString Head(const QString &title, bool withTable)
 {
-    QSqlQuery query(Database());
-    query.setForwardOnly(true);
-    Require(query.exec(sql), "page query failed");
-    const int columns = query.record().count();
-    while (query.next())
-        for (int column = 0; column < columns; ++column)
-            benchmark::DoNotOptimize(query.value(column));
+    QString page = u"<html><head><title>"_s + title.toHtmlEscaped()
+        + u"</title><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\">"
+          "<style type=\"text/css\"><!--body{font-family:verdana;font-size:12px;}"
+          "h1{font-size:22px;}h2{font-size:18px;}h3{font-size:14px;margin-bottom:5px;}"_s;
+    if (withTable)
+        page += u"table{font-family:verdana;font-size:12px;}"_s;
+    return page + u"--></style></head><body>"_s;
 }
 
-// The queries of a recipe page, their rows only read.
-void ReadRecipePageRows(qint32 recipeID)
+// A list page as the view shows it: a table per subgroup, or lines once it lists a thousand
+// recipes or more, built straight from the rows.
+class ListPage
+{
+public:
+    explicit ListPage(QString start)
+        : m_start(std::move(start))
+    { }
+    void addText(const QString &html) { m_parts.append({ html, {} }); }
+    void addRecipes(const QString &typeID)
+    {
+        QSqlQuery recipes = Rows(u"SELECT title, recipeID FROM [Recipe] WHERE typeID = "_s + typeID
+            + u" ORDER BY title;"_s);
+        QList<std::pair<QString, QString>> rows;
+        while (recipes.next())
+            rows.append(
+                { recipes.value(0).toString().toHtmlEscaped(), recipes.value(1).toString() });
+        m_rows += rows.size();
+        m_parts.append({ QString(), rows });
+    }
+    bool asLines() const { return m_rows >= 1000; }
+    QString html() const
+    {
+        QString page = m_start;
+        for (const auto &[text, rows] : m_parts) {
+            page += text;
+            if (!text.isNull())
+                continue;
+            if (!asLines())
+                page += u"<table width=\"100%\" border=\"0\">"_s;
+            for (const auto &[title, id] : rows)
+                page += asLines() ? QString(u"<p style=\"margin:0;white-space:pre\">"_s + title
+                            + u'\t' + id + u"</p>"_s)
+                                  : QString(u"<tr><td>"_s + title + u"</td><td align=\"right\">"_s
+                                      + id + u"</td></tr>"_s);
+            if (!asLines())
+                page += u"</table>"_s;
+        }
+        return page + u"</body></html>"_s;
+    }
+
+private:
+    QString m_start;
+    QList<std::pair<QString, QList<std::pair<QString, QString>>>> m_parts;
+    qsizetype m_rows = 0;
+};
+
+// The page of a recipe from the program's queries, the same HTML built straight from the rows.
+QString RecipePageFloor(qint32 recipeID)
 {
     const QString r = QString::number(recipeID);
-    ReadRows(u"SELECT [Recipe].recipeID, [Recipe].title, [Type].name AS typeName, [Group].name "
-             "AS groupName, [Source].name AS sourceName FROM (([Recipe] INNER JOIN [Type] ON "
-             "[Recipe].typeID = [Type].typeID) INNER JOIN [Group] ON [Type].groupID = "
-             "[Group].groupID) LEFT OUTER JOIN [Source] ON [Recipe].sourceID = [Source].sourceID "
-             "WHERE recipeID = "_s
-        + r + u";"_s);
-    QSqlQuery sections(Database());
-    Require(sections.exec(u"SELECT [RecipeSection].recipeID, [Section].sectionID, [Section].title, "
-                          "[Section].instructions, [RecipeSection].place FROM [RecipeSection] "
-                          "INNER JOIN [Section] ON [RecipeSection].sectionID = [Section].sectionID "
-                          "WHERE recipeID = "_s
-                + r + u" ORDER BY place;"_s),
-        "section query failed");
+    QSqlQuery recipe
+        = Rows(u"SELECT [Recipe].recipeID, [Recipe].title, [Type].name AS typeName, [Group].name "
+               "AS groupName, [Source].name AS sourceName FROM (([Recipe] INNER JOIN [Type] ON "
+               "[Recipe].typeID = [Type].typeID) INNER JOIN [Group] ON [Type].groupID = "
+               "[Group].groupID) LEFT OUTER JOIN [Source] ON [Recipe].sourceID = [Source].sourceID "
+               "WHERE recipeID = "_s
+            + r + u";"_s);
+    Require(recipe.next(), "no recipe");
+    const QString title = recipe.value(1).toString();
+    QString page = Head(r + u" - "_s + title, false);
+    page += recipe.value(3).toString().toHtmlEscaped() + u" - "_s
+        + recipe.value(2).toString().toHtmlEscaped() + u"<br>Recept št. "_s + r + u"<br>"_s;
+    if (!recipe.isNull(4))
+        page += u"Vir: "_s + recipe.value(4).toString().toHtmlEscaped();
+    page += u"<h1>"_s + title.toHtmlEscaped() + u"</h1>"_s;
+    QSqlQuery sections
+        = Rows(u"SELECT [RecipeSection].recipeID, [Section].sectionID, [Section].title, "
+               "[Section].instructions, [RecipeSection].place FROM [RecipeSection] "
+               "INNER JOIN [Section] ON [RecipeSection].sectionID = [Section].sectionID "
+               "WHERE recipeID = "_s
+            + r + u" ORDER BY place;"_s);
     while (sections.next()) {
-        benchmark::DoNotOptimize(sections.value(2));
-        benchmark::DoNotOptimize(sections.value(3));
-        ReadRows(u"SELECT [SectionIngredient].sectionID, [SectionIngredient].amount, [Unit].name "
-                 "AS unitName, [Ingredient].name AS ingredientName FROM ([SectionIngredient] "
-                 "INNER JOIN [Ingredient] ON [SectionIngredient].ingredientID = "
-                 "[Ingredient].ingredientID) INNER JOIN [Unit] ON [SectionIngredient].unitID = "
-                 "[Unit].unitID WHERE sectionID = "_s
-            + sections.value(1).toString());
+        if (!sections.isNull(2))
+            page += u"<h2>"_s + sections.value(2).toString().toHtmlEscaped() + u"</h2>"_s;
+        page += u"<h3>Sestavine:</h3>"_s;
+        QSqlQuery lines
+            = Rows(u"SELECT [SectionIngredient].sectionID, [SectionIngredient].amount, [Unit].name "
+                   "AS unitName, [Ingredient].name AS ingredientName FROM ([SectionIngredient] "
+                   "INNER JOIN [Ingredient] ON [SectionIngredient].ingredientID = "
+                   "[Ingredient].ingredientID) INNER JOIN [Unit] ON [SectionIngredient].unitID = "
+                   "[Unit].unitID WHERE sectionID = "_s
+                + sections.value(1).toString());
+        while (lines.next())
+            page += lines.value(1).toString() + u' ' + lines.value(2).toString().toHtmlEscaped()
+                + u' ' + lines.value(3).toString().toHtmlEscaped() + u"<br>"_s;
+        const QString instructions = sections.value(3).toString().trimmed();
+        if (!instructions.isEmpty())
+            page += u"<h3>Potek dela:</h3>"_s
+                + instructions.toHtmlEscaped().replace(u"\r\n"_s, u"<br>"_s);
     }
+    return page + u"</body></html>"_s;
 }
 
-// The queries of a group page, their rows only read.
-void ReadGroupPageRows(qint32 groupID)
+ListPage GroupPageFloor(qint32 groupID)
 {
     const QString g = QString::number(groupID);
-    ReadRows(u"SELECT name, description FROM [Group] WHERE groupID = "_s + g + u";"_s);
-    QSqlQuery types(Database());
-    Require(types.exec(u"SELECT typeID, name, description FROM [Type] WHERE groupID = "_s + g
-                + u" ORDER BY name;"_s),
-        "type query failed");
-    while (types.next())
-        ReadRows(u"SELECT title, recipeID FROM [Recipe] WHERE typeID = "_s
-            + types.value(0).toString() + u" ORDER BY title;"_s);
+    QSqlQuery group
+        = Rows(u"SELECT name, description FROM [Group] WHERE groupID = "_s + g + u";"_s);
+    Require(group.next(), "no group");
+    const QString name = group.value(0).toString();
+    ListPage page(Head(name, true) + u"<h1>"_s + name.toHtmlEscaped() + u"</h1>"_s
+        + group.value(1).toString().toHtmlEscaped());
+    QSqlQuery types = Rows(u"SELECT typeID, name, description FROM [Type] WHERE groupID = "_s + g
+        + u" ORDER BY name;"_s);
+    while (types.next()) {
+        page.addText(u"<h2>"_s + types.value(1).toString().toHtmlEscaped() + u"</h2>"_s
+            + types.value(2).toString().toHtmlEscaped());
+        page.addRecipes(types.value(0).toString());
+    }
+    return page;
+}
+
+ListPage TypePageFloor(qint32 typeID)
+{
+    const QString t = QString::number(typeID);
+    QSqlQuery type = Rows(u"SELECT [Group].name AS groupName, [Type].name as typeName, "
+                          "[Type].description FROM [Type] INNER JOIN [Group] ON [Type].groupID = "
+                          "[Group].groupID WHERE [Type].typeID = "_s
+        + t + u";"_s);
+    Require(type.next(), "no subgroup");
+    const QString title = type.value(0).toString() + u" - "_s + type.value(1).toString();
+    ListPage page(Head(title, true) + u"<h1>"_s + title.toHtmlEscaped() + u"</h1>"_s
+        + type.value(2).toString().toHtmlEscaped());
+    page.addRecipes(t);
+    return page;
+}
+
+void ShowPage(QTextBrowser &view, const QString &html)
+{
+    view.setHtml(html);
+}
+
+// A list page: as lines, their numbers in a column at a tab stop near the right edge.
+void ShowPage(QTextBrowser &view, const ListPage &page)
+{
+    if (page.asLines())
+        view.setTabStopDistance(view.viewport()->width() - 80);
+    view.setHtml(page.html());
 }
 
 qint32 FirstGroup()
@@ -140,6 +252,14 @@ qint32 FirstGroup()
     Require(query.exec(u"SELECT groupID FROM [Group] ORDER BY name LIMIT 1"_s) && query.next(),
         "no group");
     return query.value(0).toInt();
+}
+
+// A window of the program's own size, so that the view lays out as wide a page.
+void PlaceLikeTheProgram(QWidget &view)
+{
+    view.resize(modGeneral::TwipsToPixels(6000), modGeneral::TwipsToPixels(5200));
+    view.show();
+    QApplication::processEvents();
 }
 
 // Out of line, so that a profiler tells the benchmarked calls from the window's own start.
@@ -156,12 +276,18 @@ void BM_RefreshTreeView(benchmark::State &state)
         RebuildTree(window);
 }
 
+// The same work as a rebuild: the tree, then the first group selected and its page in the view.
 void BM_RefreshTreeView_Floor(benchmark::State &state)
 {
     bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
     TreeView tree;
-    for (auto _ : state)
-        FillTreeWithOneQuery(tree);
+    webDisplay view;
+    const qint32 groupID = FirstGroup();
+    for (auto _ : state) {
+        FillTreeFloor(tree);
+        tree.setCurrentItem(tree.topLevelItem(0));
+        ShowPage(view, GroupPageFloor(groupID));
+    }
 }
 
 [[gnu::noinline]] void ClickSelectedNode(frmMain &window)
@@ -169,32 +295,101 @@ void BM_RefreshTreeView_Floor(benchmark::State &state)
     window.tvRecipes_NodeClick();
 }
 
+// A window whose tree has the node with key selected, and its view.
+struct Shown
+{
+    std::unique_ptr<frmMain> window;
+    webDisplay *view = nullptr;
+};
+
+Shown WindowOn(const QString &key)
+{
+    Shown shown { std::make_unique<frmMain>(), nullptr };
+    auto *tree = shown.window->findChild<TreeView *>(u"tvRecipes"_s);
+    shown.view = shown.window->findChild<webDisplay *>(u"webDisplay"_s);
+    Require(tree && shown.view, "no tvRecipes or webDisplay");
+    modGeneral::SelectTreeViewItem(*tree, key);
+    Require(tree->selectedKey() == key, "node not in the tree");
+    shown.window->show();
+    QApplication::processEvents();
+    return shown;
+}
+
 void BM_NodeClick(benchmark::State &state)
 {
     bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
-    frmMain window;
-    auto *tree = window.findChild<TreeView *>(u"tvRecipes"_s);
-    Require(tree, "no tvRecipes");
-    modGeneral::SelectTreeViewItem(*tree, u'R' + QString::number(RecipeWithFiveSections()));
-    for (auto _ : state)
-        ClickSelectedNode(window);
+    const Shown shown = WindowOn(u'R' + QString::number(RecipeWithFiveSections()));
+    for (auto _ : state) {
+        ClickSelectedNode(*shown.window);
+        shown.view->viewport()->repaint();
+    }
 }
 
 void BM_NodeClick_Floor(benchmark::State &state)
 {
     bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
     const qint32 recipeID = RecipeWithFiveSections();
+    webDisplay view;
+    PlaceLikeTheProgram(view);
     for (auto _ : state)
-        ReadRecipePageRows(recipeID);
+        ShowPage(view, RecipePageFloor(recipeID));
+    view.viewport()->repaint();
 }
 
+// The first group's page as the window shows it after start-up.
+void BM_GroupPage(benchmark::State &state)
+{
+    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    const Shown shown = WindowOn(u'G' + QString::number(FirstGroup()));
+    for (auto _ : state) {
+        ClickSelectedNode(*shown.window);
+        shown.view->viewport()->repaint();
+    }
+}
+
+void BM_GroupPage_Floor(benchmark::State &state)
+{
+    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    const qint32 groupID = FirstGroup();
+    webDisplay view;
+    PlaceLikeTheProgram(view);
+    for (auto _ : state)
+        ShowPage(view, GroupPageFloor(groupID));
+    view.viewport()->repaint();
+}
+
+// A subgroup holding every recipe of the cookbook.
+void BM_BigSubgroupPage(benchmark::State &state)
+{
+    bench::UseCookbook(bench::CookbookWithOneSubgroup(int(state.range(0))));
+    const Shown shown = WindowOn(u'T' + QString::number(bench::BigSubgroup()));
+    for (auto _ : state) {
+        ClickSelectedNode(*shown.window);
+        shown.view->viewport()->repaint();
+    }
+}
+
+void BM_BigSubgroupPage_Floor(benchmark::State &state)
+{
+    bench::UseCookbook(bench::CookbookWithOneSubgroup(int(state.range(0))));
+    const qint32 typeID = bench::BigSubgroup();
+    webDisplay view;
+    PlaceLikeTheProgram(view);
+    for (auto _ : state)
+        ShowPage(view, TypePageFloor(typeID));
+    view.viewport()->repaint();
+}
+
+// As the program starts: the window on the screen, then the tree and the first page.
 void BM_StartUp(benchmark::State &state)
 {
     const QString path = bench::CookbookWithRecipes(int(state.range(0)));
     for (auto _ : state) {
         bench::UseCookbook(path);
-        auto window = std::make_unique<frmMain>();
+        auto window = std::make_unique<frmMain>(nullptr, frmMain::Load::FrameFirst);
         window->show();
+        QApplication::processEvents();
+        window->FillTree();
         QApplication::processEvents();
         state.PauseTiming();
         window.reset();
@@ -203,18 +398,23 @@ void BM_StartUp(benchmark::State &state)
     }
 }
 
+// The same window built and shown, the tree floor into its tree, the first page's floor into
+// its view.
 void BM_StartUp_Floor(benchmark::State &state)
 {
     const QString path = bench::CookbookWithRecipes(int(state.range(0)));
     for (auto _ : state) {
         bench::UseCookbook(path);
-        auto tree = std::make_unique<TreeView>();
-        FillTreeWithOneQuery(*tree);
-        ReadGroupPageRows(FirstGroup());
-        tree->show();
+        auto window = std::make_unique<frmMain>(nullptr, frmMain::Load::FrameFirst);
+        window->show();
+        QApplication::processEvents();
+        auto *tree = window->findChild<TreeView *>(u"tvRecipes"_s);
+        FillTreeFloor(*tree);
+        tree->setCurrentItem(tree->topLevelItem(0));
+        ShowPage(*window->findChild<webDisplay *>(u"webDisplay"_s), GroupPageFloor(FirstGroup()));
         QApplication::processEvents();
         state.PauseTiming();
-        tree.reset();
+        window.reset();
         modDatabase::CloseConnection();
         state.ResumeTiming();
     }
@@ -235,6 +435,18 @@ BENCHMARK(BM_NodeClick)->Apply(Sizes);
 BENCHMARK(BM_NodeClick_Floor)->Apply(Sizes);
 BENCHMARK(BM_StartUp)->Apply(Sizes);
 BENCHMARK(BM_StartUp_Floor)->Apply(Sizes);
+BENCHMARK(BM_GroupPage)->Arg(250000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GroupPage_Floor)->Arg(250000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BigSubgroupPage)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_BigSubgroupPage_Floor)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 int main(int argc, char **argv)
 {

@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc libgl-dev
   qt6-translations-l10n qt6-l10n-tools qt6-tools-dev libqt6svg6
-  libsodium-dev sqlite3 libsqlite3-dev
+  libsodium-dev sqlite3 libsqlite3-dev libicu-dev
   unixodbc unixodbc-dev tdsodbc libsqliteodbc
   adwaita-icon-theme hicolor-icon-theme
   xvfb xauth poppler-utils xdg-utils

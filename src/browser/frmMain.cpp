@@ -94,7 +94,7 @@ struct frmMain::MenuEntry
     QAction *frmMain::*member = nullptr; // where the code reaches the entry, if it does
 };
 
-frmMain::frmMain(QWidget *parent)
+frmMain::frmMain(QWidget *parent, Load load)
     : QMainWindow(parent)
     , m_tvRecipes(new TreeView)
     , m_webDisplay(new webDisplay)
@@ -135,7 +135,7 @@ frmMain::frmMain(QWidget *parent)
     m_tvRecipes->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setTabOrder(m_tvRecipes, m_webDisplay);
     m_tvRecipes->setFocus();
-    Form_Load();
+    Form_Load(load);
 }
 
 frmMain::~frmMain() = default;
@@ -262,7 +262,7 @@ void frmMain::BuildToolbar()
     }
 }
 
-void frmMain::Form_Load()
+void frmMain::Form_Load(Load load)
 {
     report("frmMain:Form_Load", [&] {
         setWindowTitle(QString::fromUtf8(version::kTitle) % u' ' % QString::number(version::kMajor)
@@ -271,10 +271,26 @@ void frmMain::Form_Load()
         // The window takes its place first, so that it has it even when the tree fails.
         RestoreGeometry();
         m_webDisplay->navigate(u"about:blank"_s);
-        RefreshTreeView();
-        EnableControls();
+        if (load == Load::Whole)
+            LoadTree();
+        else
+            EnableControls(); // no node yet: the node commands are off
         ui::RestoreScreenPointer();
     });
+}
+
+void frmMain::FillTree()
+{
+    report("frmMain:Form_Load", [&] {
+        LoadTree();
+        ui::RestoreScreenPointer();
+    });
+}
+
+void frmMain::LoadTree()
+{
+    RefreshTreeView();
+    EnableControls();
 }
 
 void frmMain::RestoreGeometry()

@@ -20,8 +20,17 @@ class frmMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit frmMain(QWidget *parent = nullptr);
+    // FrameFirst builds the window with an empty tree, so that it can be on the screen before
+    // FillTree reads a big cookbook.
+    enum class Load {
+        Whole,
+        FrameFirst,
+    };
+    explicit frmMain(QWidget *parent = nullptr, Load load = Load::Whole);
     ~frmMain() override;
+
+    // The rest of a FrameFirst load: fills the tree and shows the first node's page.
+    void FillTree();
 
     // Enables the commands that the selected node allows.
     void EnableControls();
@@ -57,7 +66,8 @@ private:
     void BuildToolbar();
     QMenu *AddMenu(const char *name, const char *caption, std::initializer_list<MenuEntry> entries);
 
-    void Form_Load();
+    void Form_Load(Load load);
+    void LoadTree();
     void Form_Resize();
     void LayoutPanes();
     void PlacePanes();

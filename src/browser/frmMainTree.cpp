@@ -20,13 +20,28 @@ QString NodeKey(QChar kind, const QVariant &id)
     return kind + QString::number(id.toLongLong());
 }
 
-// Names and titles are never NULL; one that is stops the rebuild like a failing query.
-QString NodeText(const Recordset &rs, const QString &column)
+// The position of a column, looked up once for all the rows of a big recordset.
+int ColumnOf(const Recordset &rs, const QString &name)
 {
-    const QVariant text = rs.field(column);
+    for (int position = 0; position < rs.fieldCount(); ++position) {
+        if (rs.fieldName(position).compare(name, Qt::CaseInsensitive) == 0)
+            return position;
+    }
+    throw AppError::fromProgram(u"Polja ni v zapisu: "_s + name);
+}
+
+// Names and titles are never NULL; one that is stops the rebuild like a failing query.
+QString NodeText(const Recordset &rs, const QString &column, int position)
+{
+    const QVariant text = rs.field(position);
     if (text.isNull())
         throw AppError::fromProgram(u"Polje "_s + column + u" je prazno."_s);
     return text.toString();
+}
+
+QString NodeText(const Recordset &rs, const QString &column)
+{
+    return NodeText(rs, column, ColumnOf(rs, column));
 }
 
 // The kind of a node's key, 'R' for "R305"; none without a key.
@@ -59,42 +74,74 @@ private:
     bool m_sorting;
 };
 
+// The nodes of one level, joined to their parent in one step when the level is done, or when a
+// failure leaves it: the nodes read so far stay in the tree.
+class Level
+{
+public:
+    Level(TreeView &tree, QTreeWidgetItem *parent)
+        : m_tree(tree)
+        , m_parent(parent)
+    { }
+    ~Level() { m_tree.addNodes(m_parent, m_nodes); }
+    Level(const Level &) = delete;
+    Level &operator=(const Level &) = delete;
+
+    QTreeWidgetItem *add(const QString &key, const QString &text, bool bold = false)
+    {
+        m_nodes.append(TreeView::newNode(key, text, bold));
+        return m_nodes.constLast();
+    }
+
+private:
+    TreeView &m_tree;
+    QTreeWidgetItem *m_parent;
+    QList<QTreeWidgetItem *> m_nodes;
+};
+
 } // namespace
 
 void frmMain::RefreshTreeView()
 {
     passOn("frmMain:RefreshTreeView", [&] {
         const ui::WindowWaitPointer wait(this);
-        {
+        try {
             const FrozenTree frozen(*m_tvRecipes);
             // One read transaction: the tree shows one state of the database, and SQLite takes
             // its file lock once rather than once per query.
             modDatabase::Transaction snapshot;
             m_tvRecipes->removeAll();
+            Level groupNodes(*m_tvRecipes, nullptr);
             Recordset groups = modDatabase::GetRecordset(u"SELECT * FROM [Group] ORDER BY name;"_s);
             for (; !groups.isEOF(); groups.moveNext()) {
                 const QVariant groupID = groups.field(u"groupID"_s);
-                const QString groupKey = NodeKey(u'G', groupID);
-                m_tvRecipes->addNode(groupKey, NodeText(groups, u"name"_s), true);
+                Level typeNodes(*m_tvRecipes,
+                    groupNodes.add(NodeKey(u'G', groupID), NodeText(groups, u"name"_s), true));
                 Recordset types
                     = modDatabase::GetRecordset(u"SELECT * FROM [Type] WHERE groupID = "_s
                         % QString::number(groupID.toLongLong()) % u" ORDER BY name;"_s);
                 for (; !types.isEOF(); types.moveNext()) {
                     const QVariant typeID = types.field(u"typeID"_s);
-                    const QString typeKey = NodeKey(u'T', typeID);
-                    m_tvRecipes->addChild(groupKey, typeKey, NodeText(types, u"name"_s), true);
+                    Level recipeNodes(*m_tvRecipes,
+                        typeNodes.add(NodeKey(u'T', typeID), NodeText(types, u"name"_s), true));
                     Recordset recipes
                         = modDatabase::GetRecordset(u"SELECT * FROM [Recipe] WHERE typeID = "_s
                             % QString::number(typeID.toLongLong()) % u" ORDER BY title;"_s);
+                    const int recipeID = ColumnOf(recipes, u"recipeID"_s);
+                    const int title = ColumnOf(recipes, u"title"_s);
                     for (; !recipes.isEOF(); recipes.moveNext())
-                        m_tvRecipes->addChild(typeKey, NodeKey(u'R', recipes.field(u"recipeID"_s)),
-                            NodeText(recipes, u"title"_s));
+                        recipeNodes.add(NodeKey(u'R', recipes.field(recipeID)),
+                            NodeText(recipes, u"title"_s, title));
                     recipes.close();
                 }
                 types.close();
             }
             groups.close();
             snapshot.commit();
+        } catch (...) {
+            // The nodes read so far stay, none of them selected: the node commands go off.
+            EnableControls();
+            throw;
         }
         if (QTreeWidgetItem *first = m_tvRecipes->firstNode()) {
             m_tvRecipes->selectNode(first);

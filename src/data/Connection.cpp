@@ -14,6 +14,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
@@ -80,6 +81,16 @@ int registerTextRules(sqlite3 *db, const QString &path)
     return slovenianText::RegisterLike(db);
 }
 
+// SQLite's default page cache (2 MB) no longer holds the recipe table and its indexes once a
+// cookbook passes about 100,000 recipes, and the tree then reads the same pages again and again.
+// An eighth of the file holds them with room to spare; the cache takes memory only as it fills.
+// (A map of the file would read less, but every touched page counts as the program's memory.)
+bool sizeCacheForFile(QSqlQuery &query, const QString &path)
+{
+    const qint64 kibibytes = std::clamp<qint64>(QFileInfo(path).size() / 1024 / 8, 2048, 65536);
+    return query.exec(QStringLiteral("PRAGMA cache_size = -") + QString::number(kibibytes));
+}
+
 Connection::Opened openFile(const QString &path)
 {
     const QString problem = checkDatabaseFile(path);
@@ -102,6 +113,7 @@ Connection::Opened openFile(const QString &path)
     // Reading the schema is the first step that makes SQLite look at the file's contents.
     if (failure.isEmpty()
         && (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON"))
+            || !sizeCacheForFile(query, path)
             || !query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))))
         failure = query.lastError().text();
     query.finish();

@@ -11,8 +11,37 @@
 #include "dialogs/frmSettings.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
 
 namespace startup {
+
+namespace {
+
+// Off unless asked for (QT_LOGGING_RULES="jedilko.startup.info=true"): when the window is on the
+// screen and when the program is first idle.
+Q_LOGGING_CATEGORY(lcStartUp, "jedilko.startup", QtWarningMsg)
+
+// Waits until the window system shows the window, a second at most, and paints it at once.
+// A minimised window is never shown.
+void PaintNow(QWidget &window)
+{
+    if (window.isMinimized())
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    while (
+        window.windowHandle() && !window.windowHandle()->isExposed() && waited.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(1);
+    }
+    window.repaint();
+}
+
+} // namespace
 
 std::unique_ptr<frmMain> StartUp(int &exitCode)
 {
@@ -31,8 +60,14 @@ std::unique_ptr<frmMain> StartUp(int &exitCode)
                 return;
             }
         }
-        window = std::make_unique<frmMain>();
+        // The window is on the screen first; a big cookbook's tree then fills under the wait
+        // pointer.
+        window = std::make_unique<frmMain>(nullptr, frmMain::Load::FrameFirst);
         window->show();
+        PaintNow(*window);
+        qCInfo(lcStartUp) << "window shown";
+        window->FillTree();
+        QTimer::singleShot(0, window.get(), [] { qCInfo(lcStartUp) << "idle"; });
         exitCode = 0;
     });
     if (exitCode != 0)

@@ -87,6 +87,9 @@ private slots:
     void selectionIsNeverClearedByTheUser();
     void treeDoubleClickActsOnTheClickedNode();
     void treeRemoveAllForgetsKeys();
+    void treeKeysNeverPointAtRemovedNodes_data();
+    void treeKeysNeverPointAtRemovedNodes();
+    void treeAddsALevelInOneStep();
 
     void listSelectsFirstItemOfAnEmptyList();
     void listColumns();
@@ -284,6 +287,69 @@ void TestControls::treeRemoveAllForgetsKeys()
     QVERIFY(!tree.addChild(u"G1"_s, u"T1"_s, u"Goveje juhe"_s));
     QVERIFY(tree.selectedKey().isEmpty());
     QCOMPARE(clicks.count(), 0);
+}
+
+void TestControls::treeKeysNeverPointAtRemovedNodes_data()
+{
+    // How the nodes leave the tree; gone: a key no longer in it; kept: a key still in it.
+    using Removal = std::function<void(TreeView &)>;
+    QTest::addColumn<Removal>("removal");
+    QTest::addColumn<QString>("gone");
+    QTest::addColumn<QString>("kept");
+    const auto group = [](TreeView &tree) { return tree.topLevelItem(0); };
+    QTest::newRow("node deleted") << Removal([=](TreeView &tree) { delete group(tree)->child(0); })
+                                  << u"T1"_s << u"T2"_s;
+    QTest::newRow("group deleted, its recipes too")
+        << Removal([=](TreeView &tree) { delete group(tree); }) << u"R2"_s << u"T3"_s;
+    QTest::newRow("child taken out")
+        << Removal([=](TreeView &tree) { delete group(tree)->takeChild(0); }) << u"R1"_s << u"G1"_s;
+    QTest::newRow("top-level node taken out")
+        << Removal([](TreeView &tree) { delete tree.takeTopLevelItem(0); }) << u"T2"_s << u"G2"_s;
+    QTest::newRow("children taken out")
+        << Removal([=](TreeView &tree) { qDeleteAll(group(tree)->takeChildren()); }) << u"T2"_s
+        << u"G1"_s;
+    QTest::newRow("cleared") << Removal([](TreeView &tree) { tree.clear(); }) << u"G2"_s
+                             << QString();
+}
+
+void TestControls::treeKeysNeverPointAtRemovedNodes()
+{
+    using Removal = std::function<void(TreeView &)>;
+    QFETCH(Removal, removal);
+    QFETCH(QString, gone);
+    QFETCH(QString, kept);
+    TreeView tree;
+    fillSampleTree(tree);
+    removal(tree);
+    QVERIFY(!tree.addChild(gone, u"R9"_s, u"Izgubljen"_s));
+    if (!kept.isEmpty()) {
+        QTreeWidgetItem *added = tree.addChild(kept, u"R8"_s, u"Nov"_s);
+        QVERIFY(added);
+        QCOMPARE(TreeView::keyOf(added->parent()), kept);
+    }
+}
+
+void TestControls::treeAddsALevelInOneStep()
+{
+    TreeView tree;
+    fillSampleTree(tree);
+    // A subgroup with its recipes, made outside the tree and put in as the last child of G2.
+    QTreeWidgetItem *type = TreeView::newNode(u"T4"_s, u"Piškoti"_s, true);
+    tree.addNodes(type,
+        { TreeView::newNode(u"R3"_s, u"Medenjaki"_s), TreeView::newNode(u"R4"_s, u"Vaniljevi"_s) });
+    tree.addNodes(tree.topLevelItem(1), { type });
+    QCOMPARE(tree.topLevelItem(1)->child(1), type);
+    QVERIFY(type->font(0).bold());
+    QVERIFY(!type->child(0)->font(0).bold());
+    QCOMPARE(TreeView::keyOf(type->child(1)), u"R4"_s);
+    // The nodes that came in with their parent are found by key as well.
+    QTreeWidgetItem *added = tree.addChild(u"R4"_s, u"X1"_s, u"Opomba"_s);
+    QVERIFY(added);
+    QCOMPARE(added->parent(), type->child(1));
+
+    tree.addNodes(nullptr, { TreeView::newNode(u"G3"_s, u"Zadnja"_s, true) });
+    QCOMPARE(TreeView::keyOf(tree.topLevelItem(2)), u"G3"_s);
+    QVERIFY(tree.addChild(u"G3"_s, u"T5"_s, u"Prva"_s));
 }
 
 void TestControls::listSelectsFirstItemOfAnEmptyList()

@@ -4,6 +4,7 @@
 #include "app/web/webDisplay.h"
 #include "browser/Splitter.h"
 #include "browser/frmMain.h"
+#include "core/Errors.h"
 #include "core/Settings.h"
 #include "core/modRegistry.h"
 #include "data/modDatabase.h"
@@ -128,6 +129,10 @@ private slots:
 
     void treeOrderAndFirstSelection();
     void emptyDatabase();
+    void failedRebuildLeavesTheNodeCommandsOff_data();
+    void failedRebuildLeavesTheNodeCommandsOff();
+    void frameFirstThenTree();
+    void frameFirstFailingTreeIsReported();
     void nodeClickShowsThePage();
     void failingPageKeepsTheViewAndReports();
     void popupMenus_data();
@@ -154,6 +159,7 @@ private:
     // A group, subgroup, recipe and section whose keys a 32-bit number cannot hold, as a
     // database filled by another program may have them.
     void addRowsBeyond32Bits();
+    QString makeBrokenCookbook();
     QString recipeKey(const QString &title) const;
     // Selects a node of the kind ("G", "T", "R", or none for no node) in code; returns its key.
     QString selectKind(TreeView &tree, const QString &kind) const;
@@ -193,6 +199,17 @@ QString tst_frmMain::makeCookbook(const QString &fileName)
     const qint64 juhe = db.group(u"Juhe"_s);
     m_recipes.insert(u"Goveja juha"_s, db.recipe(db.type(juhe, u"Mesne"_s), u"Goveja juha"_s));
     db.group(u"Cmoki"_s);
+    return path;
+}
+
+QString tst_frmMain::makeBrokenCookbook()
+{
+    // The second group's subgroup has no name: a rebuild stops there.
+    const QString path = m_folders->root() + u"/Pokvarjena.mdb"_s;
+    Cookbook::CreateWithoutNotNull(path);
+    Fixture db(path);
+    db.recipe(db.type(db.group(u"Juhe"_s), u"Mesne"_s), u"Goveja juha"_s);
+    db.type(db.group(u"Sladice"_s), QVariant());
     return path;
 }
 
@@ -565,6 +582,62 @@ void tst_frmMain::emptyDatabase()
     for (const QString &name : kSelectionCommands)
         QVERIFY2(!ActionOf(window, name)->isEnabled(), qPrintable(name));
     QVERIFY(ActionOf(window, u"mnuEditGroupNew"_s)->isEnabled());
+}
+
+void tst_frmMain::failedRebuildLeavesTheNodeCommandsOff_data()
+{
+    QTest::addColumn<QString>("kind"); // of the node selected before the rebuild
+    QTest::newRow("group") << u"G"_s;
+    QTest::newRow("subgroup") << u"T"_s;
+    QTest::newRow("recipe") << u"R"_s;
+}
+
+void tst_frmMain::failedRebuildLeavesTheNodeCommandsOff()
+{
+    QFETCH(QString, kind);
+    frmMain window;
+    TreeView *tree = TreeOf(window);
+    selectKind(*tree, kind);
+    window.EnableControls();
+
+    UseDatabase(*m_folders, makeBrokenCookbook());
+    QVERIFY_THROWS_EXCEPTION(AppError, window.RefreshTreeView());
+
+    QCOMPARE(TopLevel(*tree), (QStringList { u"Juhe"_s, u"Sladice"_s }));
+    QCOMPARE(Children(tree->topLevelItem(0)->child(0)), QStringList { u"Goveja juha"_s });
+    QVERIFY(tree->selectedKey().isEmpty());
+    for (const QString &name : kSelectionCommands)
+        QVERIFY2(!ActionOf(window, name)->isEnabled(), qPrintable(name));
+    QVERIFY(window.cursor().shape() != Qt::WaitCursor);
+}
+
+void tst_frmMain::frameFirstThenTree()
+{
+    frmMain window(nullptr, frmMain::Load::FrameFirst);
+    const TreeView *tree = TreeOf(window);
+    QCOMPARE(tree->topLevelItemCount(), 0);
+    QCOMPARE(WebOf(window)->address(), u"about:blank"_s);
+    for (const QString &name : kSelectionCommands)
+        QVERIFY2(!ActionOf(window, name)->isEnabled(), qPrintable(name));
+
+    window.FillTree();
+    QCOMPARE(TopLevel(*tree), (QStringList { u"Cmoki"_s, u"Čaji"_s, u"Juhe"_s, u"Sladice"_s }));
+    QCOMPARE(tree->selectedKey(), TreeView::keyOf(tree->topLevelItem(0)));
+    QVERIFY(WebOf(window)->toPlainText().contains(u"Cmoki"_s));
+    QVERIFY(ActionOf(window, u"mnuEditGroupEdit"_s)->isEnabled());
+}
+
+void tst_frmMain::frameFirstFailingTreeIsReported()
+{
+    UseDatabase(*m_folders, makeBrokenCookbook());
+    frmMain window(nullptr, frmMain::Load::FrameFirst);
+    UiScript script;
+    script.expectErrorMessage();
+    window.FillTree();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QVERIFY(ErrorLog(*m_folders).contains(u"frmMain:Form_Load->frmMain:RefreshTreeView"_s));
+    QCOMPARE(TopLevel(*TreeOf(window)), (QStringList { u"Juhe"_s, u"Sladice"_s }));
+    QVERIFY(!ActionOf(window, u"mnuEditTypeNew"_s)->isEnabled());
 }
 
 void tst_frmMain::nodeClickShowsThePage()

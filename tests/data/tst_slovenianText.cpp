@@ -5,8 +5,10 @@
 #include "data/modDatabase.h"
 #include "support/TestFolders.h"
 
+#include <QCollator>
 #include <QTest>
 #include <algorithm>
+#include <random>
 
 using namespace modDatabase;
 
@@ -21,6 +23,8 @@ private slots:
     void orderByFollowsSlovenianAlphabet();
     void orderOfPairs_data();
     void orderOfPairs();
+    void comparisonIsTheCollatorsOrder_data();
+    void comparisonIsTheCollatorsOrder();
     void equalityIgnoresCase_data();
     void equalityIgnoresCase();
     void likeMatches_data();
@@ -94,6 +98,49 @@ void tst_SlovenianText::orderOfPairs()
         (QStringList { first, second }));
     QCOMPARE(Column(QStringLiteral("SELECT name FROM [Ingredient] WHERE name < ?"), { second }),
         QStringList { first });
+}
+
+void tst_SlovenianText::comparisonIsTheCollatorsOrder_data()
+{
+    // Random texts of up to six characters from the letters of each row: many ties, shared
+    // starts and case-only differences.
+    QTest::addColumn<QString>("letters");
+    QString ascii;
+    for (char16_t c = 1; c < 128; ++c)
+        ascii += QChar(c);
+    QTest::newRow("plain ASCII, control characters included") << ascii;
+    QTest::newRow("Slovenian letters") << QStringLiteral("aAbcCčČćĆdDđĐsSšŠzZžŽ -'.0129");
+    QTest::newRow("accents and other scripts") << QStringLiteral("aeEÉéèêë\u0301ßæÆøΩω日本🍰 ,x");
+    QTest::newRow("ASCII beside other letters") << QStringLiteral("aAcčeé-. 1");
+}
+
+void tst_SlovenianText::comparisonIsTheCollatorsOrder()
+{
+    QFETCH(QString, letters);
+    const QList<uint> codes = letters.toUcs4();
+    QCollator collator(QLocale(QLocale::Slovenian, QLocale::Slovenia));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::mt19937 random(7);
+    const auto text = [&] {
+        QList<uint> picked(random() % 7);
+        for (uint &code : picked)
+            code = codes.at(random() % codes.size());
+        QString made = QString::fromUcs4(
+            reinterpret_cast<const char32_t *>(picked.constData()), picked.size());
+        return made.isNull() ? QStringLiteral("") : made; // a null text would be bound as NULL
+    };
+    for (int i = 0; i < 1500; ++i) {
+        const QString left = text();
+        const QString right = random() % 8 == 0 ? left.toUpper() : text();
+        const int expected = collator.compare(left, right);
+        const QStringList got
+            = Column(QStringLiteral("SELECT CASE WHEN ? < ? COLLATE NOCASE THEN "
+                                    "-1 WHEN ? = ? COLLATE NOCASE THEN 0 ELSE 1 END"),
+                { left, right, left, right });
+        QVERIFY2(got.value(0).toInt() == (expected < 0 ? -1 : (expected > 0 ? 1 : 0)),
+            qPrintable(u'"' + left + QStringLiteral("\" ? \"") + right + u'"'
+                + QStringLiteral(" gives ") + got.value(0)));
+    }
 }
 
 void tst_SlovenianText::equalityIgnoresCase_data()

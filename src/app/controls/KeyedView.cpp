@@ -2,12 +2,6 @@
 
 #include <QScopeGuard>
 
-namespace {
-
-constexpr int kKeyRole = Qt::UserRole;
-
-} // namespace
-
 KeyedView::KeyedView(QWidget *parent)
     : QTreeWidget(parent)
 {

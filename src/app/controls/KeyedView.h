@@ -13,6 +13,7 @@ class KeyedView : public QTreeWidget
 public:
     explicit KeyedView(QWidget *parent = nullptr);
 
+    static constexpr int kKeyRole = Qt::UserRole; // the role of column 0 that holds the key
     static QString keyOf(const QTreeWidgetItem *entry);
     QString selectedKey() const; // empty when none is selected
 

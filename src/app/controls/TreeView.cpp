@@ -5,16 +5,77 @@
 
 namespace {
 
-QTreeWidgetItem *makeNode(const QString &text, bool bold)
+// Every node of the subtrees below parent's rows first to last, the rows' own nodes included.
+template <typename Visit>
+void forEachNode(QTreeWidgetItem *parent, int first, int last, const Visit &visit)
 {
-    auto *node = new QTreeWidgetItem(QStringList { text });
-    if (bold) {
-        QFont font = node->font(0);
-        font.setBold(true);
-        node->setFont(0, font);
+    QList<QTreeWidgetItem *> pending;
+    for (int row = first; row <= last; ++row)
+        pending.append(parent->child(row));
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem *node = pending.takeLast();
+        visit(node);
+        for (int i = 0; i < node->childCount(); ++i)
+            pending.append(node->child(i));
     }
-    return node;
 }
+
+// A node holds its key itself, "R305" as the letter and the number: kept among the item's other
+// data, the key of each of a quarter of a million nodes would take three more allocations.
+class KeyedNode : public QTreeWidgetItem
+{
+public:
+    KeyedNode(const QString &text, const QString &key)
+        : QTreeWidgetItem(QStringList { text })
+    {
+        setKey(key);
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column != 0 || role != KeyedView::kKeyRole)
+            return QTreeWidgetItem::data(column, role);
+        return m_kind.isNull() ? m_key : m_kind + QString::number(m_number);
+    }
+    void setData(int column, int role, const QVariant &value) override
+    {
+        if (column != 0 || role != KeyedView::kKeyRole) {
+            QTreeWidgetItem::setData(column, role, value);
+            return;
+        }
+        setKey(value.toString());
+        emitDataChanged();
+    }
+    QTreeWidgetItem *clone() const override
+    {
+        auto *copy = new KeyedNode(*this);
+        for (int i = 0; i < childCount(); ++i)
+            copy->addChild(child(i)->clone());
+        return copy;
+    }
+
+private:
+    KeyedNode(const KeyedNode &) = default;
+
+    void setKey(const QString &key)
+    {
+        // Only a key that reads back the same is kept as letter and number ("R07" is not).
+        bool number = false;
+        const qint32 value = key.size() > 1 ? QStringView(key).sliced(1).toInt(&number) : 0;
+        if (number && value >= 0 && key.at(0) + QString::number(value) == key) {
+            m_kind = key.at(0);
+            m_number = value;
+            m_key.clear();
+        } else {
+            m_kind = QChar();
+            m_key = key;
+        }
+    }
+
+    QString m_key; // a key of another form
+    QChar m_kind;
+    qint32 m_number = 0;
+};
 
 } // namespace
 
@@ -25,34 +86,88 @@ TreeView::TreeView(QWidget *parent)
     setHeaderHidden(true);
     // Every row is one line of text; this keeps a tree of many thousand recipes quick to lay out.
     setUniformRowHeights(true);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, &TreeView::addKeys);
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, &TreeView::forgetKeys);
+    // A rebuilt tree gets its map only when a key is first looked up, sized once.
+    connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, &TreeView::forgetKeys);
+    connect(model(), &QAbstractItemModel::dataChanged, this, [this] { m_keysStale = true; });
+}
+
+TreeView::~TreeView()
+{
+    // The base class empties the model after the key map is gone.
+    disconnect(model(), nullptr, this, nullptr);
+}
+
+QTreeWidgetItem *TreeView::newNode(const QString &key, const QString &text, bool bold)
+{
+    auto *node = new KeyedNode(text, key);
+    if (bold) {
+        QFont font = node->font(0);
+        font.setBold(true);
+        node->setFont(0, font);
+    }
+    return node;
 }
 
 QTreeWidgetItem *TreeView::addNode(const QString &key, const QString &text, bool bold)
 {
-    QTreeWidgetItem *node = makeNode(text, bold);
-    setKey(node, key);
+    QTreeWidgetItem *node = newNode(key, text, bold);
     addTopLevelItem(node);
-    m_nodesByKey.insert(key, node);
     return node;
 }
 
 QTreeWidgetItem *TreeView::addChild(
     const QString &parentKey, const QString &key, const QString &text, bool bold)
 {
-    QTreeWidgetItem *parentNode = m_nodesByKey.value(parentKey);
+    QTreeWidgetItem *parentNode = nodeWithKey(parentKey);
     if (!parentNode)
         return nullptr;
-    QTreeWidgetItem *node = makeNode(text, bold);
-    setKey(node, key);
+    QTreeWidgetItem *node = newNode(key, text, bold);
     parentNode->addChild(node);
-    m_nodesByKey.insert(key, node);
     return node;
+}
+
+void TreeView::addNodes(QTreeWidgetItem *parent, const QList<QTreeWidgetItem *> &nodes)
+{
+    if (parent)
+        parent->addChildren(nodes);
+    else
+        addTopLevelItems(nodes);
 }
 
 void TreeView::removeAll()
 {
-    m_nodesByKey.clear();
     clear();
+}
+
+QTreeWidgetItem *TreeView::nodeWithKey(const QString &key)
+{
+    if (m_keysStale) {
+        m_nodesByKey.clear();
+        m_keysStale = false;
+        addKeys(QModelIndex(), 0, topLevelItemCount() - 1);
+    }
+    return m_nodesByKey.value(key);
+}
+
+void TreeView::addKeys(const QModelIndex &parent, int first, int last)
+{
+    if (m_keysStale)
+        return;
+    QTreeWidgetItem *parentNode = parent.isValid() ? itemFromIndex(parent) : invisibleRootItem();
+    qsizetype added = 0;
+    forEachNode(parentNode, first, last, [&](QTreeWidgetItem *) { ++added; });
+    m_nodesByKey.reserve(m_nodesByKey.size() + added);
+    forEachNode(parentNode, first, last,
+        [&](QTreeWidgetItem *node) { m_nodesByKey.insert(keyOf(node), node); });
+}
+
+void TreeView::forgetKeys()
+{
+    // A node on its way out may be half destroyed already, its key no longer readable.
+    m_nodesByKey.clear();
+    m_keysStale = true;
 }
 
 QTreeWidgetItem *TreeView::firstNode() const

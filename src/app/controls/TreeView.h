@@ -3,6 +3,7 @@
 #include "app/controls/KeyedView.h"
 
 #include <QHash>
+#include <QList>
 
 // The tree view the forms rely on: nodes with a text key (unique in the tree), a text and a
 // bold flag; added as the last top-level node or as the last child of a node given by its key.
@@ -13,12 +14,19 @@ class TreeView : public KeyedView
     Q_OBJECT
 public:
     explicit TreeView(QWidget *parent = nullptr);
+    ~TreeView() override;
 
     QTreeWidgetItem *addNode(const QString &key, const QString &text, bool bold = false);
     // Null when no node carries parentKey.
     QTreeWidgetItem *addChild(
         const QString &parentKey, const QString &key, const QString &text, bool bold = false);
     void removeAll();
+
+    // A whole level at once, for big trees: newNode makes a node outside any tree, addNodes
+    // appends nodes as the last children of parent (a node made by newNode, or one in this
+    // tree), or as the last top-level nodes when parent is null.
+    static QTreeWidgetItem *newNode(const QString &key, const QString &text, bool bold = false);
+    void addNodes(QTreeWidgetItem *parent, const QList<QTreeWidgetItem *> &nodes);
 
     QTreeWidgetItem *firstNode() const;
     QTreeWidgetItem *selectedNode() const { return selectedEntry(); }
@@ -36,5 +44,13 @@ protected:
     void userSelected(QTreeWidgetItem *node) override { emit nodeClick(node); }
 
 private:
+    QTreeWidgetItem *nodeWithKey(const QString &key);
+    void addKeys(const QModelIndex &parent, int first, int last);
+    void forgetKeys();
+
+    // Follows the model, whatever adds or removes nodes (a node deleted or taken out by other
+    // code as well): added nodes join it, any removal or key change drops it, and the next
+    // look-up builds it whole, sized once; a rebuilt tree pays for it only when it is used.
     QHash<QString, QTreeWidgetItem *> m_nodesByKey;
+    bool m_keysStale = false;
 };

@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QStringBuilder>
 #include <QStringDecoder>
+#include <QStyle>
 #include <QTextDocument>
 #include <QUrl>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -30,11 +33,58 @@ QString ReadPage(const QString &path)
     return decoder(bytes);
 }
 
+// Qt lays a table out whole and keeps every cell as a frame: a list of a hundred thousand
+// recipes would freeze the view for many seconds and take hundreds of megabytes. A page listing
+// this many recipes shows each table row as a line instead, its number in a column on the right.
+constexpr qsizetype kRowsShownAsLines = 1000;
+constexpr QStringView kTable = u"<table width=\"100%\" border=\"0\">";
+constexpr QStringView kTableEnd = u"</table>";
+constexpr QStringView kRowStart = u"<tr><td>";
+constexpr QStringView kRowMiddle = u"</td><td align=\"right\">";
+constexpr QStringView kRowEnd = u"</td></tr>";
+
+// The page with its recipe tables as lines, or nothing when it has fewer rows or a table of
+// another layout.
+std::optional<QString> TablesAsLines(const QString &html)
+{
+    if (html.count(kRowStart) < kRowsShownAsLines)
+        return std::nullopt;
+    const QStringView page(html);
+    QString lines;
+    lines.reserve(html.size());
+    qsizetype done = 0;
+    for (qsizetype table; (table = page.indexOf(kTable, done)) >= 0;) {
+        const qsizetype end = page.indexOf(kTableEnd, table);
+        if (end < 0)
+            return std::nullopt;
+        lines += page.sliced(done, table - done);
+        for (qsizetype row = table + kTable.size(); row < end;) {
+            const qsizetype middle = page.indexOf(kRowMiddle, row);
+            const qsizetype rowEnd = page.indexOf(kRowEnd, middle);
+            if (!page.sliced(row).startsWith(kRowStart) || middle < 0 || rowEnd < 0 || rowEnd > end)
+                return std::nullopt;
+            const QStringView title
+                = page.sliced(row + kRowStart.size(), middle - row - kRowStart.size());
+            const QStringView number
+                = page.sliced(middle + kRowMiddle.size(), rowEnd - middle - kRowMiddle.size());
+            if (title.contains(u'<') || number.contains(u'<'))
+                return std::nullopt;
+            lines
+                += u"<p style=\"margin:0;white-space:pre\">"_s % title % u'\t' % number % u"</p>"_s;
+            row = rowEnd + kRowEnd.size();
+        }
+        done = end + kTableEnd.size();
+    }
+    lines += page.sliced(done);
+    return lines;
+}
+
 } // namespace
 
 webDisplay::webDisplay(QWidget *parent)
     : QTextBrowser(parent)
     , m_address(kBlank)
+    , m_tabStopDistance(tabStopDistance())
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
@@ -44,6 +94,7 @@ void webDisplay::navigate(const QString &address)
 {
     if (address == kBlank) {
         clear();
+        m_lines = false;
         m_address = kBlank;
         return;
     }
@@ -51,9 +102,33 @@ void webDisplay::navigate(const QString &address)
     const QString html = ReadPage(address);
     const QUrl url = QUrl::fromLocalFile(QFileInfo(address).absoluteFilePath());
     document()->setBaseUrl(url);
-    setHtml(html);
+    const std::optional<QString> lines = TablesAsLines(html);
+    m_lines = lines.has_value();
+    if (m_lines)
+        PlaceNumberTab();
+    else
+        setTabStopDistance(m_tabStopDistance);
+    setHtml(lines ? *lines : html);
     document()->setMetaInformation(QTextDocument::DocumentUrl, url.toString());
     m_address = address;
+}
+
+void webDisplay::PlaceNumberTab()
+{
+    // One tab stop for the whole page, a column for the numbers at the right edge: block tab
+    // positions would have to be set on every line, which costs more than the page itself.
+    // Room is left for the scroll bar, which such a page always gets.
+    const int numbers = fontMetrics().horizontalAdvance(u"00000000"_s);
+    const qreal column = viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+        - 2 * document()->documentMargin() - numbers;
+    setTabStopDistance(std::max<qreal>(column, numbers));
+}
+
+void webDisplay::resizeEvent(QResizeEvent *event)
+{
+    QTextBrowser::resizeEvent(event);
+    if (m_lines)
+        PlaceNumberTab();
 }
 
 QString webDisplay::pageTitle() const

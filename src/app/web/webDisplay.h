@@ -49,10 +49,16 @@ signals:
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Paints the job and announces its end once control is back in the event loop.
     void printJob(QPrinter &printer, const QString &header, const QString &footer);
 
+    // A long recipe list shown as lines: the numbers' column follows the width.
+    void PlaceNumberTab();
+
     QString m_address;
+    qreal m_tabStopDistance;
+    bool m_lines = false;
 };

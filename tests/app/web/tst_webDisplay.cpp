@@ -18,6 +18,9 @@
 #include <QSignalSpy>
 #include <QStringConverter>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextLayout>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -127,6 +130,8 @@ private slots:
     void navigateDecodesMetaCharset_data();
     void navigateDecodesMetaCharset();
     void unreadableFileKeepsPageAndThrows();
+    void longRecipeListsShowAsLines_data();
+    void longRecipeListsShowAsLines();
     void noContextMenu();
     void windowShortcutsWinOverView_data();
     void windowShortcutsWinOverView();
@@ -183,6 +188,66 @@ void tst_webDisplay::navigateShowsPresentContentOfSameFile()
     QVERIFY(!view.toPlainText().contains(u"Golaž"_s));
     QCOMPARE(view.pageTitle(), u"Druga"_s);
     QCOMPARE(view.address(), pagePath());
+}
+
+void tst_webDisplay::longRecipeListsShowAsLines_data()
+{
+    // rows: of the page's two recipe tables together; odd: one row of another layout.
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("odd");
+    QTest::addColumn<bool>("lines");
+    QTest::newRow("short list stays a table") << 999 << false << false;
+    QTest::newRow("long list becomes lines") << 1000 << false << true;
+    QTest::newRow("a table of another layout stays") << 3000 << true << false;
+}
+
+void tst_webDisplay::longRecipeListsShowAsLines()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, odd);
+    QFETCH(bool, lines);
+    QString body = u"<h1>Sladice</h1>"_s;
+    for (const QString &type : { u"Piškoti"_s, u"Torte"_s }) {
+        body += u"<h2>"_s + type + u"</h2><table width=\"100%\" border=\"0\">"_s;
+        for (int i = 0; i < rows / 2 + (type == u"Torte" ? rows % 2 : 0); ++i)
+            body += u"<tr><td>"_s + type + u" &amp; čaj "_s + QString::number(i)
+                + u"</td><td align=\"right\">"_s + QString::number(1000 + i) + u"</td></tr>"_s;
+        if (odd)
+            body += u"<tr><td>a</td><td>b</td><td>c</td></tr>"_s;
+        body += u"</table>"_s;
+    }
+    WriteFile(pagePath(), PageBytes(u"Sladice"_s, body));
+    webDisplay view;
+    view.resize(600, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.navigate(pagePath());
+
+    const QList<QTextFrame *> frames = view.document()->rootFrame()->childFrames();
+    QCOMPARE(frames.isEmpty(), lines);
+    const QString text = view.toPlainText();
+    QVERIFY(text.contains(u"Sladice\nPiškoti\n"_s));
+    QVERIFY(text.contains(u"\nTorte\n"_s));
+    if (!lines)
+        return;
+    // Title and number on one line, the numbers in one column at the right edge.
+    QVERIFY(text.contains(u"\nTorte & čaj 0\t1000\n"_s));
+    const auto numberAt = [&](const QString &title) {
+        const QTextBlock row = view.document()->findBlock(text.indexOf(title));
+        const QTextLine line = row.layout()->lineAt(0);
+        return row.layout()->lineCount() == 1 ? line.cursorToX(title.size() + 1) : -1.0;
+    };
+    // Rows at the top: the view lays out only what it shows.
+    const qreal column = numberAt(u"Piškoti & čaj 1"_s);
+    QCOMPARE(numberAt(u"Piškoti & čaj 10"_s), column);
+    QVERIFY2(column > view.viewport()->width() / 2
+            && column < view.viewport()->width() - view.fontMetrics().horizontalAdvance(u"1000"_s),
+        qPrintable(QString::number(column)));
+    // It follows the width of the view.
+    view.resize(400, 400);
+    QApplication::processEvents();
+    const qreal narrower = numberAt(u"Piškoti & čaj 10"_s);
+    QVERIFY2(narrower > 0 && narrower < column - 150, qPrintable(QString::number(narrower)));
 }
 
 void tst_webDisplay::aboutBlankEmptiesView()
