@@ -1,5 +1,6 @@
 #include "app/modGeneral.h"
 
+#include "app/DesktopOpener.h"
 #include "app/controls/ComboBox.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TreeView.h"
@@ -9,7 +10,6 @@
 #include "core/modRegistry.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QRegularExpression>
 #include <QUrl>
@@ -132,14 +132,17 @@ void OpenRegisteredFile(const QString &file)
         const bool isAddress = HasScheme(target);
         // What the opened program then makes of it is its own to show; a desktop without any
         // program for it would otherwise leave the user with nothing at all.
-        if (QDesktopServices::openUrl(isAddress ? QUrl(target) : QUrl::fromLocalFile(target)))
-            return;
-        ui::inform(QApplication::activeWindow(),
-            isAddress ? u"Naslova "_s % target
-                    % u" ni bilo mogoče odpreti, ker na računalniku ni programa, ki bi ga odprl."_s
-                      : u"Datoteke "_s % target
-                    % u" ni bilo mogoče odpreti, ker na računalniku ni programa, ki bi jo odprl."_s,
-            ui::Icon::Exclamation);
+        desktopOpener::Open(isAddress ? QUrl(target) : QUrl::fromLocalFile(target),
+            [target, isAddress](desktopOpener::Refusal refusal) {
+                const QString what = isAddress ? u"Naslova "_s : u"Datoteke "_s;
+                const QString why = refusal == desktopOpener::Refusal::Failed
+                    ? u" ni bilo mogoče odpreti."_s
+                    : isAddress
+                    ? u" ni bilo mogoče odpreti, ker na računalniku ni programa, ki bi ga odprl."_s
+                    : u" ni bilo mogoče odpreti, ker na računalniku ni programa, ki bi jo odprl."_s;
+                ui::inform(
+                    QApplication::activeWindow(), what % target % why, ui::Icon::Exclamation);
+            });
     });
 }
 

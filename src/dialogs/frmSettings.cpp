@@ -55,23 +55,23 @@ void keepPlaceWhenHidden(QWidget *widget)
 
 struct frmSettings::Controls
 {
-    QRadioButton *optAccess = named(new QRadioButton(u"Access"_s), u"optAccess"_s);
-    QRadioButton *optSqlServer = named(new QRadioButton(u"SQL Server"_s), u"optSqlServer"_s);
-    QLabel *lblServer = label(u"lblServer"_s, u"Strežnik:"_s);
+    QRadioButton *optAccess = named(new QRadioButton(u"&Access"_s), u"optAccess"_s);
+    QRadioButton *optSqlServer = named(new QRadioButton(u"&SQL Server"_s), u"optSqlServer"_s);
+    QLabel *lblServer = label(u"lblServer"_s, u"S&trežnik:"_s);
     TextBox *txtServer = textBox(u"txtServer"_s, kServerDatabaseWidth);
-    QLabel *lblDatabase = label(u"lblDatabase"_s, u"Zbirka podatkov:"_s);
+    QLabel *lblDatabase = label(u"lblDatabase"_s, u"&Zbirka podatkov:"_s);
     TextBox *txtDatabase = textBox(u"txtDatabase"_s, kAccessDatabaseWidth);
     QPushButton *cmdDatabase = named(new QPushButton(u"..."_s), u"cmdDatabase"_s);
-    QPushButton *cmdNew = named(new QPushButton(u"Nova..."_s), u"cmdNew"_s);
-    QLabel *lblUsername = label(u"lblUsername"_s, u"Uporabniško ime:"_s);
+    QPushButton *cmdNew = named(new QPushButton(u"&Nova..."_s), u"cmdNew"_s);
+    QLabel *lblUsername = label(u"lblUsername"_s, u"&Uporabniško ime:"_s);
     TextBox *txtUsername = textBox(u"txtUsername"_s, kServerDatabaseWidth);
-    QLabel *lblPassword = label(u"lblPassword"_s, u"Geslo:"_s);
+    QLabel *lblPassword = label(u"lblPassword"_s, u"&Geslo:"_s);
     TextBox *txtPassword = textBox(u"txtPassword"_s, kServerDatabaseWidth);
-    QLabel *lblTempFilename = label(u"lblTempFilename"_s, u"Začasna datoteka:"_s);
+    QLabel *lblTempFilename = label(u"lblTempFilename"_s, u"Začasna &datoteka:"_s);
     TextBox *txtTempFilename = named(new TextBox, u"txtTempFilename"_s);
     QPushButton *cmdTempFilename = named(new QPushButton(u"..."_s), u"cmdTempFilename"_s);
-    QPushButton *cmdOK = named(new QPushButton(u"Potrdi"_s), u"cmdOK"_s);
-    QPushButton *cmdCancel = named(new QPushButton(u"Prekliči"_s), u"cmdCancel"_s);
+    QPushButton *cmdOK = named(new QPushButton(u"&Potrdi"_s), u"cmdOK"_s);
+    QPushButton *cmdCancel = named(new QPushButton(u"P&rekliči"_s), u"cmdCancel"_s);
 };
 
 frmSettings::frmSettings(QWidget *parent)
@@ -82,6 +82,11 @@ frmSettings::frmSettings(QWidget *parent)
     setObjectName(u"frmSettings"_s);
     setWindowTitle(u"Nastavitve"_s);
 
+    c.lblServer->setBuddy(c.txtServer);
+    c.lblDatabase->setBuddy(c.txtDatabase);
+    c.lblUsername->setBuddy(c.txtUsername);
+    c.lblPassword->setBuddy(c.txtPassword);
+    c.lblTempFilename->setBuddy(c.txtTempFilename);
     c.txtPassword->setEchoMode(QLineEdit::Password);
     // Every style draws its own mask character; the program shows "*" whatever the style.
     c.txtPassword->setStyleSheet(u"lineedit-password-character: 42;"_s);

@@ -5,14 +5,18 @@
 #include "app/modGeneral.h"
 #include "core/Folders.h"
 #include "core/modRegistry.h"
+#include "support/FakeDesktop.h"
 #include "support/LeakCheck.h"
 #include "support/OpenedUrls.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 #include <memory>
@@ -48,6 +52,7 @@ private slots:
     void openRegisteredFileFromTheWorkingFolder();
     void openRegisteredFileWithoutAProgram_data();
     void openRegisteredFileWithoutAProgram();
+    void openRegisteredFileHandsThePathToXdgOpen();
 };
 
 void TestModGeneral::cleanup()
@@ -361,36 +366,63 @@ void TestModGeneral::openRegisteredFileFromTheWorkingFolder()
 
 void TestModGeneral::openRegisteredFileWithoutAProgram_data()
 {
+    QTest::addColumn<QString>("xdgOpen"); // the script's body; empty: no xdg-open
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("manual") << u"docs\\page11.html"_s
-                            << u"Datoteke /opt/Jedilko/docs/page11.html ni bilo mogoče odpreti, "
-                               u"ker na računalniku ni programa, ki bi jo odprl."_s;
-    QTest::newRow("web address")
-        << u"https://example.org/jedilko"_s
-        << u"Naslova https://example.org/jedilko ni bilo mogoče odpreti, ker na računalniku ni "
-           u"programa, ki bi ga odprl."_s;
-    QTest::newRow("mail address")
-        << u"mailto:avtor@example.org"_s
+    const QString noProgramForFile = u"Datoteke /opt/Jedilko/docs/page11.html ni bilo mogoče "
+                                     u"odpreti, ker na računalniku ni programa, ki bi jo odprl."_s;
+    QTest::newRow("no xdg-open, manual") << QString() << u"docs\\page11.html"_s << noProgramForFile;
+    QTest::newRow("no xdg-open, mail address")
+        << QString() << u"mailto:avtor@example.org"_s
         << u"Naslova mailto:avtor@example.org ni bilo mogoče odpreti, ker na računalniku ni "
            u"programa, ki bi ga odprl."_s;
+    // What xdg-open does on a machine without a browser: it says so and ends with 3.
+    QTest::newRow("xdg-open finds no browser, manual")
+        << u"exit 3"_s << u"docs\\page11.html"_s << noProgramForFile;
+    QTest::newRow("xdg-open finds no browser, web address")
+        << u"exit 3"_s << u"https://example.org/jedilko"_s
+        << u"Naslova https://example.org/jedilko ni bilo mogoče odpreti, ker na računalniku ni "
+           u"programa, ki bi ga odprl."_s;
+    QTest::newRow("the browser fails")
+        << u"exit 4"_s << u"docs\\page11.html"_s
+        << u"Datoteke /opt/Jedilko/docs/page11.html ni bilo mogoče odpreti."_s;
 }
 
 void TestModGeneral::openRegisteredFileWithoutAProgram()
 {
+    QFETCH(QString, xdgOpen);
     QFETCH(QString, file);
     QFETCH(QString, message);
 
     TestFolders folders;
     modRegistry::SetRegistryString(
         QString::fromUtf8(modRegistry::kSettingsKey), u"InstallDir"_s, u"/opt/Jedilko"_s, true);
-    // No handler and the offscreen platform's refusal: as on a desktop without xdg-open.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"does not support"_s));
+    const FakeDesktop desktop(xdgOpen);
+    if (xdgOpen.isEmpty()) // the offscreen platform's own refusal
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"does not support"_s));
     UiScript script;
     script.expectMessage(message, ui::Icon::Exclamation);
     modGeneral::OpenRegisteredFile(file);
+    QTRY_VERIFY2(script.finished(), qPrintable(script.problems()));
+    QTRY_VERIFY(FakeDesktop::NothingRunning());
+}
+
+void TestModGeneral::openRegisteredFileHandsThePathToXdgOpen()
+{
+    TestFolders folders;
+    modRegistry::SetRegistryString(
+        QString::fromUtf8(modRegistry::kSettingsKey), u"InstallDir"_s, u"/opt/Jedilko"_s, true);
+    QTemporaryDir out;
+    const QString received = out.filePath(u"received"_s);
+    const FakeDesktop desktop(u"printf '%s' \"$1\" > '"_s % received % u"'"_s);
+    UiScript script; // nothing is shown when the program opens it
+    modGeneral::OpenRegisteredFile(u"docs\\moj recept #1.html"_s);
+    QTRY_VERIFY(FakeDesktop::NothingRunning());
     QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QFile file(received);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), u"/opt/Jedilko/docs/moj recept #1.html"_s);
 }
 
 QTEST_MAIN(TestModGeneral)

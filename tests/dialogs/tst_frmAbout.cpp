@@ -3,6 +3,7 @@
 
 #include "core/Version.h"
 #include "dialogs/frmAbout.h"
+#include "support/FakeDesktop.h"
 #include "support/LeakCheck.h"
 #include "support/OpenedUrls.h"
 #include "support/TestFolders.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
 #include <memory>
@@ -235,14 +235,15 @@ void tst_frmAbout::clickWithoutAProgramSaysSo()
     QFETCH(QString, link);
     QFETCH(QUrl, url);
     m_catcher.reset();
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"does not support"_s));
+    const FakeDesktop desktop(u"exit 3"_s); // xdg-open finds no program for it
     m_script->expectMessage(u"Naslova "_s + url.toString()
             + u" ni bilo mogoče odpreti, ker na računalniku ni programa, ki bi ga odprl."_s,
         ui::Icon::Exclamation);
     QLabel *lbl = label(*m_dlg, link);
     QTest::mouseClick(lbl, Qt::LeftButton, {}, lbl->rect().center());
 
-    QVERIFY2(m_script->finished(), qPrintable(m_script->problems()));
+    QTRY_VERIFY2(m_script->finished(), qPrintable(m_script->problems()));
+    QTRY_VERIFY(FakeDesktop::NothingRunning());
     QVERIFY(m_dlg->isVisible());
     QVERIFY(!lbl->font().underline());
 }

@@ -105,6 +105,8 @@ private slots:
     void loadsTheSettings_data();
     void loadsTheSettings();
     void kindSwitch();
+    void accessKeys_data();
+    void accessKeys();
 
     void okWithMissingFileKeepsDialogOpen();
     void loadingRestoresTheScreenPointer();
@@ -174,18 +176,18 @@ void tst_frmSettings::hasItsDefaultValues()
         int(u'*'));
 
     const QList<std::pair<QString, QString>> captions = {
-        { u"optAccess"_s, u"Access"_s },
-        { u"optSqlServer"_s, u"SQL Server"_s },
-        { u"lblServer"_s, u"Strežnik:"_s },
-        { u"lblDatabase"_s, u"Zbirka podatkov:"_s },
+        { u"optAccess"_s, u"&Access"_s },
+        { u"optSqlServer"_s, u"&SQL Server"_s },
+        { u"lblServer"_s, u"S&trežnik:"_s },
+        { u"lblDatabase"_s, u"&Zbirka podatkov:"_s },
         { u"cmdDatabase"_s, u"..."_s },
-        { u"cmdNew"_s, u"Nova..."_s },
-        { u"lblUsername"_s, u"Uporabniško ime:"_s },
-        { u"lblPassword"_s, u"Geslo:"_s },
-        { u"lblTempFilename"_s, u"Začasna datoteka:"_s },
+        { u"cmdNew"_s, u"&Nova..."_s },
+        { u"lblUsername"_s, u"&Uporabniško ime:"_s },
+        { u"lblPassword"_s, u"&Geslo:"_s },
+        { u"lblTempFilename"_s, u"Začasna &datoteka:"_s },
         { u"cmdTempFilename"_s, u"..."_s },
-        { u"cmdOK"_s, u"Potrdi"_s },
-        { u"cmdCancel"_s, u"Prekliči"_s },
+        { u"cmdOK"_s, u"&Potrdi"_s },
+        { u"cmdCancel"_s, u"P&rekliči"_s },
     };
     for (const auto &[name, caption] : captions) {
         QWidget *w = control<QWidget>(dlg, name);
@@ -275,6 +277,42 @@ void tst_frmSettings::kindSwitch()
     QVERIFY(!lblServer->isVisible() && !txtServer->isVisible());
     QVERIFY(cmdDatabase->isVisible() && cmdNew->isVisible());
     QCOMPARE(txtDatabase->width(), 2205 / 15);
+}
+
+void tst_frmSettings::accessKeys_data()
+{
+    QTest::addColumn<bool>("sqlServer");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("control");
+
+    QTest::newRow("SQL Server") << false << int(Qt::Key_S) << u"optSqlServer"_s;
+    QTest::newRow("Access") << true << int(Qt::Key_A) << u"optAccess"_s;
+    QTest::newRow("server") << true << int(Qt::Key_T) << u"txtServer"_s;
+    QTest::newRow("database") << false << int(Qt::Key_Z) << u"txtDatabase"_s;
+    QTest::newRow("user name") << false << int(Qt::Key_U) << u"txtUsername"_s;
+    QTest::newRow("password") << false << int(Qt::Key_G) << u"txtPassword"_s;
+    QTest::newRow("page file") << false << int(Qt::Key_D) << u"txtTempFilename"_s;
+}
+
+// Every box of the dialog is reached with Alt and the underlined letter of its label.
+void tst_frmSettings::accessKeys()
+{
+    QFETCH(bool, sqlServer);
+    QFETCH(int, key);
+    QFETCH(QString, control);
+
+    frmSettings dlg;
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    ::control<QRadioButton>(dlg, sqlServer ? u"optSqlServer"_s : u"optAccess"_s)->click();
+    button(dlg, u"cmdOK"_s)->setFocus();
+    QTest::keyClick(&dlg, Qt::Key(key), Qt::AltModifier);
+    QCOMPARE(dlg.focusWidget()->objectName(), control);
+    if (auto *option = qobject_cast<QRadioButton *>(dlg.focusWidget())) {
+        QTRY_VERIFY(option->isChecked());
+        QCOMPARE(box(dlg, u"txtServer"_s)->isVisible(), control == u"optSqlServer");
+    }
 }
 
 void tst_frmSettings::okWithMissingFileKeepsDialogOpen()

@@ -1,21 +1,16 @@
 #include "support/OpenedUrls.h"
 
-#include <QDesktopServices>
-
-using namespace Qt::StringLiterals;
-
-static const QStringList kSchemes { u"file"_s, u"http"_s, u"https"_s, u"mailto"_s };
+#include "app/DesktopOpener.h"
 
 OpenedUrls::OpenedUrls()
 {
-    for (const QString &scheme : kSchemes)
-        QDesktopServices::setUrlHandler(scheme, this, "open");
+    desktopOpener::SetOpener(
+        [this](const QUrl &url, const desktopOpener::Refused &) { open(url); });
 }
 
 OpenedUrls::~OpenedUrls()
 {
-    for (const QString &scheme : kSchemes)
-        QDesktopServices::unsetUrlHandler(scheme);
+    desktopOpener::SetOpener({});
 }
 
 void OpenedUrls::open(const QUrl &url)
