@@ -20,6 +20,8 @@ public:
     void navigate(const QString &address);
     QString address() const { return m_address; }
     QString pageTitle() const;
+    // The name a print job and its file carry: the page's title.
+    QString documentName() const;
 
     // Prints with the print dialog first (prompt) or at once on the default printer. Returns
     // false when the user cancelled the dialog. printTemplateTeardown follows a finished job,

@@ -75,6 +75,8 @@ bool webDisplay::printPage(bool prompt, const QString &header, const QString &fo
 {
     if (prompt) {
         QPrinter printer(QPrinter::HighResolution);
+        // Known before the dialog, so that its "print to file" proposes the page's title.
+        printer.setDocName(documentName());
         QPrintDialog dialog(&printer, this);
         if (ui::runModal(dialog) != QDialog::Accepted)
             return false;
@@ -101,6 +103,11 @@ void webDisplay::printToPdf(const QString &pdfPath, const QString &header, const
     printJob(printer, header, footer);
 }
 
+QString webDisplay::documentName() const
+{
+    return pageTitle().isEmpty() ? u"Jedilko"_s : pageTitle();
+}
+
 bool webDisplay::hasPrinter()
 {
     return !QPrinterInfo::availablePrinters().isEmpty();
@@ -108,7 +115,7 @@ bool webDisplay::hasPrinter()
 
 void webDisplay::printJob(QPrinter &printer, const QString &header, const QString &footer)
 {
-    printer.setDocName(pageTitle().isEmpty() ? u"Jedilko"_s : pageTitle());
+    printer.setDocName(documentName());
     paintPages(printer, header, footer);
     // Whoever changed the page setup for this job puts it back when the job has ended, as the
     // browser's print template tells it once it is torn down.

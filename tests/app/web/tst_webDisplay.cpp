@@ -605,11 +605,13 @@ void tst_webDisplay::printDialogAcceptedPrints()
     const QString pdf = m_folders->root() + u"/natisnjeno.pdf"_s;
     UiScript script;
     bool wasPrintDialog = false;
+    QString proposedName;
     script.expectDialog(u"QPrintDialog"_s, [&](QDialog &dlg) {
         auto *dialog = qobject_cast<QPrintDialog *>(&dlg);
         wasPrintDialog = dialog != nullptr;
         if (!dialog)
             return QDialog::Rejected;
+        proposedName = dialog->printer()->docName();
         // What choosing "print to file" in the dialog leaves in its printer.
         dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
         dialog->printer()->setOutputFileName(pdf);
@@ -618,6 +620,9 @@ void tst_webDisplay::printDialogAcceptedPrints()
     QVERIFY(view.printPage(true, u"&w&bStran &p od &P"_s, QString()));
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QVERIFY(wasPrintDialog);
+    // The dialog proposes the page's title as the name of a printed file.
+    QCOMPARE(proposedName, view.pageTitle());
+    QVERIFY(!proposedName.isEmpty());
     const QStringList pages = PdfPages(pdf);
     QCOMPARE(pages.size(), 1);
     const QString top = NonEmptyLines(pages.constFirst()).constFirst().trimmed();
