@@ -1,7 +1,7 @@
 // What a user waits for in the search window, each beside its floor on a connection without the
 // program's Slovenian text rules: the same statement run by SQLite alone, its rows read into
-// nothing; the same search through the window, beside those rows put straight into a list; and
-// the same rows of available values put straight into the same kind of list.
+// nothing; the same search through the window, beside those rows put into the same list in one
+// insertion; and the same rows of available values put into the same list in one insertion.
 #include "BenchDatabase.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
@@ -14,7 +14,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -30,7 +29,9 @@ void Require(bool ok, const char *what)
         throw std::runtime_error(what);
 }
 
-// A read-only connection with nothing of ours registered: SQLite's own LIKE and NOCASE.
+// A read-only connection with nothing of ours registered: SQLite's own LIKE and NOCASE. Its
+// page cache is as big as the program's on the same file, or a big cookbook would be read
+// from disk again and again where the program reads it once.
 class PlainConnection
 {
 public:
@@ -39,6 +40,11 @@ public:
         Require(sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr)
                 == SQLITE_OK,
             "cannot open the cookbook");
+        bench::UseCookbook(path);
+        const QByteArray cacheSize = u"PRAGMA cache_size = "_s.toUtf8()
+            + modDatabase::GetRecordset(u"PRAGMA cache_size;"_s).field(0).toByteArray();
+        Require(sqlite3_exec(m_db, cacheSize.constData(), nullptr, nullptr, nullptr) == SQLITE_OK,
+            sqlite3_errmsg(m_db));
     }
     ~PlainConnection() { sqlite3_close(m_db); }
     PlainConnection(const PlainConnection &) = delete;
@@ -61,6 +67,12 @@ public:
 private:
     sqlite3 *m_db = nullptr;
 };
+
+QString Text(sqlite3_stmt *query, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(query, column)),
+        sqlite3_column_bytes(query, column));
+}
 
 void ReadIntoNothing(PlainConnection &connection, const Statement &statement)
 {
@@ -148,21 +160,21 @@ void BM_SearchWindow_Floor(benchmark::State &state)
 {
     PlainConnection connection(bench::CookbookWithRecipes(int(state.range(0))));
     const Statement statement = GenerateStatement(Search(int(state.range(1))));
-    QTreeWidget list;
-    list.setColumnCount(4);
+    ListView list;
+    for (int column = 0; column < 4; ++column)
+        list.addColumn(u"Stolpec"_s, 2000);
     for (auto _ : state) {
         sqlite3_stmt *query = connection.prepare(statement.sql, statement.params);
         list.clear();
-        QList<QTreeWidgetItem *> items;
+        QList<QStringList> rows;
         while (sqlite3_step(query) == SQLITE_ROW) {
             QStringList texts;
             for (int column = 0; column < 4; ++column)
-                texts.append(QString::fromUtf8(
-                    reinterpret_cast<const char *>(sqlite3_column_text(query, column))));
-            items.append(new QTreeWidgetItem(texts));
+                texts.append(Text(query, column));
+            rows.append(texts);
         }
         sqlite3_finalize(query);
-        list.addTopLevelItems(items);
+        list.addItems({}, rows);
     }
 }
 
@@ -230,17 +242,16 @@ void BM_AvailableValues_Floor(benchmark::State &state)
 {
     PlainConnection connection(CookbookWithIngredients());
     const QString sql = AvailableSql(kFilters[state.range(0)]);
-    QTreeWidget list;
-    list.setColumnCount(1);
+    ListView list;
+    list.addColumn({}, 3900);
     for (auto _ : state) {
         sqlite3_stmt *query = connection.prepare(sql);
         list.clear();
-        QList<QTreeWidgetItem *> items;
+        QList<QStringList> rows;
         while (sqlite3_step(query) == SQLITE_ROW)
-            items.append(new QTreeWidgetItem(QStringList { QString::fromUtf8(
-                reinterpret_cast<const char *>(sqlite3_column_text(query, 0))) }));
+            rows.append({ Text(query, 0) });
         sqlite3_finalize(query);
-        list.addTopLevelItems(items);
+        list.addItems({}, rows);
     }
 }
 

@@ -74,7 +74,7 @@ ListView *ValueList(const QString &name)
     return list;
 }
 
-// A list filled row by row is painted once, at the end, also when the filling fails.
+// A refilled list is painted once, at the end, also when the filling fails.
 auto Unpainted(QWidget &list)
 {
     list.setUpdatesEnabled(false);
@@ -255,10 +255,13 @@ void frmFind::FillAvailable()
     passOn("frmFind:FillAvailable", [&] {
         Recordset rs = modDatabase::GetRecordset(AvailableQuery(
             kFields.at(m_currentField), modGeneral::RemoveQuotes(m_txtFilter->text())));
+        QList<QStringList> rows;
+        rows.reserve(rs.recordCount());
+        for (; !rs.isEOF(); rs.moveNext())
+            rows.append({ modDatabase::NullToStr(rs.field(0)) });
         const auto repaint = Unpainted(*m_lstAvailable);
         m_lstAvailable->removeAll();
-        for (; !rs.isEOF(); rs.moveNext())
-            m_lstAvailable->addItem({}, { modDatabase::NullToStr(rs.field(0)) });
+        m_lstAvailable->addItems({}, rows);
         WidenToContents(*m_lstAvailable, 0);
         rs.close();
     });
@@ -377,14 +380,19 @@ void frmFind::RunSearch()
         m_criteria.condition = m_cmbCondition->currentIndex();
         const Statement statement = GenerateStatement(m_criteria);
         Recordset rs = modDatabase::GetRecordset(statement.sql, statement.params);
-        const auto repaint = Unpainted(*m_lstResults);
-        m_lstResults->removeAll();
+        QStringList keys;
+        QList<QStringList> rows;
+        keys.reserve(rs.recordCount());
+        rows.reserve(rs.recordCount());
         for (; !rs.isEOF(); rs.moveNext()) {
             const QString recipeID = QString::number(rs.field(1).toLongLong());
-            m_lstResults->addItem(u'R' + recipeID,
-                { modDatabase::NullToStr(rs.field(0)), recipeID,
-                    modDatabase::NullToStr(rs.field(2)), modDatabase::NullToStr(rs.field(3)) });
+            keys.append(u'R' + recipeID);
+            rows.append({ modDatabase::NullToStr(rs.field(0)), recipeID,
+                modDatabase::NullToStr(rs.field(2)), modDatabase::NullToStr(rs.field(3)) });
         }
+        const auto repaint = Unpainted(*m_lstResults);
+        m_lstResults->removeAll();
+        m_lstResults->addItems(keys, rows);
         for (int column = 0; column < m_lstResults->columnCount(); ++column)
             WidenToContents(*m_lstResults, column);
         rs.close();

@@ -92,6 +92,8 @@ private slots:
     void treeAddsALevelInOneStep();
 
     void listSelectsFirstItemOfAnEmptyList();
+    void listAddsManyAsOneByOne_data();
+    void listAddsManyAsOneByOne();
     void listColumns();
     void listWidensToLongTextsAndBack();
     void listUserClickRaisesItemClick();
@@ -367,6 +369,49 @@ void TestControls::listSelectsFirstItemOfAnEmptyList()
     QVERIFY(!list.selectedItem());
     list.addItem(u"I4"_s, { u"Moka"_s });
     QCOMPARE(list.selectedKey(), u"I4"_s);
+    QCOMPARE(clicks.count(), 0);
+}
+
+void TestControls::listAddsManyAsOneByOne_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("selected");
+    QTest::addRow("empty list") << QStringList() << QStringList { u"I1"_s, u"I2"_s } << u"I1"_s;
+    QTest::addRow("list with items")
+        << QStringList { u"I0"_s } << QStringList { u"I1"_s, u"I2"_s } << u"I0"_s;
+    QTest::addRow("fewer keys than rows") << QStringList() << QStringList { u"I1"_s } << u"I1"_s;
+    QTest::addRow("no keys") << QStringList() << QStringList() << QString();
+}
+
+// Every row as addItem would make it: key, texts, the columns' alignment, and the selection
+// only in a list that was empty.
+void TestControls::listAddsManyAsOneByOne()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, selected);
+    ListView list;
+    list.addColumn(QString(), 3000);
+    list.addColumn(QString(), 1500, Qt::AlignRight);
+    for (const QString &key : before)
+        list.addItem(key, { u"Prej"_s, u"0"_s });
+    QSignalSpy clicks(&list, &ListView::itemClick);
+    const QList<QStringList> rows = { { u"Čebula"_s, u"7"_s }, { u"Sol"_s } };
+    list.addItems(keys, rows);
+    QCOMPARE(list.topLevelItemCount(), before.size() + rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QTreeWidgetItem *item = list.topLevelItem(int(before.size() + i));
+        QCOMPARE(ListView::keyOf(item), keys.value(i));
+        for (int column = 0; column < int(rows.at(i).size()); ++column)
+            QCOMPARE(item->text(column), rows.at(i).at(column));
+    }
+    const QTreeWidgetItem *first = list.topLevelItem(int(before.size()));
+    QVERIFY(Qt::Alignment(first->textAlignment(1)) & Qt::AlignRight);
+    QCOMPARE(list.selectedItem(), list.topLevelItem(0));
+    QCOMPARE(list.selectedKey(), selected);
+    list.addItems(keys, {}); // nothing to add changes nothing
+    QCOMPARE(list.topLevelItemCount(), before.size() + rows.size());
     QCOMPARE(clicks.count(), 0);
 }
 

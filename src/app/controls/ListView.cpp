@@ -44,17 +44,37 @@ void ListView::setHeaderShown(bool shown)
     setHeaderHidden(!shown);
 }
 
-QTreeWidgetItem *ListView::addItem(const QString &key, const QStringList &texts)
+QTreeWidgetItem *ListView::newItem(const QString &key, const QStringList &texts) const
 {
     auto *item = new QTreeWidgetItem(texts);
     setKey(item, key);
     for (int column = 0; column < m_alignments.size() && column < texts.size(); ++column)
         item->setTextAlignment(column, m_alignments.at(column) | Qt::AlignVCenter);
+    return item;
+}
+
+QTreeWidgetItem *ListView::addItem(const QString &key, const QStringList &texts)
+{
+    QTreeWidgetItem *item = newItem(key, texts);
     const bool wasEmpty = topLevelItemCount() == 0;
     addTopLevelItem(item);
     if (wasEmpty)
         selectItem(item);
     return item;
+}
+
+void ListView::addItems(const QStringList &keys, const QList<QStringList> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        items.append(newItem(keys.value(i), rows.at(i)));
+    const bool wasEmpty = topLevelItemCount() == 0;
+    addTopLevelItems(items);
+    if (wasEmpty)
+        selectItem(items.front());
 }
 
 void ListView::removeAll()

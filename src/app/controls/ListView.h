@@ -18,6 +18,9 @@ public:
 
     // texts[0] is the item's text, the rest its sub-items.
     QTreeWidgetItem *addItem(const QString &key, const QStringList &texts);
+    // The same as addItem for each row in turn, in one insertion: thousands of rows are laid out
+    // once instead of once a row. keys[i] belongs to rows[i]; missing keys are empty.
+    void addItems(const QStringList &keys, const QList<QStringList> &rows);
     void removeAll();
 
     // Widens the item's visible columns where its texts do not fit, so that they scroll sideways
@@ -38,6 +41,8 @@ protected:
     void userSelected(QTreeWidgetItem *item) override { emit itemClick(item); }
 
 private:
+    QTreeWidgetItem *newItem(const QString &key, const QStringList &texts) const;
+
     QList<Qt::Alignment> m_alignments; // one per column
     QList<int> m_designedWidths; // in pixels, one per column
 };
