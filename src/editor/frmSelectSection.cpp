@@ -72,6 +72,14 @@ frmSelectSection::frmSelectSection(qint32 &lngSectionID, QWidget *parent)
     tvSections->setFocus();
 }
 
+frmSelectSection::~frmSelectSection()
+{
+    // Letting go of the nodes of a big cookbook takes a moment of its own, after the dialog is
+    // gone.
+    const ui::ScreenWaitPointer wait;
+    tvSections->removeAll();
+}
+
 void frmSelectSection::showEvent(QShowEvent *event)
 {
     Dialog::showEvent(event);
