@@ -280,28 +280,41 @@ void FillPickerFloor(TreeView &tree)
           u"ORDER BY [RecipeSection].recipeID, [RecipeSection].place;"_s,
             u'S', false },
     };
+    struct Row
+    {
+        qint32 id;
+        QString text;
+        qint32 parent;
+    };
     for (const auto &level : levels) {
-        QHash<qint32, QTreeWidgetItem *> nodes;
+        // The rows first, the nodes after, as the picker keeps them apart in memory too.
+        QList<Row> rows;
         QSqlQuery query = Run(level.sql);
+        while (query.next())
+            rows.append(
+                { query.value(0).toInt(), query.value(1).toString(), query.value(2).toInt() });
+        query.finish();
+        const bool parentsBelow = level.prefix != u'S';
+        QHash<qint32, QTreeWidgetItem *> nodes;
+        if (parentsBelow)
+            nodes.reserve(rows.size());
         QTreeWidgetItem *parent = nullptr;
         qint32 parentID = -1;
         QList<QTreeWidgetItem *> children;
-        while (query.next()) {
-            const qint32 rowParent = query.value(2).toInt();
-            if (rowParent != parentID) {
+        for (const Row &row : std::as_const(rows)) {
+            if (row.parent != parentID) {
                 if (parent)
                     parent->addChildren(children);
                 children.clear();
-                parentID = rowParent;
-                parent = parents.value(rowParent);
+                parentID = row.parent;
+                parent = parents.value(row.parent);
             }
             if (!parent)
                 continue;
-            const qint32 id = query.value(0).toInt();
-            children.append(TreeView::newNode(
-                level.prefix + QString::number(id), query.value(1).toString(), level.bold));
-            if (level.prefix != u'S')
-                nodes.insert(id, children.constLast());
+            children.append(
+                TreeView::newNode(level.prefix + QString::number(row.id), row.text, level.bold));
+            if (parentsBelow)
+                nodes.insert(row.id, children.constLast());
         }
         if (parent)
             parent->addChildren(children);
