@@ -1,5 +1,5 @@
-// What a user waits for in the recipe editor, each beside its floor: the same rows read with
-// one query into the same widgets, or written with plain statements in one transaction.
+// What a user waits for in the recipe editor, each beside its floor: the same rows read straight
+// into the same widgets, or written with plain statements in one transaction.
 #include "BenchDatabase.h"
 #include "app/controls/ComboBox.h"
 #include "app/controls/ListView.h"
@@ -12,6 +12,7 @@
 #include "editor/frmSelectSection.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -249,38 +250,77 @@ void BM_OpenSectionPicker(benchmark::State &state)
     }
 }
 
-// Every level in one statement, children after their parents.
-void FillPickerWithOneQuery(TreeView &tree)
+// The picker's four queries read straight into its tree: each level's nodes made outside the
+// tree, joined to their parent one run of children at a time, the groups added last.
+void FillPickerFloor(TreeView &tree)
 {
     tree.setUpdatesEnabled(false);
-    // Each level sorted on its own, as a tree is shown; one statement hands them over.
-    QSqlQuery query = Run(u"SELECT * FROM (SELECT 1, groupID, name, 0 FROM [Group] ORDER BY name) "
-                          u"UNION ALL SELECT * FROM (SELECT 2, typeID, name, groupID FROM [Type] "
-                          u"ORDER BY name) UNION ALL SELECT * FROM (SELECT 3, recipeID, title, "
-                          u"typeID FROM [Recipe] ORDER BY title) UNION ALL SELECT * FROM (SELECT "
-                          u"4, s.sectionID, s.title, rs.recipeID FROM [Section] s INNER JOIN "
-                          u"[RecipeSection] rs ON rs.sectionID = s.sectionID WHERE s.title IS "
-                          u"NOT NULL ORDER BY rs.place)"_s);
-    static const QChar prefixes[] = { u'G', u'G', u'T', u'R', u'S' };
+    // As the picker empties its tree first; a tree never emptied maps every key it is given.
+    tree.clear();
+    QList<QTreeWidgetItem *> groupNodes;
+    QHash<qint32, QTreeWidgetItem *> parents;
+    QSqlQuery groups = Run(u"SELECT groupID, name FROM [Group] ORDER BY name;"_s);
+    while (groups.next()) {
+        const qint32 groupID = groups.value(0).toInt();
+        groupNodes.append(
+            TreeView::newNode(u'G' + QString::number(groupID), groups.value(1).toString(), true));
+        parents.insert(groupID, groupNodes.constLast());
+    }
+    const struct
+    {
+        QString sql;
+        QChar prefix;
+        bool bold;
+    } levels[] = {
+        { u"SELECT typeID, name, groupID FROM [Type] ORDER BY groupID, name;"_s, u'T', true },
+        { u"SELECT recipeID, title, typeID FROM [Recipe] ORDER BY typeID, title;"_s, u'R', false },
+        { u"SELECT [Section].sectionID, [Section].title, [RecipeSection].recipeID FROM [Section] "
+          u"INNER JOIN [RecipeSection] ON [Section].sectionID = [RecipeSection].sectionID "
+          u"WHERE [Section].title IS NOT NULL "
+          u"ORDER BY [RecipeSection].recipeID, [RecipeSection].place;"_s,
+            u'S', false },
+    };
     struct Row
     {
-        int level;
-        qint32 key;
+        qint32 id;
         QString text;
         qint32 parent;
     };
-    QList<Row> rows;
-    while (query.next())
-        rows.append({ query.value(0).toInt(), query.value(1).toInt(), query.value(2).toString(),
-            query.value(3).toInt() });
-    for (const Row &row : rows) {
-        const QString key = prefixes[row.level] % QString::number(row.key);
-        if (row.level == 1)
-            tree.addNode(key, row.text, true);
-        else
-            tree.addChild(prefixes[row.level - 1] % QString::number(row.parent), key, row.text,
-                row.level == 2);
+    for (const auto &level : levels) {
+        // The rows first, the nodes after, as the picker keeps them apart in memory too.
+        QList<Row> rows;
+        QSqlQuery query = Run(level.sql);
+        while (query.next())
+            rows.append(
+                { query.value(0).toInt(), query.value(1).toString(), query.value(2).toInt() });
+        query.finish();
+        const bool parentsBelow = level.prefix != u'S';
+        QHash<qint32, QTreeWidgetItem *> nodes;
+        if (parentsBelow)
+            nodes.reserve(rows.size());
+        QTreeWidgetItem *parent = nullptr;
+        qint32 parentID = -1;
+        QList<QTreeWidgetItem *> children;
+        for (const Row &row : std::as_const(rows)) {
+            if (row.parent != parentID) {
+                if (parent)
+                    parent->addChildren(children);
+                children.clear();
+                parentID = row.parent;
+                parent = parents.value(row.parent);
+            }
+            if (!parent)
+                continue;
+            children.append(
+                TreeView::newNode(level.prefix + QString::number(row.id), row.text, level.bold));
+            if (parentsBelow)
+                nodes.insert(row.id, children.constLast());
+        }
+        if (parent)
+            parent->addChildren(children);
+        parents.swap(nodes);
     }
+    tree.addNodes(nullptr, groupNodes);
     tree.setUpdatesEnabled(true);
 }
 
@@ -290,7 +330,7 @@ void BM_OpenSectionPicker_Floor(benchmark::State &state)
     for (auto _ : state) {
         qint32 lngSectionID = -1;
         frmSelectSection picker(lngSectionID);
-        FillPickerWithOneQuery(*Control<TreeView>(picker, u"tvSections"_s));
+        FillPickerFloor(*Control<TreeView>(picker, u"tvSections"_s));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "app/controls/TreeLevel.h"
 #include "app/controls/TreeView.h"
 #include "app/modGeneral.h"
 #include "app/ui/Report.h"
@@ -50,55 +51,6 @@ QChar KindOf(const QString &key)
     return key.isEmpty() ? QChar() : key.at(0);
 }
 
-// Keeps the tree from repainting and re-laying out itself for every node of a rebuild.
-class FrozenTree
-{
-public:
-    explicit FrozenTree(TreeView &tree)
-        : m_tree(tree)
-        , m_sorting(tree.isSortingEnabled())
-    {
-        m_tree.setSortingEnabled(false);
-        m_tree.setUpdatesEnabled(false);
-    }
-    ~FrozenTree()
-    {
-        m_tree.setUpdatesEnabled(true);
-        m_tree.setSortingEnabled(m_sorting);
-    }
-    FrozenTree(const FrozenTree &) = delete;
-    FrozenTree &operator=(const FrozenTree &) = delete;
-
-private:
-    TreeView &m_tree;
-    bool m_sorting;
-};
-
-// The nodes of one level, joined to their parent in one step when the level is done, or when a
-// failure leaves it: the nodes read so far stay in the tree.
-class Level
-{
-public:
-    Level(TreeView &tree, QTreeWidgetItem *parent)
-        : m_tree(tree)
-        , m_parent(parent)
-    { }
-    ~Level() { m_tree.addNodes(m_parent, m_nodes); }
-    Level(const Level &) = delete;
-    Level &operator=(const Level &) = delete;
-
-    QTreeWidgetItem *add(const QString &key, const QString &text, bool bold = false)
-    {
-        m_nodes.append(TreeView::newNode(key, text, bold));
-        return m_nodes.constLast();
-    }
-
-private:
-    TreeView &m_tree;
-    QTreeWidgetItem *m_parent;
-    QList<QTreeWidgetItem *> m_nodes;
-};
-
 } // namespace
 
 void frmMain::RefreshTreeView()
@@ -111,18 +63,18 @@ void frmMain::RefreshTreeView()
             // its file lock once rather than once per query.
             modDatabase::Transaction snapshot;
             m_tvRecipes->removeAll();
-            Level groupNodes(*m_tvRecipes, nullptr);
+            TreeLevel groupNodes(*m_tvRecipes, nullptr);
             Recordset groups = modDatabase::GetRecordset(u"SELECT * FROM [Group] ORDER BY name;"_s);
             for (; !groups.isEOF(); groups.moveNext()) {
                 const QVariant groupID = groups.field(u"groupID"_s);
-                Level typeNodes(*m_tvRecipes,
+                TreeLevel typeNodes(*m_tvRecipes,
                     groupNodes.add(NodeKey(u'G', groupID), NodeText(groups, u"name"_s), true));
                 Recordset types
                     = modDatabase::GetRecordset(u"SELECT * FROM [Type] WHERE groupID = "_s
                         % QString::number(groupID.toLongLong()) % u" ORDER BY name;"_s);
                 for (; !types.isEOF(); types.moveNext()) {
                     const QVariant typeID = types.field(u"typeID"_s);
-                    Level recipeNodes(*m_tvRecipes,
+                    TreeLevel recipeNodes(*m_tvRecipes,
                         typeNodes.add(NodeKey(u'T', typeID), NodeText(types, u"name"_s), true));
                     Recordset recipes
                         = modDatabase::GetRecordset(u"SELECT * FROM [Recipe] WHERE typeID = "_s

@@ -1,6 +1,7 @@
 #include "editor/frmSelectSection.h"
 
 #include "app/FormHelpers.h"
+#include "app/controls/TreeLevel.h"
 #include "app/controls/TreeView.h"
 #include "app/modGeneral.h"
 #include "app/ui/Report.h"
@@ -8,35 +9,43 @@
 #include "core/Errors.h"
 #include "data/modDatabase.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <iterator>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using modGeneral::TwipsToPixels;
 
 namespace {
 
-// The levels in order, each with its parent's key column. Every level is read with one query,
-// ordered within its parent, so the tree costs four queries however many recipes there are.
+// The levels below the groups. Each is read with one query, so the tree costs four queries
+// however many recipes there are; the rows come ordered by their parent's key first, so the
+// children of one parent come together and join it in one step.
 struct Level
 {
     const char16_t *sql;
     QChar prefix;
-    QChar parentPrefix; // null for the roots
     bool bold;
 };
 
-const Level kLevels[] = {
-    { u"SELECT groupID, name FROM [Group] ORDER BY name;", u'G', {}, true },
-    { u"SELECT typeID, name, groupID FROM [Type] ORDER BY name;", u'T', u'G', true },
-    { u"SELECT recipeID, title, typeID FROM [Recipe] ORDER BY title;", u'R', u'T', false },
+const Level kLevelsBelowGroups[] = {
+    { u"SELECT typeID, name, groupID FROM [Type] ORDER BY groupID, name;", u'T', true },
+    { u"SELECT recipeID, title, typeID FROM [Recipe] ORDER BY typeID, title;", u'R', false },
     { u"SELECT [Section].sectionID, [Section].title, [RecipeSection].recipeID FROM [Section] "
       u"INNER JOIN [RecipeSection] ON [Section].sectionID = [RecipeSection].sectionID "
-      u"WHERE [Section].title IS NOT NULL ORDER BY [RecipeSection].place;",
-        u'S', u'R', false },
+      u"WHERE [Section].title IS NOT NULL "
+      u"ORDER BY [RecipeSection].recipeID, [RecipeSection].place;",
+        u'S', false },
 };
+
+QString NodeKey(QChar prefix, qint32 id)
+{
+    return prefix + QString::number(id);
+}
 
 } // namespace
 
@@ -63,6 +72,14 @@ frmSelectSection::frmSelectSection(qint32 &lngSectionID, QWidget *parent)
     tvSections->setFocus();
 }
 
+frmSelectSection::~frmSelectSection()
+{
+    // Letting go of the nodes of a big cookbook takes a moment of its own, after the dialog is
+    // gone.
+    const ui::ScreenWaitPointer wait;
+    tvSections->removeAll();
+}
+
 void frmSelectSection::showEvent(QShowEvent *event)
 {
     Dialog::showEvent(event);
@@ -84,22 +101,53 @@ void frmSelectSection::RefreshTreeView()
 {
     passOn("frmSelectSection:RefreshTreeView", [&] {
         const ui::ScreenWaitPointer wait;
-        tvSections->setUpdatesEnabled(false);
-        const auto updates = qScopeGuard([this] { tvSections->setUpdatesEnabled(true); });
+        const FrozenTree frozen(*tvSections);
+        // One read transaction: the four levels show one state of the database.
+        modDatabase::Transaction snapshot;
         tvSections->removeAll();
-        for (const Level &level : kLevels) {
-            Recordset rs = modDatabase::GetRecordset(QString::fromUtf16(level.sql));
-            for (; !rs.isEOF(); rs.moveNext()) {
-                const QString key = level.prefix % QString::number(rs.field(0).toInt());
-                const QString text = modDatabase::NullToStr(rs.field(1));
-                if (level.parentPrefix.isNull())
-                    tvSections->addNode(key, text, level.bold);
-                else
-                    tvSections->addChild(level.parentPrefix % QString::number(rs.field(2).toInt()),
-                        key, text, level.bold);
-            }
-            rs.close();
+        TreeLevel groupNodes(*tvSections, nullptr);
+        // The nodes of the level above by their row's key, for the next level to find its parents.
+        QHash<qint32, QTreeWidgetItem *> parents;
+        Recordset groups
+            = modDatabase::GetRecordset(u"SELECT groupID, name FROM [Group] ORDER BY name;"_s);
+        parents.reserve(groups.recordCount());
+        for (; !groups.isEOF(); groups.moveNext()) {
+            const qint32 groupID = groups.field(0).toInt();
+            parents.insert(groupID,
+                groupNodes.add(
+                    NodeKey(u'G', groupID), modDatabase::NullToStr(groups.field(1)), true));
         }
+        groups.close();
+        for (const Level &level : kLevelsBelowGroups) {
+            const bool last = &level == &kLevelsBelowGroups[std::size(kLevelsBelowGroups) - 1];
+            QHash<qint32, QTreeWidgetItem *> nodes;
+            Recordset rs = modDatabase::GetRecordset(QString::fromUtf16(level.sql));
+            if (!last)
+                nodes.reserve(rs.recordCount());
+            std::optional<TreeLevel> children;
+            std::optional<qint32> parentID;
+            for (; !rs.isEOF(); rs.moveNext()) {
+                const qint32 rowParent = rs.field(2).toInt();
+                if (rowParent != parentID) {
+                    parentID = rowParent;
+                    children.reset();
+                    // A row whose parent is not listed is not offered either.
+                    if (QTreeWidgetItem *parent = parents.value(rowParent))
+                        children.emplace(*tvSections, parent);
+                }
+                if (!children)
+                    continue;
+                const qint32 id = rs.field(0).toInt();
+                QTreeWidgetItem *node = children->add(
+                    NodeKey(level.prefix, id), modDatabase::NullToStr(rs.field(1)), level.bold);
+                if (!last)
+                    nodes.insert(id, node);
+            }
+            children.reset();
+            rs.close();
+            parents.swap(nodes);
+        }
+        snapshot.commit();
     });
 }
 

@@ -12,6 +12,7 @@ class frmSelectSection : public Dialog
     Q_OBJECT
 public:
     frmSelectSection(qint32 &lngSectionID, QWidget *parent = nullptr);
+    ~frmSelectSection() override;
 
     // Fills the tree: groups, subgroups, recipes and their titled sections.
     void RefreshTreeView();

@@ -3,7 +3,9 @@
 #include "app/modGeneral.h"
 #include "editor/frmSelectSection.h"
 #include "support/LeakCheck.h"
+#include "support/MainWindowTest.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -55,6 +57,8 @@ private slots:
     void escAndCloseBoxGiveNothing();
     void treeFollowsTheSize_data();
     void treeFollowsTheSize();
+    void failingLevelKeepsTheLevelsAbove_data();
+    void failingLevelKeepsTheLevelsAbove();
 
 private:
     frmSelectSection &open();
@@ -207,6 +211,45 @@ void tst_frmSelectSection::treeFollowsTheSize()
     QCoreApplication::processEvents();
     const TreeView *tree = Find<TreeView>(dlg, u"tvSections"_s);
     QCOMPARE(tree->geometry(), dlg.rect());
+}
+
+void tst_frmSelectSection::failingLevelKeepsTheLevelsAbove_data()
+{
+    QTest::addColumn<QString>("breaking");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("subgroups") << u"ALTER TABLE [Type] RENAME COLUMN name TO ime"_s
+                               << QStringList { u"G Juhe*"_s, u"G Sladice*"_s };
+    QTest::newRow("recipes") << u"ALTER TABLE [Recipe] RENAME COLUMN title TO naslov"_s
+                             << QStringList { u"G Juhe*"_s, u"  T Mesne juhe*"_s, u"G Sladice*"_s,
+                                    u"  T Piškoti*"_s, u"  T Torte*"_s };
+    QTest::newRow("sections") << u"DROP TABLE [RecipeSection]"_s
+                              << QStringList { u"G Juhe*"_s, u"  T Mesne juhe*"_s,
+                                     u"    R Goveja juha"_s, u"G Sladice*"_s, u"  T Piškoti*"_s,
+                                     u"  T Torte*"_s, u"    R Zebra torta"_s };
+}
+
+void tst_frmSelectSection::failingLevelKeepsTheLevelsAbove()
+{
+    QFETCH(QString, breaking);
+    QFETCH(QStringList, kept);
+    Kitchen &db = *m_session->db;
+    const qint64 torte = db.recipe(db.cakes, db.grandma, u"Zebra torta"_s);
+    db.storedSection(torte, 1, u"Biskvit"_s, u"x"_s, {});
+    const qint64 soup = db.recipe(db.meatSoups, db.book, u"Goveja juha"_s);
+    db.storedSection(soup, 1, u"Juha"_s, u"x"_s, {});
+    db.exec(breaking);
+    m_session->script->expectErrorMessage();
+    frmSelectSection &dlg = open();
+    QVERIFY(dlg.isVisible());
+    // The keys' numbers are left out: which rows came is what counts.
+    QStringList outline = Outline(Find<TreeView>(dlg, u"tvSections"_s)->invisibleRootItem());
+    for (QString &line : outline)
+        line.remove(QRegularExpression(u"(?<=[GTRS])\\d+"_s));
+    QCOMPARE(outline, kept);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY(ErrorLog(*m_session->folders)
+                .contains(u"frmSelectSection:Form_Load->frmSelectSection:RefreshTreeView->"_s));
+    dlg.close();
 }
 
 QTEST_MAIN(tst_frmSelectSection)
