@@ -102,11 +102,13 @@ std::optional<PageLines> TablesAsLines(const QString &html)
     return result;
 }
 
-// Puts each table's lines in place of its mark, in the mark paragraph's format.
+// Puts each table's lines in place of its mark, in the mark paragraph's format. With no page
+// size the document lays nothing out meanwhile; given its size back it lays the page out as
+// after setHtml: only what the view shows at once, the rest in steps from the event loop.
 void FillLines(QTextDocument &document, const QStringList &tables)
 {
-    QTextCursor edit(&document);
-    edit.beginEditBlock(); // the view lays the page out once, not once per table
+    const QSizeF pageSize = document.pageSize();
+    document.setPageSize(QSizeF(0, 0));
     QTextCursor mark(&document);
     for (const QString &lines : tables) {
         mark = document.find(QString(kLinesMark), mark);
@@ -114,7 +116,7 @@ void FillLines(QTextDocument &document, const QStringList &tables)
             break;
         mark.insertText(lines);
     }
-    edit.endEditBlock();
+    document.setPageSize(pageSize);
 }
 
 } // namespace
