@@ -136,7 +136,8 @@ public:
             if (!text.isNull())
                 continue;
             if (asLines()) {
-                page += u"<p style=\"margin:0;white-space:pre\">\uE000</p>"_s;
+                if (!rows.isEmpty())
+                    page += u"<p style=\"margin:0;white-space:pre\">\uE000</p>"_s;
                 continue;
             }
             page += u"<table width=\"100%\" border=\"0\">"_s;
@@ -152,7 +153,7 @@ public:
     {
         QStringList tables;
         for (const auto &[text, rows] : m_parts) {
-            if (!text.isNull())
+            if (!text.isNull() || rows.isEmpty())
                 continue;
             QString lines;
             for (const auto &[title, id] : rows)

@@ -76,7 +76,6 @@ std::optional<PageLines> TablesAsLines(const QString &html)
         if (end < 0)
             return std::nullopt;
         result.html += page.sliced(done, table - done);
-        result.html += u"<p style=\"margin:0;white-space:pre\">"_s % kLinesMark % u"</p>"_s;
         QString lines;
         lines.reserve(end - table);
         for (qsizetype row = table + kTable.size(); row < end;) {
@@ -95,7 +94,10 @@ std::optional<PageLines> TablesAsLines(const QString &html)
             lines += PlainCellText(title) % u'\t' % PlainCellText(number);
             row = rowEnd + kRowEnd.size();
         }
-        result.tables.append(lines);
+        if (!lines.isEmpty()) { // an empty table shows nothing, not an empty line
+            result.html += u"<p style=\"margin:0;white-space:pre\">"_s % kLinesMark % u"</p>"_s;
+            result.tables.append(lines);
+        }
         done = end + kTableEnd.size();
     }
     result.html += page.sliced(done);
