@@ -282,14 +282,6 @@ qint32 FirstGroup()
     return query.value(0).toInt();
 }
 
-// A window of the program's own size, so that the view lays out as wide a page.
-void PlaceLikeTheProgram(QWidget &view)
-{
-    view.resize(modGeneral::TwipsToPixels(6000), modGeneral::TwipsToPixels(5200));
-    view.show();
-    QApplication::processEvents();
-}
-
 // Out of line, so that a profiler tells the benchmarked calls from the window's own start.
 [[gnu::noinline]] void RebuildTree(frmMain &window)
 {
@@ -357,11 +349,10 @@ void BM_NodeClick_Floor(benchmark::State &state)
 {
     bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
     const qint32 recipeID = RecipeWithFiveSections();
-    webDisplay view;
-    PlaceLikeTheProgram(view);
+    const Shown shown = WindowOn(u'R' + QString::number(recipeID));
     for (auto _ : state) {
-        ShowPage(view, RecipePageFloor(recipeID));
-        view.viewport()->repaint();
+        ShowPage(*shown.view, RecipePageFloor(recipeID));
+        shown.view->viewport()->repaint();
     }
 }
 
@@ -380,11 +371,10 @@ void BM_GroupPage_Floor(benchmark::State &state)
 {
     bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
     const qint32 groupID = FirstGroup();
-    webDisplay view;
-    PlaceLikeTheProgram(view);
+    const Shown shown = WindowOn(u'G' + QString::number(groupID));
     for (auto _ : state) {
-        ShowPage(view, GroupPageFloor(groupID));
-        view.viewport()->repaint();
+        ShowPage(*shown.view, GroupPageFloor(groupID));
+        shown.view->viewport()->repaint();
     }
 }
 
@@ -403,11 +393,10 @@ void BM_BigSubgroupPage_Floor(benchmark::State &state)
 {
     bench::UseCookbook(bench::CookbookWithOneSubgroup(int(state.range(0))));
     const qint32 typeID = bench::BigSubgroup();
-    webDisplay view;
-    PlaceLikeTheProgram(view);
+    const Shown shown = WindowOn(u'T' + QString::number(typeID));
     for (auto _ : state) {
-        ShowPage(view, TypePageFloor(typeID));
-        view.viewport()->repaint();
+        ShowPage(*shown.view, TypePageFloor(typeID));
+        shown.view->viewport()->repaint();
     }
 }
 
