@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -105,8 +107,9 @@ QString Head(const QString &title, bool withTable)
     return page + u"--></style></head><body>"_s;
 }
 
-// A list page as the view shows it: a table per subgroup, or lines once it lists a thousand
-// recipes or more, built straight from the rows.
+// A list page as the view shows it: a table per subgroup, built straight from the rows; once it
+// lists a thousand recipes or more, the tables' lines go into the document as plain text after
+// the rest of the page.
 class ListPage
 {
 public:
@@ -120,8 +123,7 @@ public:
             + u" ORDER BY title;"_s);
         QList<std::pair<QString, QString>> rows;
         while (recipes.next())
-            rows.append(
-                { recipes.value(0).toString().toHtmlEscaped(), recipes.value(1).toString() });
+            rows.append({ recipes.value(0).toString(), recipes.value(1).toString() });
         m_rows += rows.size();
         m_parts.append({ QString(), rows });
     }
@@ -133,17 +135,32 @@ public:
             page += text;
             if (!text.isNull())
                 continue;
-            if (!asLines())
-                page += u"<table width=\"100%\" border=\"0\">"_s;
+            if (asLines()) {
+                if (!rows.isEmpty())
+                    page += u"<p style=\"margin:0;white-space:pre\">\uE000</p>"_s;
+                continue;
+            }
+            page += u"<table width=\"100%\" border=\"0\">"_s;
             for (const auto &[title, id] : rows)
-                page += asLines() ? QString(u"<p style=\"margin:0;white-space:pre\">"_s + title
-                            + u'\t' + id + u"</p>"_s)
-                                  : QString(u"<tr><td>"_s + title + u"</td><td align=\"right\">"_s
-                                      + id + u"</td></tr>"_s);
-            if (!asLines())
-                page += u"</table>"_s;
+                page += u"<tr><td>"_s + title.toHtmlEscaped() + u"</td><td align=\"right\">"_s + id
+                    + u"</td></tr>"_s;
+            page += u"</table>"_s;
         }
         return page + u"</body></html>"_s;
+    }
+    // Each table's lines, "title\tnumber" joined by newlines.
+    QStringList lines() const
+    {
+        QStringList tables;
+        for (const auto &[text, rows] : m_parts) {
+            if (!text.isNull() || rows.isEmpty())
+                continue;
+            QString lines;
+            for (const auto &[title, id] : rows)
+                lines += (lines.isEmpty() ? u""_s : u"\n"_s) + title + u'\t' + id;
+            tables.append(lines);
+        }
+        return tables;
     }
 
 private:
@@ -241,9 +258,20 @@ void ShowPage(QTextBrowser &view, const QString &html)
 // A list page: as lines, their numbers in a column at a tab stop near the right edge.
 void ShowPage(QTextBrowser &view, const ListPage &page)
 {
-    if (page.asLines())
-        view.setTabStopDistance(view.viewport()->width() - 80);
+    if (!page.asLines()) {
+        view.setHtml(page.html());
+        return;
+    }
+    view.setTabStopDistance(view.viewport()->width() - 80);
     view.setHtml(page.html());
+    const QSizeF pageSize = view.document()->pageSize();
+    view.document()->setPageSize(QSizeF(0, 0));
+    QTextCursor mark(view.document());
+    for (const QString &lines : page.lines()) {
+        mark = view.document()->find(u"\uE000"_s, mark);
+        mark.insertText(lines);
+    }
+    view.document()->setPageSize(pageSize);
 }
 
 qint32 FirstGroup()
@@ -252,14 +280,6 @@ qint32 FirstGroup()
     Require(query.exec(u"SELECT groupID FROM [Group] ORDER BY name LIMIT 1"_s) && query.next(),
         "no group");
     return query.value(0).toInt();
-}
-
-// A window of the program's own size, so that the view lays out as wide a page.
-void PlaceLikeTheProgram(QWidget &view)
-{
-    view.resize(modGeneral::TwipsToPixels(6000), modGeneral::TwipsToPixels(5200));
-    view.show();
-    QApplication::processEvents();
 }
 
 // Out of line, so that a profiler tells the benchmarked calls from the window's own start.
@@ -329,11 +349,11 @@ void BM_NodeClick_Floor(benchmark::State &state)
 {
     bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
     const qint32 recipeID = RecipeWithFiveSections();
-    webDisplay view;
-    PlaceLikeTheProgram(view);
-    for (auto _ : state)
-        ShowPage(view, RecipePageFloor(recipeID));
-    view.viewport()->repaint();
+    const Shown shown = WindowOn(u'R' + QString::number(recipeID));
+    for (auto _ : state) {
+        ShowPage(*shown.view, RecipePageFloor(recipeID));
+        shown.view->viewport()->repaint();
+    }
 }
 
 // The first group's page as the window shows it after start-up.
@@ -351,11 +371,11 @@ void BM_GroupPage_Floor(benchmark::State &state)
 {
     bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
     const qint32 groupID = FirstGroup();
-    webDisplay view;
-    PlaceLikeTheProgram(view);
-    for (auto _ : state)
-        ShowPage(view, GroupPageFloor(groupID));
-    view.viewport()->repaint();
+    const Shown shown = WindowOn(u'G' + QString::number(groupID));
+    for (auto _ : state) {
+        ShowPage(*shown.view, GroupPageFloor(groupID));
+        shown.view->viewport()->repaint();
+    }
 }
 
 // A subgroup holding every recipe of the cookbook.
@@ -373,11 +393,11 @@ void BM_BigSubgroupPage_Floor(benchmark::State &state)
 {
     bench::UseCookbook(bench::CookbookWithOneSubgroup(int(state.range(0))));
     const qint32 typeID = bench::BigSubgroup();
-    webDisplay view;
-    PlaceLikeTheProgram(view);
-    for (auto _ : state)
-        ShowPage(view, TypePageFloor(typeID));
-    view.viewport()->repaint();
+    const Shown shown = WindowOn(u'T' + QString::number(typeID));
+    for (auto _ : state) {
+        ShowPage(*shown.view, TypePageFloor(typeID));
+        shown.view->viewport()->repaint();
+    }
 }
 
 // As the program starts: the window on the screen, then the tree and the first page.

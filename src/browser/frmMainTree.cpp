@@ -97,11 +97,11 @@ void frmMain::RefreshTreeView()
         }
         if (QTreeWidgetItem *first = m_tvRecipes->firstNode()) {
             m_tvRecipes->selectNode(first);
-            tvRecipes_NodeClick();
+            tvRecipes_NodeClick(); // enables the commands for the node as well
         } else {
             m_webDisplay->navigate(u"about:blank"_s);
+            EnableControls();
         }
-        EnableControls();
     });
 }
 

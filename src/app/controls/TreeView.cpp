@@ -20,30 +20,39 @@ void forEachNode(QTreeWidgetItem *parent, int first, int last, const Visit &visi
     }
 }
 
-// A node holds its key itself, "R305" as the letter and the number: kept among the item's other
-// data, the key of each of a quarter of a million nodes would take three more allocations.
+// A node holds its text and key itself, the key "R305" as the letter and the number: kept among
+// the item's other data, the text and key of each of a quarter of a million nodes would take
+// several more allocations. A key of another form is kept among the other data.
 class KeyedNode : public QTreeWidgetItem
 {
 public:
     KeyedNode(const QString &text, const QString &key)
-        : QTreeWidgetItem(QStringList { text })
+        : m_text(text)
     {
         setKey(key);
     }
 
     QVariant data(int column, int role) const override
     {
-        if (column != 0 || role != KeyedView::kKeyRole)
-            return QTreeWidgetItem::data(column, role);
-        return m_kind.isNull() ? m_key : m_kind + QString::number(m_number);
+        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+            return m_text;
+        if (column == 0 && role == KeyedView::kKeyRole && !m_kind.isNull())
+            return QString(m_kind + QString::number(m_number));
+        return QTreeWidgetItem::data(column, role);
     }
     void setData(int column, int role, const QVariant &value) override
     {
-        if (column != 0 || role != KeyedView::kKeyRole) {
+        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+            const QString text = value.toString();
+            if (text == m_text)
+                return;
+            m_text = text;
+        } else if (column == 0 && role == KeyedView::kKeyRole) {
+            setKey(value.toString());
+        } else {
             QTreeWidgetItem::setData(column, role, value);
             return;
         }
-        setKey(value.toString());
         emitDataChanged();
     }
     QTreeWidgetItem *clone() const override
@@ -65,15 +74,14 @@ private:
         if (number && value >= 0 && key.at(0) + QString::number(value) == key) {
             m_kind = key.at(0);
             m_number = value;
-            m_key.clear();
         } else {
             m_kind = QChar();
-            m_key = key;
+            QTreeWidgetItem::setData(0, KeyedView::kKeyRole, key);
         }
     }
 
-    QString m_key; // a key of another form
-    QChar m_kind;
+    QString m_text;
+    QChar m_kind; // none for a key of another form
     qint32 m_number = 0;
 };
 

@@ -10,7 +10,9 @@
 #include <QStringBuilder>
 #include <QStringDecoder>
 #include <QStyle>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QUrl>
 #include <optional>
 
@@ -42,22 +44,40 @@ constexpr QStringView kTableEnd = u"</table>";
 constexpr QStringView kRowStart = u"<tr><td>";
 constexpr QStringView kRowMiddle = u"</td><td align=\"right\">";
 constexpr QStringView kRowEnd = u"</td></tr>";
+// Stands in the page for a table's lines, which go into the document as plain text: parsing a
+// paragraph of HTML for each of them would cost more than a second for a hundred thousand.
+constexpr QChar kLinesMark = QChar(0xE000);
+
+struct PageLines
+{
+    QString html; // the page with a mark paragraph in place of each table
+    QStringList tables; // each table's lines, "title\tnumber" joined by newlines
+};
+
+QString PlainCellText(QStringView cell)
+{
+    if (!cell.contains(u'&'))
+        return cell.toString();
+    return QTextDocumentFragment::fromHtml(cell.toString()).toPlainText();
+}
 
 // The page with its recipe tables as lines, or nothing when it has fewer rows or a table of
 // another layout.
-std::optional<QString> TablesAsLines(const QString &html)
+std::optional<PageLines> TablesAsLines(const QString &html)
 {
     if (html.count(kRowStart) < kRowsShownAsLines)
         return std::nullopt;
     const QStringView page(html);
-    QString lines;
-    lines.reserve(html.size());
+    PageLines result;
+    result.html.reserve(html.size() / 8);
     qsizetype done = 0;
     for (qsizetype table; (table = page.indexOf(kTable, done)) >= 0;) {
         const qsizetype end = page.indexOf(kTableEnd, table);
         if (end < 0)
             return std::nullopt;
-        lines += page.sliced(done, table - done);
+        result.html += page.sliced(done, table - done);
+        QString lines;
+        lines.reserve(end - table);
         for (qsizetype row = table + kTable.size(); row < end;) {
             const qsizetype middle = page.indexOf(kRowMiddle, row);
             const qsizetype rowEnd = page.indexOf(kRowEnd, middle);
@@ -69,14 +89,36 @@ std::optional<QString> TablesAsLines(const QString &html)
                 = page.sliced(middle + kRowMiddle.size(), rowEnd - middle - kRowMiddle.size());
             if (title.contains(u'<') || number.contains(u'<'))
                 return std::nullopt;
-            lines
-                += u"<p style=\"margin:0;white-space:pre\">"_s % title % u'\t' % number % u"</p>"_s;
+            if (!lines.isEmpty())
+                lines += u'\n';
+            lines += PlainCellText(title) % u'\t' % PlainCellText(number);
             row = rowEnd + kRowEnd.size();
+        }
+        if (!lines.isEmpty()) { // an empty table shows nothing, not an empty line
+            result.html += u"<p style=\"margin:0;white-space:pre\">"_s % kLinesMark % u"</p>"_s;
+            result.tables.append(lines);
         }
         done = end + kTableEnd.size();
     }
-    lines += page.sliced(done);
-    return lines;
+    result.html += page.sliced(done);
+    return result;
+}
+
+// Puts each table's lines in place of its mark, in the mark paragraph's format. With no page
+// size the document lays nothing out meanwhile; given its size back it lays the page out as
+// after setHtml: only what the view shows at once, the rest in steps from the event loop.
+void FillLines(QTextDocument &document, const QStringList &tables)
+{
+    const QSizeF pageSize = document.pageSize();
+    document.setPageSize(QSizeF(0, 0));
+    QTextCursor mark(&document);
+    for (const QString &lines : tables) {
+        mark = document.find(QString(kLinesMark), mark);
+        if (mark.isNull())
+            break;
+        mark.insertText(lines);
+    }
+    document.setPageSize(pageSize);
 }
 
 } // namespace
@@ -88,6 +130,7 @@ webDisplay::webDisplay(QWidget *parent)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
+    setUndoRedoEnabled(false); // nothing is edited here; the lines of a long list keep no undo
 }
 
 void webDisplay::navigate(const QString &address)
@@ -102,13 +145,15 @@ void webDisplay::navigate(const QString &address)
     const QString html = ReadPage(address);
     const QUrl url = QUrl::fromLocalFile(QFileInfo(address).absoluteFilePath());
     document()->setBaseUrl(url);
-    const std::optional<QString> lines = TablesAsLines(html);
+    const std::optional<PageLines> lines = TablesAsLines(html);
     m_lines = lines.has_value();
     if (m_lines)
         PlaceNumberTab();
     else
         setTabStopDistance(m_tabStopDistance);
-    setHtml(lines ? *lines : html);
+    setHtml(lines ? lines->html : html);
+    if (lines)
+        FillLines(*document(), lines->tables);
     document()->setMetaInformation(QTextDocument::DocumentUrl, url.toString());
     m_address = address;
 }

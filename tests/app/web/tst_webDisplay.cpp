@@ -207,9 +207,11 @@ void tst_webDisplay::longRecipeListsShowAsLines()
     QFETCH(bool, odd);
     QFETCH(bool, lines);
     QString body = u"<h1>Sladice</h1>"_s;
-    for (const QString &type : { u"Piškoti"_s, u"Torte"_s }) {
+    // Kolači: a subgroup without recipes, its table empty.
+    for (const QString &type : { u"Piškoti"_s, u"Kolači"_s, u"Torte"_s }) {
         body += u"<h2>"_s + type + u"</h2><table width=\"100%\" border=\"0\">"_s;
-        for (int i = 0; i < rows / 2 + (type == u"Torte" ? rows % 2 : 0); ++i)
+        const int count = type == u"Kolači" ? 0 : rows / 2 + (type == u"Torte" ? rows % 2 : 0);
+        for (int i = 0; i < count; ++i)
             body += u"<tr><td>"_s + type + u" &amp; čaj "_s + QString::number(i)
                 + u"</td><td align=\"right\">"_s + QString::number(1000 + i) + u"</td></tr>"_s;
         if (odd)
@@ -232,6 +234,7 @@ void tst_webDisplay::longRecipeListsShowAsLines()
         return;
     // Title and number on one line, the numbers in one column at the right edge.
     QVERIFY(text.contains(u"\nTorte & čaj 0\t1000\n"_s));
+    QVERIFY(text.contains(u"\nKolači\nTorte\n"_s)); // no empty line for the empty subgroup
     const auto numberAt = [&](const QString &title) {
         const QTextBlock row = view.document()->findBlock(text.indexOf(title));
         const QTextLine line = row.layout()->lineAt(0);
