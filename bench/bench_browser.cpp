@@ -5,13 +5,17 @@
 #include "app/modGeneral.h"
 #include "app/web/webDisplay.h"
 #include "browser/frmMain.h"
+#include "core/Settings.h"
 #include "data/Connection.h"
 #include "data/modDatabase.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -128,14 +132,15 @@ public:
         m_parts.append({ QString(), rows });
     }
     bool asLines() const { return m_rows >= 1000; }
-    QString html() const
+    // The page as the view lays it out, or with every table whole, as its file holds it.
+    QString html(bool tablesWhole = false) const
     {
         QString page = m_start;
         for (const auto &[text, rows] : m_parts) {
             page += text;
             if (!text.isNull())
                 continue;
-            if (asLines()) {
+            if (asLines() && !tablesWhole) {
                 if (!rows.isEmpty())
                     page += u"<p style=\"margin:0;white-space:pre\">\uE000</p>"_s;
                 continue;
@@ -274,6 +279,22 @@ void ShowPage(QTextBrowser &view, const ListPage &page)
     view.document()->setPageSize(pageSize);
 }
 
+// A list page as the window shows one: written to the page file in its charset and read back
+// by the view, which shows it from the floor's rows.
+void ShowPageThroughFile(QTextBrowser &view, const ListPage &page, const QString &path)
+{
+    QFile out(path);
+    Require(out.open(QIODevice::WriteOnly | QIODevice::Truncate), "page file not written");
+    out.write(QStringEncoder("windows-1250")(page.html(true)));
+    out.close();
+    QFile in(path);
+    Require(in.open(QIODevice::ReadOnly), "page file not read");
+    const QByteArray bytes = in.readAll();
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    Require(!QString(decoder(bytes)).isEmpty(), "empty page file");
+    ShowPage(view, page);
+}
+
 qint32 FirstGroup()
 {
     QSqlQuery query(Database());
@@ -303,10 +324,11 @@ void BM_RefreshTreeView_Floor(benchmark::State &state)
     TreeView tree;
     webDisplay view;
     const qint32 groupID = FirstGroup();
+    const QString pageFile = CurrentSettings().TempFilename;
     for (auto _ : state) {
         FillTreeFloor(tree);
         tree.setCurrentItem(tree.topLevelItem(0));
-        ShowPage(view, GroupPageFloor(groupID));
+        ShowPageThroughFile(view, GroupPageFloor(groupID), pageFile);
     }
 }
 

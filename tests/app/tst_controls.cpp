@@ -90,6 +90,8 @@ private slots:
     void treeKeysNeverPointAtRemovedNodes_data();
     void treeKeysNeverPointAtRemovedNodes();
     void treeAddsALevelInOneStep();
+    void treeKeepsEveryKeyAsGiven_data();
+    void treeKeepsEveryKeyAsGiven();
 
     void listSelectsFirstItemOfAnEmptyList();
     void listAddsManyAsOneByOne_data();
@@ -352,6 +354,35 @@ void TestControls::treeAddsALevelInOneStep()
     tree.addNodes(nullptr, { TreeView::newNode(u"G3"_s, u"Zadnja"_s, true) });
     QCOMPARE(TreeView::keyOf(tree.topLevelItem(2)), u"G3"_s);
     QVERIFY(tree.addChild(u"G3"_s, u"T5"_s, u"Prva"_s));
+}
+
+void TestControls::treeKeepsEveryKeyAsGiven_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("letter and number") << u"R305"_s;
+    QTest::newRow("single digit") << u"G0"_s;
+    QTest::newRow("largest 32-bit number") << u"R2147483647"_s;
+    QTest::newRow("past 32 bits") << u"R2147483648"_s;
+    QTest::newRow("leading zero") << u"R07"_s;
+    QTest::newRow("plus sign") << u"R+7"_s;
+    QTest::newRow("minus sign") << u"R-7"_s;
+    QTest::newRow("space") << u"R 7"_s;
+    QTest::newRow("letter only") << u"R"_s;
+    QTest::newRow("digits after text") << u"RR7"_s;
+    QTest::newRow("another script's digits") << u"R\u0663"_s;
+    QTest::newRow("empty") << QString();
+}
+
+void TestControls::treeKeepsEveryKeyAsGiven()
+{
+    QFETCH(QString, key);
+    TreeView tree;
+    tree.addNodes(nullptr, { TreeView::newNode(key, u"Skupina"_s, true) });
+    QCOMPARE(TreeView::keyOf(tree.firstNode()), key);
+    tree.selectNode(tree.firstNode());
+    QCOMPARE(tree.selectedKey(), key);
+    if (!key.isEmpty())
+        QVERIFY(tree.addChild(key, u"X1"_s, u"Pod njo"_s));
 }
 
 void TestControls::listSelectsFirstItemOfAnEmptyList()

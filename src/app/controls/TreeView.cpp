@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace {
 
@@ -68,10 +69,15 @@ private:
 
     void setKey(const QString &key)
     {
-        // Only a key that reads back the same is kept as letter and number ("R07" is not).
+        // Only a key that reads back the same is kept as letter and number ("R07", "R+7" are
+        // not); checked on the digits, as building the key again would cost an allocation.
+        const QStringView digits = QStringView(key).sliced(std::min<qsizetype>(key.size(), 1));
+        const bool canonical = !digits.isEmpty() && (digits.size() == 1 || digits.front() != u'0')
+            && std::all_of(
+                digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
         bool number = false;
-        const qint32 value = key.size() > 1 ? QStringView(key).sliced(1).toInt(&number) : 0;
-        if (number && value >= 0 && key.at(0) + QString::number(value) == key) {
+        const qint32 value = canonical ? digits.toInt(&number) : 0;
+        if (number) {
             m_kind = key.at(0);
             m_number = value;
         } else {
