@@ -68,6 +68,13 @@ QSqlQuery execute(Connection &connection, const QString &sql, const QVariantList
     return query;
 }
 
+void requirePosition(int position, qsizetype columns)
+{
+    if (position < 0 || position >= columns)
+        throw AppError::fromProgram(
+            QStringLiteral("Polja ni v zapisu: ") + QString::number(position));
+}
+
 const char *const changedByOthers = "Zapis je medtem spremenil ali izbrisal nekdo drug.";
 
 } // namespace
@@ -145,9 +152,7 @@ int Recordset::fieldCount() const
 
 QString Recordset::fieldName(int position) const
 {
-    if (position < 0 || position >= m_columns.size())
-        throw AppError::fromProgram(
-            QStringLiteral("Polja ni v zapisu: ") + QString::number(position));
+    requirePosition(position, m_columns.size());
     return m_columns.at(position);
 }
 
@@ -191,7 +196,7 @@ QVariant Recordset::field(const QString &name) const
 
 QVariant Recordset::field(int position) const
 {
-    fieldName(position);
+    requirePosition(position, m_columns.size());
     return currentRow()[position];
 }
 
