@@ -69,27 +69,27 @@ void FillTreeFloor(QTreeWidget &tree)
     const int groupID = groups.record().indexOf(u"groupID"_s);
     const int groupName = groups.record().indexOf(u"name"_s);
     while (groups.next()) {
-        const QString id = groups.value(groupID).toString();
+        const qint64 id = groups.value(groupID).toLongLong();
         QTreeWidgetItem *group
-            = TreeView::newNode(u'G' + id, groups.value(groupName).toString(), true);
+            = TreeView::newNode(u'G', id, groups.value(groupName).toString(), true);
         groupNodes.append(group);
         QList<QTreeWidgetItem *> typeNodes;
-        QSqlQuery types
-            = Rows(u"SELECT * FROM [Type] WHERE groupID = "_s + id + u" ORDER BY name;"_s);
+        QSqlQuery types = Rows(u"SELECT * FROM [Type] WHERE groupID = "_s + QString::number(id)
+            + u" ORDER BY name;"_s);
         const int typeID = types.record().indexOf(u"typeID"_s);
         const int typeName = types.record().indexOf(u"name"_s);
         while (types.next()) {
-            const QString tid = types.value(typeID).toString();
+            const qint64 tid = types.value(typeID).toLongLong();
             QTreeWidgetItem *type
-                = TreeView::newNode(u'T' + tid, types.value(typeName).toString(), true);
+                = TreeView::newNode(u'T', tid, types.value(typeName).toString(), true);
             typeNodes.append(type);
             QList<QTreeWidgetItem *> recipeNodes;
-            QSqlQuery recipes
-                = Rows(u"SELECT * FROM [Recipe] WHERE typeID = "_s + tid + u" ORDER BY title;"_s);
+            QSqlQuery recipes = Rows(u"SELECT * FROM [Recipe] WHERE typeID = "_s
+                + QString::number(tid) + u" ORDER BY title;"_s);
             const int recipeID = recipes.record().indexOf(u"recipeID"_s);
             const int title = recipes.record().indexOf(u"title"_s);
             while (recipes.next())
-                recipeNodes.append(TreeView::newNode(u'R' + recipes.value(recipeID).toString(),
+                recipeNodes.append(TreeView::newNode(u'R', recipes.value(recipeID).toLongLong(),
                     recipes.value(title).toString(), false));
             type->addChildren(recipeNodes);
         }

@@ -16,11 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString NodeKey(QChar kind, const QVariant &id)
-{
-    return kind + QString::number(id.toLongLong());
-}
-
 // The position of a column, looked up once for all the rows of a big recordset.
 int ColumnOf(const Recordset &rs, const QString &name)
 {
@@ -66,23 +61,23 @@ void frmMain::RefreshTreeView()
             TreeLevel groupNodes(*m_tvRecipes, nullptr);
             Recordset groups = modDatabase::GetRecordset(u"SELECT * FROM [Group] ORDER BY name;"_s);
             for (; !groups.isEOF(); groups.moveNext()) {
-                const QVariant groupID = groups.field(u"groupID"_s);
-                TreeLevel typeNodes(*m_tvRecipes,
-                    groupNodes.add(NodeKey(u'G', groupID), NodeText(groups, u"name"_s), true));
+                const qint64 groupID = groups.field(u"groupID"_s).toLongLong();
+                TreeLevel typeNodes(
+                    *m_tvRecipes, groupNodes.add(u'G', groupID, NodeText(groups, u"name"_s), true));
                 Recordset types
                     = modDatabase::GetRecordset(u"SELECT * FROM [Type] WHERE groupID = "_s
-                        % QString::number(groupID.toLongLong()) % u" ORDER BY name;"_s);
+                        % QString::number(groupID) % u" ORDER BY name;"_s);
                 for (; !types.isEOF(); types.moveNext()) {
-                    const QVariant typeID = types.field(u"typeID"_s);
+                    const qint64 typeID = types.field(u"typeID"_s).toLongLong();
                     TreeLevel recipeNodes(*m_tvRecipes,
-                        typeNodes.add(NodeKey(u'T', typeID), NodeText(types, u"name"_s), true));
+                        typeNodes.add(u'T', typeID, NodeText(types, u"name"_s), true));
                     Recordset recipes
                         = modDatabase::GetRecordset(u"SELECT * FROM [Recipe] WHERE typeID = "_s
-                            % QString::number(typeID.toLongLong()) % u" ORDER BY title;"_s);
+                            % QString::number(typeID) % u" ORDER BY title;"_s);
                     const int recipeID = ColumnOf(recipes, u"recipeID"_s);
                     const int title = ColumnOf(recipes, u"title"_s);
                     for (; !recipes.isEOF(); recipes.moveNext())
-                        recipeNodes.add(NodeKey(u'R', recipes.field(recipeID)),
+                        recipeNodes.add(u'R', recipes.field(recipeID).toLongLong(),
                             NodeText(recipes, u"title"_s, title));
                     recipes.close();
                 }

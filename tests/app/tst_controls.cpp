@@ -92,6 +92,8 @@ private slots:
     void treeAddsALevelInOneStep();
     void treeKeepsEveryKeyAsGiven_data();
     void treeKeepsEveryKeyAsGiven();
+    void treeKeyFromKindAndNumber_data();
+    void treeKeyFromKindAndNumber();
 
     void listSelectsFirstItemOfAnEmptyList();
     void listAddsManyAsOneByOne_data();
@@ -383,6 +385,30 @@ void TestControls::treeKeepsEveryKeyAsGiven()
     QCOMPARE(tree.selectedKey(), key);
     if (!key.isEmpty())
         QVERIFY(tree.addChild(key, u"X1"_s, u"Pod njo"_s));
+}
+
+void TestControls::treeKeyFromKindAndNumber_data()
+{
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("zero") << qint64(0) << u"R0"_s;
+    QTest::newRow("row number") << qint64(305) << u"R305"_s;
+    QTest::newRow("largest 32-bit number") << qint64(2147483647) << u"R2147483647"_s;
+    QTest::newRow("past 32 bits") << qint64(2147483648) << u"R2147483648"_s;
+    QTest::newRow("negative") << qint64(-4) << u"R-4"_s;
+}
+
+// A node made from the key's letter and number is the node made from the key's text.
+void TestControls::treeKeyFromKindAndNumber()
+{
+    QFETCH(qint64, number);
+    QFETCH(QString, key);
+    TreeView tree;
+    tree.addNodes(nullptr, { TreeView::newNode(u'R', number, u"Recept"_s) });
+    QCOMPARE(TreeView::keyOf(tree.firstNode()), key);
+    QCOMPARE(tree.firstNode()->text(0), u"Recept"_s);
+    QVERIFY(!tree.firstNode()->font(0).bold());
+    QVERIFY(tree.addChild(key, u"X1"_s, u"Pod njim"_s));
 }
 
 void TestControls::listSelectsFirstItemOfAnEmptyList()

@@ -46,6 +46,11 @@ public:
         m_nodes.append(TreeView::newNode(key, text, bold));
         return m_nodes.constLast();
     }
+    QTreeWidgetItem *add(QChar kind, qint64 number, const QString &text, bool bold = false)
+    {
+        m_nodes.append(TreeView::newNode(kind, number, text, bold));
+        return m_nodes.constLast();
+    }
 
 private:
     TreeView &m_tree;

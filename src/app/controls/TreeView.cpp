@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -31,6 +32,16 @@ public:
         : m_text(text)
     {
         setKey(key);
+    }
+    KeyedNode(const QString &text, QChar kind, qint64 number)
+        : m_text(text)
+    {
+        if (number >= 0 && number <= std::numeric_limits<qint32>::max()) {
+            m_kind = kind;
+            m_number = qint32(number);
+        } else {
+            setKey(kind + QString::number(number));
+        }
     }
 
     QVariant data(int column, int role) const override
@@ -113,15 +124,28 @@ TreeView::~TreeView()
     disconnect(model(), nullptr, this, nullptr);
 }
 
-QTreeWidgetItem *TreeView::newNode(const QString &key, const QString &text, bool bold)
+namespace {
+
+QTreeWidgetItem *madeBold(QTreeWidgetItem *node, bool bold)
 {
-    auto *node = new KeyedNode(text, key);
     if (bold) {
         QFont font = node->font(0);
         font.setBold(true);
         node->setFont(0, font);
     }
     return node;
+}
+
+} // namespace
+
+QTreeWidgetItem *TreeView::newNode(const QString &key, const QString &text, bool bold)
+{
+    return madeBold(new KeyedNode(text, key), bold);
+}
+
+QTreeWidgetItem *TreeView::newNode(QChar kind, qint64 number, const QString &text, bool bold)
+{
+    return madeBold(new KeyedNode(text, kind, number), bold);
 }
 
 QTreeWidgetItem *TreeView::addNode(const QString &key, const QString &text, bool bold)

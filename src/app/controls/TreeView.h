@@ -26,6 +26,9 @@ public:
     // appends nodes as the last children of parent (a node made by newNode, or one in this
     // tree), or as the last top-level nodes when parent is null.
     static QTreeWidgetItem *newNode(const QString &key, const QString &text, bool bold = false);
+    // The node with the key kind followed by number ('R', 305: "R305"), the key's text unmade.
+    static QTreeWidgetItem *newNode(
+        QChar kind, qint64 number, const QString &text, bool bold = false);
     void addNodes(QTreeWidgetItem *parent, const QList<QTreeWidgetItem *> &nodes);
 
     QTreeWidgetItem *firstNode() const;
