@@ -197,16 +197,23 @@ std::size_t encodeUtf8(char32_t c, char *out)
     return 4;
 }
 
-// The same folding, written as UTF-8 again into buffer, ASCII (the bulk of any recipe) by a
-// table. No byte of the text grows to more than three: a malformed one becomes U+FFFD.
+// The folding of ASCII, the bulk of any recipe, by a table.
+const std::array<char, 128> &asciiFolded()
+{
+    static const auto table = [] {
+        std::array<char, 128> folding {};
+        for (int c = 0; c < 128; ++c)
+            folding[c] = static_cast<char>(folded(static_cast<char32_t>(c)));
+        return folding;
+    }();
+    return table;
+}
+
+// The same folding, written as UTF-8 again into buffer. No byte of the text grows to more than
+// three: a malformed one becomes U+FFFD.
 std::string_view foldUtf8(const unsigned char *text, int length, std::string &buffer)
 {
-    static const auto lower = [] {
-        std::array<char, 128> table {};
-        for (int c = 0; c < 128; ++c)
-            table[c] = static_cast<char>(folded(static_cast<char32_t>(c)));
-        return table;
-    }();
+    const std::array<char, 128> &lower = asciiFolded();
     // Grown, never shrunk: the buffer is kept from row to row.
     if (buffer.size() < 3 * static_cast<std::size_t>(length))
         buffer.resize(3 * static_cast<std::size_t>(length));
@@ -311,6 +318,60 @@ bool matches(const std::vector<std::basic_string<typename Text::value_type>> &pi
     return true;
 }
 
+// Whether the folded text, read from the letter that starts at text[at], begins with word.
+bool foldedStartsWith(const unsigned char *text, int length, int at, std::string_view word)
+{
+    const std::array<char, 128> &lower = asciiFolded();
+    std::size_t k = 0;
+    while (k < word.size()) {
+        if (at == length)
+            return false;
+        if (text[at] < 0x80) {
+            if (lower[text[at++]] != word[k++])
+                return false;
+        } else {
+            char encoded[4];
+            const std::size_t n = encodeUtf8(folded(decodeOne(text, length, at)), encoded);
+            if (k + n > word.size() || word.compare(k, n, encoded, n) != 0)
+                return false;
+            k += n;
+        }
+    }
+    return true;
+}
+
+// "%word%" without "_", the search's own shape: the text is scanned as it stands and folded
+// only where it is compared. Every letter beyond ASCII is folded, since a few fold to ASCII (the
+// Kelvin sign, the long s).
+bool containsFolded(const unsigned char *text, int length, std::string_view word)
+{
+    if (word.empty())
+        return true;
+    const std::array<char, 128> &lower = asciiFolded();
+    const char first = word.front();
+    for (int i = 0; i < length;) {
+        if (text[i] < 0x80) {
+            if (lower[text[i++]] == first && foldedStartsWith(text, length, i, word.substr(1)))
+                return true;
+        } else {
+            // Decoded in turn from the start, so that malformed bytes split the text into
+            // letters exactly as a folding of the whole text does.
+            char encoded[4];
+            const std::size_t n = encodeUtf8(folded(decodeOne(text, length, i)), encoded);
+            if (word.compare(0, n, encoded, n) == 0
+                && foldedStartsWith(text, length, i, word.substr(n)))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool isContainsShape(const LikePattern &pattern)
+{
+    return pattern.bytePieces.size() == 3 && pattern.bytePieces.front().empty()
+        && pattern.bytePieces.back().empty();
+}
+
 void deletePattern(void *pattern)
 {
     delete static_cast<LikePattern *>(pattern);
@@ -350,7 +411,9 @@ void like(sqlite3_context *context, int argc, sqlite3_value **argv)
     const unsigned char *text = sqlite3_value_text(argv[1]);
     const int length = sqlite3_value_bytes(argv[1]);
     bool found;
-    if (!pattern->bytePieces.empty()) {
+    if (isContainsShape(*pattern)) {
+        found = containsFolded(text, length, pattern->bytePieces[1]);
+    } else if (!pattern->bytePieces.empty()) {
         thread_local std::string buffer;
         found = matches(pattern->bytePieces, pattern->percent, foldUtf8(text, length, buffer));
     } else {
