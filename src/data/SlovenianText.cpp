@@ -4,6 +4,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <numeric>
 #include <sqlite3.h>
 #include <string>
@@ -136,7 +137,7 @@ QString textArgument(sqlite3_value *value)
 }
 
 // Letters compare by their case-folded code points, so "Č" matches "č" and "ŠPINAČA" "špinača".
-char32_t folded(char32_t c)
+constexpr char32_t folded(char32_t c)
 {
     if (c < 0x80)
         return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
@@ -198,22 +199,18 @@ std::size_t encodeUtf8(char32_t c, char *out)
 }
 
 // The folding of ASCII, the bulk of any recipe, by a table.
-const std::array<char, 128> &asciiFolded()
-{
-    static const auto table = [] {
-        std::array<char, 128> folding {};
-        for (int c = 0; c < 128; ++c)
-            folding[c] = static_cast<char>(folded(static_cast<char32_t>(c)));
-        return folding;
-    }();
-    return table;
-}
+constexpr std::array<char, 128> kAsciiFolded = [] {
+    std::array<char, 128> folding {};
+    for (int c = 0; c < 128; ++c)
+        folding[c] = static_cast<char>(folded(static_cast<char32_t>(c)));
+    return folding;
+}();
 
 // The same folding, written as UTF-8 again into buffer. No byte of the text grows to more than
 // three: a malformed one becomes U+FFFD.
 std::string_view foldUtf8(const unsigned char *text, int length, std::string &buffer)
 {
-    const std::array<char, 128> &lower = asciiFolded();
+    const std::array<char, 128> &lower = kAsciiFolded;
     // Grown, never shrunk: the buffer is kept from row to row.
     if (buffer.size() < 3 * static_cast<std::size_t>(length))
         buffer.resize(3 * static_cast<std::size_t>(length));
@@ -227,6 +224,24 @@ std::string_view foldUtf8(const unsigned char *text, int length, std::string &bu
     return std::string_view(buffer.data(), n);
 }
 
+// For each ASCII character, the first bytes of the letters beyond ASCII that fold to it (the
+// Kelvin sign to k, the long s to s). A byte inside a letter or a stray one (U+FFFD) never does.
+const std::array<std::string, 128> &leadsFoldingToAscii()
+{
+    static const auto leads = [] {
+        std::array<std::string, 128> table;
+        for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+            const char32_t lower = folded(c);
+            char encoded[4];
+            encodeUtf8(c, encoded);
+            if (lower < 0x80 && table[lower].find(encoded[0]) == std::string::npos)
+                table[lower].push_back(encoded[0]);
+        }
+        return table;
+    }();
+    return leads;
+}
+
 // A LIKE pattern cut at its percent signs; in each piece kAnyOne stands for "_". A pattern
 // without "_" is also kept as UTF-8, which is compared byte by byte: UTF-8 never matches in the
 // middle of a letter.
@@ -236,6 +251,8 @@ struct LikePattern
     std::vector<std::u32string> pieces;
     std::vector<std::string> bytePieces; // empty when a piece holds "_"
     bool percent = false; // at least one %: the pieces are start, middles and end
+    // For "%word%" whose word starts with ASCII: the bytes of a text where word may start.
+    std::string wordStarts;
 };
 
 LikePattern compile(const std::u32string &pattern, char32_t escape, bool hasEscape)
@@ -262,6 +279,14 @@ LikePattern compile(const std::u32string &pattern, char32_t escape, bool hasEsca
             for (const char32_t c : piece)
                 bytes.append(encoded, encodeUtf8(c, encoded));
         }
+    }
+    if (compiled.bytePieces.size() == 3 && !compiled.bytePieces[1].empty()
+        && compiled.bytePieces[1].front() > 0) {
+        const char first = compiled.bytePieces[1].front();
+        for (int b = 1; b < 0x80; ++b)
+            if (kAsciiFolded[b] == first)
+                compiled.wordStarts.push_back(static_cast<char>(b));
+        compiled.wordStarts += leadsFoldingToAscii()[first];
     }
     return compiled;
 }
@@ -321,7 +346,7 @@ bool matches(const std::vector<std::basic_string<typename Text::value_type>> &pi
 // Whether the folded text, read from the letter that starts at text[at], begins with word.
 bool foldedStartsWith(const unsigned char *text, int length, int at, std::string_view word)
 {
-    const std::array<char, 128> &lower = asciiFolded();
+    const std::array<char, 128> &lower = kAsciiFolded;
     std::size_t k = 0;
     while (k < word.size()) {
         if (at == length)
@@ -341,17 +366,29 @@ bool foldedStartsWith(const unsigned char *text, int length, int at, std::string
 }
 
 // "%word%" without "_", the search's own shape: the text is scanned as it stands and folded
-// only where it is compared. Every letter beyond ASCII is folded, since a few fold to ASCII (the
+// only where it is compared. Letters beyond ASCII are folded too, since a few fold to ASCII (the
 // Kelvin sign, the long s).
-bool containsFolded(const unsigned char *text, int length, std::string_view word)
+bool containsFolded(const unsigned char *text, int length, const LikePattern &pattern)
 {
+    const std::string_view word = pattern.bytePieces[1];
     if (word.empty())
         return true;
-    const std::array<char, 128> &lower = asciiFolded();
-    const char first = word.front();
+    if (!pattern.wordStarts.empty()) {
+        // The bytes that may start the word start a letter as a reading from the beginning
+        // would, so the bytes between are skipped unread; the text ends in a zero, and may hold
+        // others.
+        const char *bytes = reinterpret_cast<const char *>(text);
+        for (int i = 0; i < length; ++i) {
+            i += static_cast<int>(std::strcspn(bytes + i, pattern.wordStarts.c_str()));
+            if (i < length && text[i] != 0 && foldedStartsWith(text, length, i, word))
+                return true;
+        }
+        return false;
+    }
     for (int i = 0; i < length;) {
         if (text[i] < 0x80) {
-            if (lower[text[i++]] == first && foldedStartsWith(text, length, i, word.substr(1)))
+            if (kAsciiFolded[text[i++]] == word.front()
+                && foldedStartsWith(text, length, i, word.substr(1)))
                 return true;
         } else {
             // Decoded in turn from the start, so that malformed bytes split the text into
@@ -412,7 +449,7 @@ void like(sqlite3_context *context, int argc, sqlite3_value **argv)
     const int length = sqlite3_value_bytes(argv[1]);
     bool found;
     if (isContainsShape(*pattern)) {
-        found = containsFolded(text, length, pattern->bytePieces[1]);
+        found = containsFolded(text, length, *pattern);
     } else if (!pattern->bytePieces.empty()) {
         thread_local std::string buffer;
         found = matches(pattern->bytePieces, pattern->percent, foldUtf8(text, length, buffer));

@@ -347,6 +347,12 @@ void tst_SlovenianText::likeContainsAgreesWithGeneralMatch_data()
     row("escaped _ is not any letter", "axb", "_b", false);
     row("lines", "Korak 1.\r\nKorak 2.", "\nkorak 2", true);
     row("Greek folds", "ΣΟΚ", "σοκ", true);
+    QTest::newRow("zero byte before the word")
+        << QByteArray("a\0moka", 6) << QByteArray("MOKA") << true;
+    QTest::newRow("word starting with a zero byte")
+        << QByteArray("a\0moka", 6) << QByteArray("\0m", 2) << true;
+    QTest::newRow("word starting with č after ASCII")
+        << QByteArray("xxčaj") << QByteArray("ČAJ") << true;
     row("outside the basic plane",
         "a\xF0\x9F\xA5\x95"
         "b",
