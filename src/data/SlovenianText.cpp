@@ -4,6 +4,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <numeric>
 #include <sqlite3.h>
 #include <string>
@@ -136,7 +137,7 @@ QString textArgument(sqlite3_value *value)
 }
 
 // Letters compare by their case-folded code points, so "Č" matches "č" and "ŠPINAČA" "špinača".
-char32_t folded(char32_t c)
+constexpr char32_t folded(char32_t c)
 {
     if (c < 0x80)
         return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
@@ -197,16 +198,19 @@ std::size_t encodeUtf8(char32_t c, char *out)
     return 4;
 }
 
-// The same folding, written as UTF-8 again into buffer, ASCII (the bulk of any recipe) by a
-// table. No byte of the text grows to more than three: a malformed one becomes U+FFFD.
+// The folding of ASCII, the bulk of any recipe, by a table.
+constexpr std::array<char, 128> kAsciiFolded = [] {
+    std::array<char, 128> folding {};
+    for (int c = 0; c < 128; ++c)
+        folding[c] = static_cast<char>(folded(static_cast<char32_t>(c)));
+    return folding;
+}();
+
+// The same folding, written as UTF-8 again into buffer. No byte of the text grows to more than
+// three: a malformed one becomes U+FFFD.
 std::string_view foldUtf8(const unsigned char *text, int length, std::string &buffer)
 {
-    static const auto lower = [] {
-        std::array<char, 128> table {};
-        for (int c = 0; c < 128; ++c)
-            table[c] = static_cast<char>(folded(static_cast<char32_t>(c)));
-        return table;
-    }();
+    const std::array<char, 128> &lower = kAsciiFolded;
     // Grown, never shrunk: the buffer is kept from row to row.
     if (buffer.size() < 3 * static_cast<std::size_t>(length))
         buffer.resize(3 * static_cast<std::size_t>(length));
@@ -220,6 +224,24 @@ std::string_view foldUtf8(const unsigned char *text, int length, std::string &bu
     return std::string_view(buffer.data(), n);
 }
 
+// For each ASCII character, the first bytes of the letters beyond ASCII that fold to it (the
+// Kelvin sign to k, the long s to s). A byte inside a letter or a stray one (U+FFFD) never does.
+const std::array<std::string, 128> &leadsFoldingToAscii()
+{
+    static const auto leads = [] {
+        std::array<std::string, 128> table;
+        for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+            const char32_t lower = folded(c);
+            char encoded[4];
+            encodeUtf8(c, encoded);
+            if (lower < 0x80 && table[lower].find(encoded[0]) == std::string::npos)
+                table[lower].push_back(encoded[0]);
+        }
+        return table;
+    }();
+    return leads;
+}
+
 // A LIKE pattern cut at its percent signs; in each piece kAnyOne stands for "_". A pattern
 // without "_" is also kept as UTF-8, which is compared byte by byte: UTF-8 never matches in the
 // middle of a letter.
@@ -229,6 +251,8 @@ struct LikePattern
     std::vector<std::u32string> pieces;
     std::vector<std::string> bytePieces; // empty when a piece holds "_"
     bool percent = false; // at least one %: the pieces are start, middles and end
+    // For "%word%" whose word starts with ASCII: the bytes of a text where word may start.
+    std::string wordStarts;
 };
 
 LikePattern compile(const std::u32string &pattern, char32_t escape, bool hasEscape)
@@ -255,6 +279,14 @@ LikePattern compile(const std::u32string &pattern, char32_t escape, bool hasEsca
             for (const char32_t c : piece)
                 bytes.append(encoded, encodeUtf8(c, encoded));
         }
+    }
+    if (compiled.bytePieces.size() == 3 && !compiled.bytePieces[1].empty()
+        && compiled.bytePieces[1].front() > 0) {
+        const char first = compiled.bytePieces[1].front();
+        for (int b = 1; b < 0x80; ++b)
+            if (kAsciiFolded[b] == first)
+                compiled.wordStarts.push_back(static_cast<char>(b));
+        compiled.wordStarts += leadsFoldingToAscii()[first];
     }
     return compiled;
 }
@@ -311,6 +343,72 @@ bool matches(const std::vector<std::basic_string<typename Text::value_type>> &pi
     return true;
 }
 
+// Whether the folded text, read from the letter that starts at text[at], begins with word.
+bool foldedStartsWith(const unsigned char *text, int length, int at, std::string_view word)
+{
+    const std::array<char, 128> &lower = kAsciiFolded;
+    std::size_t k = 0;
+    while (k < word.size()) {
+        if (at == length)
+            return false;
+        if (text[at] < 0x80) {
+            if (lower[text[at++]] != word[k++])
+                return false;
+        } else {
+            char encoded[4];
+            const std::size_t n = encodeUtf8(folded(decodeOne(text, length, at)), encoded);
+            if (k + n > word.size() || word.compare(k, n, encoded, n) != 0)
+                return false;
+            k += n;
+        }
+    }
+    return true;
+}
+
+// "%word%" without "_", the search's own shape: the text is scanned as it stands and folded
+// only where it is compared. Letters beyond ASCII are folded too, since a few fold to ASCII (the
+// Kelvin sign, the long s).
+bool containsFolded(const unsigned char *text, int length, const LikePattern &pattern)
+{
+    const std::string_view word = pattern.bytePieces[1];
+    if (word.empty())
+        return true;
+    if (!pattern.wordStarts.empty()) {
+        // The bytes that may start the word start a letter as a reading from the beginning
+        // would, so the bytes between are skipped unread; the text ends in a zero, and may hold
+        // others.
+        const char *bytes = reinterpret_cast<const char *>(text);
+        for (int i = 0; i < length; ++i) {
+            i += static_cast<int>(std::strcspn(bytes + i, pattern.wordStarts.c_str()));
+            if (i < length && text[i] != 0 && foldedStartsWith(text, length, i, word))
+                return true;
+        }
+        return false;
+    }
+    for (int i = 0; i < length;) {
+        if (text[i] < 0x80) {
+            if (kAsciiFolded[text[i++]] == word.front()
+                && foldedStartsWith(text, length, i, word.substr(1)))
+                return true;
+        } else {
+            // Decoded in turn from the start, so that malformed bytes split the text into
+            // letters exactly as a folding of the whole text does.
+            char encoded[4];
+            const std::size_t n = encodeUtf8(folded(decodeOne(text, length, i)), encoded);
+            if (word.compare(0, n, encoded, n) == 0
+                && foldedStartsWith(text, length, i, word.substr(n)))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool isContainsShape(const LikePattern &pattern)
+{
+    return pattern.bytePieces.size() == 3 && pattern.bytePieces.front().empty()
+        && pattern.bytePieces.back().empty();
+}
+
 void deletePattern(void *pattern)
 {
     delete static_cast<LikePattern *>(pattern);
@@ -350,7 +448,9 @@ void like(sqlite3_context *context, int argc, sqlite3_value **argv)
     const unsigned char *text = sqlite3_value_text(argv[1]);
     const int length = sqlite3_value_bytes(argv[1]);
     bool found;
-    if (!pattern->bytePieces.empty()) {
+    if (isContainsShape(*pattern)) {
+        found = containsFolded(text, length, *pattern);
+    } else if (!pattern->bytePieces.empty()) {
         thread_local std::string buffer;
         found = matches(pattern->bytePieces, pattern->percent, foldUtf8(text, length, buffer));
     } else {

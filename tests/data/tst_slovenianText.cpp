@@ -31,9 +31,14 @@ private slots:
     void likeMatches();
     void likeEscapeMustBeOneCharacter();
     void likeReadsMalformedText();
+    void likeContainsAgreesWithGeneralMatch_data();
+    void likeContainsAgreesWithGeneralMatch();
+    void likeContainsAgreesOnRandomTexts_data();
+    void likeContainsAgreesOnRandomTexts();
 
 private:
     void insertIngredients(const QStringList &names);
+    void compareContainsWithGeneralMatch(const QByteArray &text, const QByteArray &word);
 
     std::unique_ptr<TestFolders> m_folders;
 };
@@ -259,6 +264,150 @@ void tst_SlovenianText::likeReadsMalformedText()
         QStringList { QStringLiteral("1") });
     QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM [Ingredient] WHERE name LIKE '_%moka'")),
         QStringList { QStringLiteral("1") });
+}
+
+// "%word%" is scanned without folding the whole text first; "%%word%" still takes the general
+// way, so the two must always agree. Texts and words are raw bytes, malformed UTF-8 included.
+void tst_SlovenianText::compareContainsWithGeneralMatch(
+    const QByteArray &text, const QByteArray &word)
+{
+    QByteArray escaped;
+    for (const char c : word) {
+        if (c == '%' || c == '_' || c == '!')
+            escaped += '!';
+        escaped += c;
+    }
+    const QString escape
+        = escaped.size() != word.size() ? QStringLiteral(" ESCAPE '!'") : QString();
+    const QString sql = QStringLiteral("SELECT (CAST(? AS TEXT) LIKE CAST(? AS TEXT)%1) || "
+                                       "(CAST(? AS TEXT) LIKE CAST(? AS TEXT)%1)")
+                            .arg(escape);
+    // A null text would be bound as NULL.
+    const QByteArray bound = text.isNull() ? QByteArray("") : text;
+    const QString got = Column(
+        sql, { bound, QByteArray('%' + escaped + '%'), bound, QByteArray("%%" + escaped + '%') })
+                            .value(0);
+    QVERIFY2(got == QStringLiteral("00") || got == QStringLiteral("11"),
+        qPrintable(QStringLiteral("'%1' in '%2': %3")
+                       .arg(QString::fromLatin1(word.toHex(' ')),
+                           QString::fromLatin1(text.toHex(' ')), got)));
+}
+
+void tst_SlovenianText::likeContainsAgreesWithGeneralMatch_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("word");
+    QTest::addColumn<bool>("found");
+    const auto row = [](const char *name, const char *text, const char *word, bool found) {
+        QTest::newRow(name) << QByteArray(text) << QByteArray(word) << found;
+    };
+    row("Č finds č", "Čokolada", "čok", true);
+    row("č finds Č", "ŠPINAČA", "inač", true);
+    row("Ž at the start", "Žganci", "žg", true);
+    row("ž at the end", "mokaŽ", "ž", true);
+    row("s is not š", "šunka", "su", false);
+    row("z is not ž", "žafran", "za", false);
+    row("word at the start", "moka bela", "moka", true);
+    row("word at the end", "bela moka", "moka", true);
+    row("word is the text", "moka", "MOKA", true);
+    row("word longer than the text", "mok", "moka", false);
+    row("word cut by the end", "bela mok", "moka", false);
+    row("empty word", "moka", "", true);
+    row("empty word, empty text", "", "", true);
+    row("empty text", "", "a", false);
+    row("overlapping start", "aaab", "aab", true);
+    row("overlapping start, not there", "aaac", "aab", false);
+    row("repeated letters", "ababac", "abac", true);
+    row("ß keeps its one letter", "Straße", "ss", false);
+    row("ß finds itself", "STRAßE", "aße", true);
+    row("Kelvin sign folds to k", "\xE2\x84\xAAosi", "ko", true);
+    row("long s folds to s", "\xC5\xBFol", "sol", true);
+    row("capital word, Kelvin sign in the text", "\xE2\x84\xAA", "K", true);
+    row("stray continuation byte", "\x80moka", "moka", true);
+    row("continuation byte is not a letter",
+        "a\x80"
+        "b",
+        "ab", false);
+    row("malformed byte finds U+FFFD",
+        "a\xFF"
+        "b",
+        "a\xEF\xBF\xBD"
+        "b",
+        true);
+    row("malformed word finds malformed byte", "x\xC4y", "\xC4y", true);
+    row("cut letter at the end", "čaj\xC4", "aj\xEF\xBF\xBD", true);
+    row("cut letter swallows no ASCII",
+        "\xE2"
+        "ab",
+        "ab", true);
+    row("bytes inside a letter are not a start", "\xC4\x8D", "\x8D", false);
+    row("regular expression signs", "jajca (1+1) kos", "(1+1)", true);
+    row("escaped wildcards are plain", "10% maščobe", "0%", true);
+    row("escaped _ is plain", "a_b", "_b", true);
+    row("escaped _ is not any letter", "axb", "_b", false);
+    row("lines", "Korak 1.\r\nKorak 2.", "\nkorak 2", true);
+    row("Greek folds", "ΣΟΚ", "σοκ", true);
+    QTest::newRow("zero byte before the word")
+        << QByteArray("a\0moka", 6) << QByteArray("MOKA") << true;
+    QTest::newRow("word starting with a zero byte")
+        << QByteArray("a\0moka", 6) << QByteArray("\0m", 2) << true;
+    QTest::newRow("word starting with č after ASCII")
+        << QByteArray("xxčaj") << QByteArray("ČAJ") << true;
+    row("outside the basic plane",
+        "a\xF0\x9F\xA5\x95"
+        "b",
+        "\xF0\x9F\xA5\x95"
+        "B",
+        true);
+}
+
+void tst_SlovenianText::likeContainsAgreesWithGeneralMatch()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, word);
+    QFETCH(bool, found);
+    compareContainsWithGeneralMatch(text, word);
+    if (!word.contains('%') && !word.contains('_')) {
+        QCOMPARE(Column(QStringLiteral("SELECT CAST(? AS TEXT) LIKE CAST(? AS TEXT)"),
+                     { text, QByteArray('%' + word + '%') })
+                     .value(0),
+            found ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+}
+
+void tst_SlovenianText::likeContainsAgreesOnRandomTexts_data()
+{
+    // Pieces of bytes from which random texts and words are put together: letters in both
+    // cases, whole and cut letters, stray bytes.
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::newRow("ASCII") << QByteArrayList { "a", "A", "b", "B", " ", "%", "_", "!" };
+    QTest::newRow("Slovenian letters")
+        << QByteArrayList { "a", "c", "C", "č", "Č", "s", "š", "Š", "ž", "Ž", "z" };
+    QTest::newRow("folding to ASCII")
+        << QByteArrayList { "k", "K", "\xE2\x84\xAA", "s", "S", "\xC5\xBF", "ß", "ẞ" };
+    QTest::newRow("malformed bytes") << QByteArrayList { "a", "č", "\x80", "\xC4", "\x8D",
+        "\xE2\x82", "\xF0\x9F", "\xFF", "\xEF\xBF\xBD" };
+}
+
+void tst_SlovenianText::likeContainsAgreesOnRandomTexts()
+{
+    QFETCH(QByteArrayList, pieces);
+    std::mt19937 random(11);
+    const auto made = [&](std::size_t most) {
+        QByteArray bytes;
+        for (std::size_t n = random() % (most + 1); n > 0; --n)
+            bytes += pieces.at(random() % pieces.size());
+        return bytes;
+    };
+    for (int i = 0; i < 400; ++i) {
+        const QByteArray text = made(12);
+        // Half the words are cut from the text itself, so that many are found.
+        const qsizetype from = text.isEmpty() ? 0 : random() % text.size();
+        const QByteArray word = random() % 2 ? text.mid(from, random() % 5) : made(3);
+        compareContainsWithGeneralMatch(text, word);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_SlovenianText)
