@@ -5,8 +5,6 @@
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -24,16 +22,6 @@ void ListsFixture::use(qint32 sectionID, qint32 unitID, qint32 ingredientID, int
     exec(u"INSERT INTO [SectionIngredient] (sectionID, ingredientID, unitID, amount) VALUES ("_s
         + QString::number(sectionID) + u", "_s + QString::number(ingredientID) + u", "_s
         + QString::number(unitID) + u", "_s + QString::number(amount) + u')');
-}
-
-void TypeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
 }
 
 ListsTest::ListsTest() = default;

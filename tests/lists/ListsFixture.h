@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/Cookbook.h"
+#include "support/Keyboard.h"
 
 #include <QObject>
 #include <QStringList>
@@ -20,9 +21,6 @@ public:
     void use(qint32 sectionID, qint32 unitID, qint32 ingredientID, int amount = 1);
     qint64 count(const QString &from) { return number(u"SELECT COUNT(*) FROM "_qs + from); }
 };
-
-// Types text into the widget, one key event per character (QTest::keyClicks cannot send "č").
-void TypeText(QWidget *widget, const QString &text);
 
 class TestFolders;
 class UiScript;

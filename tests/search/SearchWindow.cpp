@@ -60,16 +60,6 @@ void ClickHeader(ListView &list, int column)
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
 }
 
-void Type(QWidget &widget, const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(&widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(&widget, &release);
-    }
-}
-
 void PickField(QWidget &window, int row)
 {
     ClickRow(*Find<ListView>(window, u"lstCriteria"_s), row);
@@ -79,7 +69,7 @@ void AddTyped(QWidget &window, const QString &value)
 {
     auto *filter = Find<TextBox>(window, u"txtFilter"_s);
     filter->clear();
-    Type(*filter, value);
+    TypeText(filter, value);
     QTest::mouseClick(Find<QPushButton>(window, u"cmdAdd"_s), Qt::LeftButton);
 }
 

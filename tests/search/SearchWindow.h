@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/controls/ListView.h"
+#include "support/Keyboard.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,8 +27,6 @@ QStringList Rows(const ListView &list);
 void ClickRow(ListView &list, int row);
 void DoubleClickRow(ListView &list, int row);
 void ClickHeader(ListView &list, int column);
-// Typed key by key, each with its text, so that Slovenian letters arrive as from a keyboard.
-void Type(QWidget &widget, const QString &text);
 // Picks the current field by its row in the criteria list.
 void PickField(QWidget &window, int row);
 // Types the value into the filter box (cleared first) and presses "Dodaj".

@@ -187,7 +187,7 @@ void tst_frmFind::filterDropsApostrophes()
 {
     frmFind &window = open();
     auto *filter = Find<TextBox>(window, u"txtFilter"_s);
-    Type(*filter, u"J'u'h"_s);
+    TypeText(filter, u"J'u'h"_s);
     QCOMPARE(filter->text(), u"Juh"_s);
     QCOMPARE(filter->cursorPosition(), 3);
     QCOMPARE(Texts(list(u"lstAvailable"_s)), QStringList { u"Juhe"_s });
@@ -196,7 +196,7 @@ void tst_frmFind::filterDropsApostrophes()
 void tst_frmFind::fieldChangeKeepsTheFilter()
 {
     frmFind &window = open();
-    Type(*Find<TextBox>(window, u"txtFilter"_s), u"E"_s);
+    TypeText(Find<TextBox>(window, u"txtFilter"_s), u"E"_s);
     QCOMPARE(Texts(list(u"lstAvailable"_s)), (QStringList { u"Juhe"_s, u"Sladice"_s }));
     PickField(window, rowType);
     QCOMPARE(Find<QGroupBox>(window, u"frmField"_s)->title(), u"Podskupina"_s);
