@@ -119,6 +119,11 @@ bool MoveAside(const QString &path)
 void WriteValue(
     const QString &strKey, const QString &strValueName, const HiveData &data, bool booLocalMachine)
 {
+    // Most writes store what the file already holds (the window's place at every start): those
+    // need neither the lock, which is synced to disk, nor a new file.
+    if (const std::optional<HiveData> stored = ReadValue(strKey, strValueName, booLocalMachine);
+        stored && *stored == data)
+        return;
     const QString path = HiveFilePath(booLocalMachine);
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockWaitMs))

@@ -56,6 +56,7 @@ private slots:
     void linesOfOtherKindsAreKept();
     void writeReplacesAValueOfAnotherType();
     void fileIsReadOncePerChange();
+    void storingTheValueReadBeforeUndoesAnotherCopysChange();
     void unreadableFileIsLeftAlone();
     void twoRunningCopiesKeepEachOthersValues();
 
@@ -344,6 +345,27 @@ void tst_registry::fileIsReadOncePerChange()
 
     QVERIFY(QFile::remove(path));
     QCOMPARE(GetRegistryString(kKey, u"A"_s, kDefault, true), kDefault);
+}
+
+void tst_registry::storingTheValueReadBeforeUndoesAnotherCopysChange()
+{
+    // The store skips a write of the value the file holds; what it compares with must be the
+    // file as it is now, not as it was read.
+    const QString path = HiveFilePath(true);
+    QVERIFY(WriteAll(path, MachineHive("\"A\"=dword:00000001\n\"B\"=\"juha\"\n")));
+    QCOMPARE(GetRegistryLong(kKey, u"A"_s, kLongDefault, true), 1);
+    QCOMPARE(GetRegistryString(kKey, u"B"_s, kDefault, true), u"juha"_s);
+
+    QVERIFY(WriteAll(path, MachineHive("\"A\"=dword:00000002\n\"B\"=\"ribja juha\"\n")));
+    SetRegistryLong(kKey, u"A"_s, 1, true);
+    SetRegistryString(kKey, u"B"_s, u"juha"_s, true);
+    QCOMPARE(ReadAll(path), MachineHive("\"A\"=dword:00000001\n\"B\"=\"juha\"\n"));
+
+    // The value already there: the file stays as it was written, spelling and all.
+    const QByteArray byHand = MachineHive("\"a\"=dword:00000001\n\"B\"=\"juha\"\n");
+    QVERIFY(WriteAll(path, byHand));
+    SetRegistryLong(kKey, u"A"_s, 1, true);
+    QCOMPARE(ReadAll(path), byHand);
 }
 
 void tst_registry::unreadableFileIsLeftAlone()
