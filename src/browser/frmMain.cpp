@@ -57,14 +57,19 @@ struct ToolbarButton
 };
 
 // The theme's icons where it has them; a bare X server's theme has none, so Adwaita stands in,
-// and Qt's own pictures after that.
+// and Qt's own pictures after that. Those are asked for only when needed: the style makes each
+// one anew, which costs more than the theme's lookup.
 QIcon ToolbarIcon(const ToolbarButton &button, const QStyle &style)
 {
-    const QIcon builtIn = style.standardIcon(button.lastResort);
-    const QIcon other = button.otherIconName
-        ? QIcon::fromTheme(QString::fromUtf8(button.otherIconName), builtIn)
-        : builtIn;
-    return QIcon::fromTheme(QString::fromUtf8(button.iconName), other);
+    for (const char *name : { button.iconName, button.otherIconName }) {
+        if (!name)
+            continue;
+        // What QIcon::fromTheme takes for a missing icon, before it turns to the fallback.
+        const QIcon icon = QIcon::fromTheme(QString::fromUtf8(name));
+        if (!icon.isNull() && !icon.availableSizes().isEmpty())
+            return icon;
+    }
+    return style.standardIcon(button.lastResort);
 }
 
 // The menu key and Shift+F10 ask for the pop-up menu, as the right button does.

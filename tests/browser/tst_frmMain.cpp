@@ -17,13 +17,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -121,6 +125,7 @@ private slots:
     void menus_data();
     void menus();
     void toolbar();
+    void toolbarIconsComeFromTheThemeFirst();
     void toolbarRunsItsCommands();
     void shortcutsReachTheMenuFromThePage();
     void enableControls_data();
@@ -471,6 +476,45 @@ void tst_frmMain::toolbar()
         QVERIFY(actions[i]->shortcut().isEmpty());
     }
     QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+}
+
+void tst_frmMain::toolbarIconsComeFromTheThemeFirst()
+{
+    // A theme with a new recipe's icon and, for editing, only the older name of its picture.
+    const QString themes = m_folders->root() + u"/icons"_s;
+    QVERIFY(QDir().mkpath(themes + u"/preizkus/16x16/actions"_s));
+    QFile index(themes + u"/preizkus/index.theme"_s);
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=preizkus\nDirectories=16x16/actions\n\n"
+                "[16x16/actions]\nSize=16\nType=Fixed\n");
+    index.close();
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    for (const QString &name : { u"document-new"_s, u"accessories-text-editor"_s })
+        QVERIFY(picture.save(themes + u"/preizkus/16x16/actions/"_s + name + u".png"_s));
+
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    const QString fallbackName = QIcon::fallbackThemeName();
+    const auto restore = qScopeGuard([&] {
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(themeName);
+        QIcon::setFallbackThemeName(fallbackName);
+    });
+    QIcon::setThemeSearchPaths({ themes });
+    QIcon::setThemeName(u"preizkus"_s);
+    QIcon::setFallbackThemeName(u"preizkus"_s);
+
+    frmMain window;
+    const auto icon = [&](const QString &button) {
+        return Control<QToolBar>(window, u"tbMain"_s)->findChild<QAction *>(button)->icon();
+    };
+    QCOMPARE(icon(u"newRecipe"_s).name(), u"document-new"_s);
+    QCOMPARE(icon(u"editRecipe"_s).name(), u"accessories-text-editor"_s);
+    // Missing from the theme under either name: the style's own picture.
+    QCOMPARE(icon(u"deleteRecipe"_s).pixmap(16, 16).toImage(),
+        window.style()->standardIcon(QStyle::SP_TrashIcon).pixmap(16, 16).toImage());
+    QVERIFY(icon(u"deleteRecipe"_s).pixmap(16, 16).toImage() != picture);
 }
 
 void tst_frmMain::toolbarRunsItsCommands()
