@@ -31,11 +31,15 @@ void PaintNow(QWidget &window)
 {
     if (window.isMinimized())
         return;
+    const auto exposed
+        = [&] { return !window.windowHandle() || window.windowHandle()->isExposed(); };
     QElapsedTimer waited;
     waited.start();
-    while (
-        window.windowHandle() && !window.windowHandle()->isExposed() && waited.elapsed() < 1000) {
+    while (!exposed() && waited.elapsed() < 1000) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // The exposure, handled just now, painted the whole window.
+        if (exposed())
+            return;
         QThread::msleep(1);
     }
     window.repaint();
