@@ -176,6 +176,7 @@ def main():
     if not os.environ.get("DISPLAY"):
         screen, os.environ["DISPLAY"] = start_screen()
     results = {(program, size): [] for program in programs for size in sizes}
+    load_before = os.getloadavg()[0]
     try:
         for _ in range(args.runs):
             for size in sizes:
@@ -187,6 +188,9 @@ def main():
             screen.terminate()
             screen.wait()
 
+    # A shared machine's load stretches every figure; it is printed beside them.
+    print(f"load average {load_before:.1f} before the runs, {os.getloadavg()[0]:.1f} after, "
+          f"{os.cpu_count()} processors")
     start_kind = "returning user's start" if args.returning else "first start"
     for program in programs:
         print(f"{program}: {start_kind}, {args.runs} runs per size, medians")
