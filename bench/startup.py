@@ -14,6 +14,7 @@ the program. The CPU time is the part that load elsewhere on a shared machine st
     python3 bench/startup.py --runs 9 --sizes 250000
     python3 bench/startup.py --program old/jedilko --program build-rel/src/jedilko
     python3 bench/startup.py --returning                  # settings of an earlier start
+    python3 bench/startup.py --reads                      # and the reads of the cookbook
 
 Cookbooks are recipes-<N>.mdb in $JEDILKO_BENCH_DATA (default build-bench/bench-data, where
 bench/run.sh keeps them); a missing one is made with jedilko-db generate --seed 1. They are
@@ -106,13 +107,34 @@ class Folders:
         shutil.rmtree(self.runtime, ignore_errors=True)
 
 
-def start(program, folders, timeout):
-    """Seconds to each mark, the CPU seconds used by idle and the peak RSS in MB by then."""
+def traced_program(tracer, program):
+    """The program that strace started, once it runs (strace first starts children of its own
+    to try out the system's tracing)."""
+    while True:
+        with open(f"/proc/{tracer.pid}/task/{tracer.pid}/children") as children:
+            for pid in children.read().split():
+                try:
+                    if os.readlink(f"/proc/{pid}/exe") == program:
+                        return int(pid)
+                except OSError:
+                    pass  # gone already, or not ours to read
+        if tracer.poll() is not None:
+            raise RuntimeError("strace ended before the program started")
+        time.sleep(0.001)
+
+
+def start(program, folders, timeout, reads_log=None):
+    """Seconds to each mark, the CPU seconds used by idle and the peak RSS in MB by then. With
+    reads_log, the program runs under strace, which notes its pread64 calls there."""
     seen = {}
     started = time.monotonic()
-    process = subprocess.Popen([program], cwd=folders.start_in, env=folders.env,
+    command = [program]
+    if reads_log:
+        command = ["strace", "-f", "-qq", "-e", "trace=pread64", "-o", reads_log] + command
+    process = subprocess.Popen(command, cwd=folders.start_in, env=folders.env,
                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE)
+    pid = traced_program(process, os.path.realpath(program)) if reads_log else process.pid
     try:
         selector = selectors.DefaultSelector()
         selector.register(process.stderr, selectors.EVENT_READ)
@@ -132,10 +154,11 @@ def start(program, folders, timeout):
                 for mark in MARKS:
                     if text.endswith(mark) and "jedilko.startup" in text:
                         seen.setdefault(mark, now)
-        cpu, peak = cpu_seconds(process.pid), peak_rss_mb(process.pid)
+        cpu, peak = cpu_seconds(pid), peak_rss_mb(pid)
     finally:
-        # Ended the hard way: closing would ask "Ali res želite zapustiti program?".
-        process.send_signal(signal.SIGKILL)
+        # Ended the hard way: closing would ask "Ali res želite zapustiti program?". Under
+        # strace the program goes first, and strace ends with it.
+        os.kill(pid, signal.SIGKILL)
         process.wait()
         process.stderr.close()
     return seen.get("window shown", float("nan")), seen["idle"], cpu, peak
@@ -151,6 +174,20 @@ def one_run(program, source, timeout, returning):
         folders.remove()
 
 
+def count_reads(program, source, timeout, returning):
+    """The pread64 calls (SQLite's reads of the cookbook) from launch to idle."""
+    folders = Folders(source)
+    try:
+        if returning:
+            start(program, folders, timeout)
+        log = os.path.join(folders.home, "reads.txt")
+        start(program, folders, timeout, reads_log=log)
+        with open(log) as calls:
+            return sum(1 for line in calls if "pread64(" in line)
+    finally:
+        folders.remove()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", action="append",
@@ -162,6 +199,9 @@ def main():
     parser.add_argument("--sizes", default="1000,10000,100000,250000")
     parser.add_argument("--returning", action="store_true",
                         help="time a second start in the same folders, as a returning user's")
+    parser.add_argument("--reads", action="store_true",
+                        help="also count the reads of the cookbook to idle, in one more start "
+                        "per size under strace")
     parser.add_argument("--timeout", type=float, default=60)
     args = parser.parse_args()
 
@@ -176,6 +216,7 @@ def main():
     if not os.environ.get("DISPLAY"):
         screen, os.environ["DISPLAY"] = start_screen()
     results = {(program, size): [] for program in programs for size in sizes}
+    reads = {}
     load_before = os.getloadavg()[0]
     try:
         for _ in range(args.runs):
@@ -183,6 +224,10 @@ def main():
                 for program in programs:
                     results[program, size].append(
                         one_run(program, sources[size], args.timeout, args.returning))
+        for size in sizes:
+            for program in programs if args.reads else []:
+                reads[program, size] = count_reads(
+                    program, sources[size], args.timeout * 10, args.returning)
     finally:
         if screen:
             screen.terminate()
@@ -194,13 +239,15 @@ def main():
     start_kind = "returning user's start" if args.returning else "first start"
     for program in programs:
         print(f"{program}: {start_kind}, {args.runs} runs per size, medians")
-        print(f"{'recipes':>8}{'shown s':>10}{'idle s':>9}{'cpu s':>8}{'peak MB':>9}"
+        reads_head = f"{'reads':>8}" if args.reads else ""
+        print(f"{'recipes':>8}{'shown s':>10}{'idle s':>9}{'cpu s':>8}{'peak MB':>9}{reads_head}"
               "   idle of each run")
         for size in sizes:
             runs = results[program, size]
             shown, idle, cpu, peak = (statistics.median(values) for values in zip(*runs))
             each = " ".join(f"{run[1]:.2f}" for run in runs)
-            print(f"{size:>8}{shown:>10.3f}{idle:>9.3f}{cpu:>8.2f}{peak:>9.0f}   {each}")
+            counted = f"{reads[program, size]:>8}" if args.reads else ""
+            print(f"{size:>8}{shown:>10.3f}{idle:>9.3f}{cpu:>8.2f}{peak:>9.0f}{counted}   {each}")
 
 
 if __name__ == "__main__":
