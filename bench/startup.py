@@ -241,11 +241,11 @@ def main():
         print(f"{program}: {start_kind}, {args.runs} runs per size, medians")
         reads_head = f"{'reads':>8}" if args.reads else ""
         print(f"{'recipes':>8}{'shown s':>10}{'idle s':>9}{'cpu s':>8}{'peak MB':>9}{reads_head}"
-              "   idle of each run")
+              "   idle/cpu of each run")
         for size in sizes:
             runs = results[program, size]
             shown, idle, cpu, peak = (statistics.median(values) for values in zip(*runs))
-            each = " ".join(f"{run[1]:.2f}" for run in runs)
+            each = " ".join(f"{run[1]:.2f}/{run[2]:.2f}" for run in runs)
             counted = f"{reads[program, size]:>8}" if args.reads else ""
             print(f"{size:>8}{shown:>10.3f}{idle:>9.3f}{cpu:>8.2f}{peak:>9.0f}{counted}   {each}")
 
