@@ -81,16 +81,6 @@ auto Unpainted(QWidget &list)
     return qScopeGuard([&list] { list.setUpdatesEnabled(true); });
 }
 
-// Designed widths were for a smaller font; titles, names and keys are never cut off, a long
-// one scrolls the list sideways.
-void WidenToContents(ListView &list, int column)
-{
-    const int designed = list.columnWidth(column);
-    list.resizeColumnToContents(column);
-    const int needed = list.columnWidth(column);
-    list.setColumnWidth(column, std::max(designed, needed));
-}
-
 bool IsEnter(const QKeyEvent &event)
 {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
@@ -194,7 +184,7 @@ void frmFind::Form_Load()
                 QString::fromUtf16(field.key), { QString::fromUtf16(field.caption), QString() });
         // The search texts give up what the names need beyond their designed width.
         const int bothColumns = m_lstCriteria->columnWidth(0) + m_lstCriteria->columnWidth(1);
-        WidenToContents(*m_lstCriteria, 0);
+        m_lstCriteria->widenToContents();
         m_lstCriteria->setColumnWidth(1, bothColumns - m_lstCriteria->columnWidth(0));
         m_cmbCondition->addEntry(u"vsem pogojem"_s, 0);
         m_cmbCondition->addEntry(u"vsaj enemu pogoju!"_s, 1);
@@ -262,7 +252,7 @@ void frmFind::FillAvailable()
         const auto repaint = Unpainted(*m_lstAvailable);
         m_lstAvailable->removeAll();
         m_lstAvailable->addItems({}, rows);
-        WidenToContents(*m_lstAvailable, 0);
+        m_lstAvailable->widenToContents();
         rs.close();
     });
 }
@@ -285,6 +275,7 @@ void frmFind::InitializeSelected()
         m_lstSelected->removeAll();
         for (const QString &value : field.values)
             m_lstSelected->addItem({}, { value });
+        m_lstSelected->widenToContents();
         m_cmbField->selectIndex(field.mode);
     });
 }
@@ -321,7 +312,7 @@ void frmFind::txtFilter_Change()
 void frmFind::AddValue(const QString &value)
 {
     m_lstSelected->addItem({}, { value });
-    WidenToContents(*m_lstSelected, 0);
+    m_lstSelected->widenToContents();
     DisplaySearchString();
 }
 
@@ -393,8 +384,7 @@ void frmFind::RunSearch()
         const auto repaint = Unpainted(*m_lstResults);
         m_lstResults->removeAll();
         m_lstResults->addItems(keys, rows);
-        for (int column = 0; column < m_lstResults->columnCount(); ++column)
-            WidenToContents(*m_lstResults, column);
+        m_lstResults->widenToContents();
         rs.close();
     });
 }

@@ -12,10 +12,12 @@
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 
+#include <QAbstractItemDelegate>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <memory>
 
@@ -27,6 +29,24 @@ namespace {
 const QStringList kFieldNames = { u"Skupina"_s, u"Podskupina"_s, u"Naslov recepta"_s,
     u"Naslov razdelka"_s, u"Sestavine"_s, u"Potek dela"_s };
 enum Row { rowGroup, rowType, rowRecipeTitle, rowSectionTitle, rowIngredient, rowInstructions };
+
+// The width the list's own delegate asks for to draw the item's text whole.
+int NeededWidth(const ListView &list, QTreeWidgetItem *item)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.font = list.font();
+    option.widget = &list;
+    const QModelIndex index = list.model()->index(list.indexOfTopLevelItem(item), 0);
+    return list.itemDelegate()->sizeHint(option, index).width();
+}
+
+void AddIngredients(const QString &path, const QStringList &names)
+{
+    Cookbook db(path);
+    for (const QString &name : names)
+        db.exec(u"INSERT INTO [Ingredient] (name) VALUES ('%1')"_s.arg(name));
+}
 
 } // namespace
 
@@ -42,6 +62,9 @@ private slots:
     void accessKeysReachTheirControls_data();
     void accessKeysReachTheirControls();
     void longNamesAreNotCutOff();
+    void availableValuesFitTheWidestName_data();
+    void availableValuesFitTheWidestName();
+    void restoredValuesAreNotCutOff();
     void filterDropsApostrophes();
     void fieldChangeKeepsTheFilter();
     void instructionsAreOnlyTyped();
@@ -181,6 +204,65 @@ void tst_frmFind::longNamesAreNotCutOff()
     for (const QString &name : { u"lstAvailable"_s, u"lstSelected"_s })
         QVERIFY2(list(name).columnWidth(0) > list(name).fontMetrics().horizontalAdvance(title),
             qPrintable(name));
+}
+
+void tst_frmFind::availableValuesFitTheWidestName_data()
+{
+    QTest::addColumn<int>("others");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("last of many")
+        << 1500
+        << QStringList { u"Žlikrofi z bakalco, ocvirki in drobnjakovo omako po idrijsko"_s };
+    // Kerning draws the first name together; the second is laid out wider.
+    QTest::newRow("letters that kern")
+        << 0
+        << QStringList { u"AVAVAVA TAVA WAVA LYTA AVAVA VAVAVA AVAVAV"_s,
+               u"Ajdovi žganci z ocvirki in kislim mlekom iz Bohinja"_s };
+    QTest::newRow("beyond the Latin letters")
+        << 0 << QStringList { u"Борщ по-украински со сметаной и чесноком"_s, u"Boršč"_s };
+}
+
+// Every name is drawn whole, and the column is no wider than the widest needs.
+void tst_frmFind::availableValuesFitTheWidestName()
+{
+    QFETCH(int, others);
+    QFETCH(QStringList, names);
+    Cookbook(m_path).exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                          u"WHERE i < %1) INSERT INTO [Ingredient] (name) SELECT 'sol ' || i "
+                          u"FROM n"_s.arg(others));
+    AddIngredients(m_path, names);
+    frmFind &window = open();
+    ListView &available = list(u"lstAvailable"_s);
+    const int designed = available.columnWidth(0);
+    PickField(window, rowIngredient);
+    int widest = 0;
+    for (int row = 0; row < available.topLevelItemCount(); ++row) {
+        const int needed = NeededWidth(available, available.topLevelItem(row));
+        QVERIFY2(
+            available.columnWidth(0) >= needed, qPrintable(available.topLevelItem(row)->text(0)));
+        widest = std::max(widest, needed);
+    }
+    QVERIFY(widest > designed);
+    QVERIFY(available.columnWidth(0) <= widest + 1);
+    // A narrower filter gives the column back.
+    TypeText(Find<TextBox>(window, u"txtFilter"_s), u"skut"_s);
+    QCOMPARE(Texts(available), QStringList { u"skuta"_s });
+    QCOMPARE(available.columnWidth(0), designed);
+}
+
+void tst_frmFind::restoredValuesAreNotCutOff()
+{
+    const QString name = u"Ajdovi žganci z ocvirki in kislim mlekom iz Bohinja"_s;
+    AddIngredients(m_path, { name });
+    frmFind &window = open();
+    PickField(window, rowIngredient);
+    ListView &available = list(u"lstAvailable"_s);
+    DoubleClickRow(available, static_cast<int>(Texts(available).indexOf(name)));
+    PickField(window, rowGroup);
+    PickField(window, rowIngredient);
+    ListView &selected = list(u"lstSelected"_s);
+    QCOMPARE(Texts(selected), QStringList { name });
+    QVERIFY(selected.columnWidth(0) >= NeededWidth(selected, selected.topLevelItem(0)));
 }
 
 void tst_frmFind::filterDropsApostrophes()

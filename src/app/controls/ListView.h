@@ -26,6 +26,9 @@ public:
     // Widens the item's visible columns where its texts do not fit, so that they scroll sideways
     // instead of being cut off; removeAll gives the columns their designed widths back.
     void widenToItem(QTreeWidgetItem *item);
+    // Gives every visible column the width its widest text needs, never less than its designed
+    // width: the same measure as widenToItem, over all items at once.
+    void widenToContents();
 
     QTreeWidgetItem *selectedItem() const { return selectedEntry(); }
     void selectItem(QTreeWidgetItem *item); // selects and scrolls into view
@@ -42,6 +45,8 @@ protected:
 
 private:
     QTreeWidgetItem *newItem(const QString &key, const QStringList &texts) const;
+    int textMargins() const;
+    int widestText(int column) const;
 
     QList<Qt::Alignment> m_alignments; // one per column
     QList<int> m_designedWidths; // in pixels, one per column
