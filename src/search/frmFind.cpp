@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
@@ -102,6 +103,7 @@ frmFind::frmFind(QWidget *parent)
     , m_cmdDelete(Button(u"&Odstrani"_s, u"cmdDelete"_s))
     , m_lstResults(named(new ListView, u"lstResults"_s))
     , m_cmdCancel(Button({}, u"cmdCancel"_s))
+    , m_mnuResults(named(new QMenu(this), u"mnuResults"_s))
 {
     setObjectName(u"frmFind"_s);
     setWindowTitle(u"Iskanje"_s);
@@ -167,6 +169,7 @@ frmFind::frmFind(QWidget *parent)
     connect(m_cmdFind, &QPushButton::clicked, this, &frmFind::cmdFind_Click);
     connect(m_lstResults, &ListView::columnClick, this, &frmFind::lstResults_ColumnClick);
     connect(m_lstResults, &ListView::dblClick, this, &frmFind::lstResults_DblClick);
+    connect(m_lstResults, &ListView::popupRequest, this, &frmFind::lstResults_MouseDown);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmFind::cmdCancel_Click);
 
     Form_Load();
@@ -199,6 +202,13 @@ void frmFind::Form_Load()
         m_lstResults->addColumn(u"Št."_s, 500, Qt::AlignHCenter);
         m_lstResults->addColumn(u"Skupina"_s, 2000, Qt::AlignHCenter);
         m_lstResults->addColumn(u"Podskupina"_s, 2000, Qt::AlignHCenter);
+        for (int column = 0; column < m_lstResults->columnCount(); ++column) {
+            QAction *entry = m_mnuResults->addAction(QString());
+            entry->setObjectName(u"mnuResultsSort"_s + QString::number(column + 1));
+            entry->setCheckable(true);
+            connect(
+                entry, &QAction::triggered, this, [this, column] { mnuResultsSort_Click(column); });
+        }
         m_criteria.sortState = 1;
     });
 }
@@ -357,10 +367,39 @@ void frmFind::cmdFind_Click()
 
 void frmFind::lstResults_ColumnClick(int column)
 {
-    report("frmFind:lstResults_ColumnClick", [&] {
-        m_criteria.sortState = SortStateAfterClick(m_criteria.sortState, column + 1);
-        RunSearch();
+    report("frmFind:lstResults_ColumnClick", [&] { SortByColumn(column); });
+}
+
+void frmFind::lstResults_MouseDown(const QPoint &globalPosition)
+{
+    report("frmFind:lstResults_MouseDown", [&] {
+        // One entry per column, named by its header; the sorted one shows its direction.
+        const QList<QAction *> entries = m_mnuResults->actions();
+        const int sorted = std::abs(m_criteria.sortState) - 1;
+        for (int column = 0; column < entries.size(); ++column) {
+            QString caption
+                = u"Razvrsti po stolpcu »&"_s + m_lstResults->headerItem()->text(column) + u'«';
+            if (column == sorted)
+                caption += m_criteria.sortState > 0 ? u" (naraščajoče)"_s : u" (padajoče)"_s;
+            entries.at(column)->setText(caption);
+            entries.at(column)->setChecked(column == sorted);
+        }
+        m_mnuResults->popup(globalPosition);
+        m_mnuResults->setActiveAction(entries.value(sorted));
     });
+}
+
+void frmFind::mnuResultsSort_Click(int column)
+{
+    report("frmFind:mnuResultsSort_Click", [&] { SortByColumn(column); });
+}
+
+// What a click on a header does: by that column ascending, or the other way round when the list
+// is sorted by it already; then the search runs again.
+void frmFind::SortByColumn(int column)
+{
+    m_criteria.sortState = SortStateAfterClick(m_criteria.sortState, column + 1);
+    RunSearch();
 }
 
 void frmFind::RunSearch()

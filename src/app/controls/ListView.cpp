@@ -2,9 +2,11 @@
 
 #include "app/modGeneral.h"
 
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QtMath>
@@ -197,4 +199,42 @@ void ListView::mouseDoubleClickEvent(QMouseEvent *event)
     handleAsUser([&] { QTreeWidget::mouseDoubleClickEvent(event); });
     if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()))
         emit dblClick();
+}
+
+void ListView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&ListView::popupRequest))) {
+        KeyedView::contextMenuEvent(event);
+        return;
+    }
+    // X11 follows the menu key's press with a keyboard context-menu event; by then the pop-up
+    // is open and takes that event itself, so the menu opens once.
+    emit popupRequest(
+        event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : popupPosition());
+    event->accept();
+}
+
+void ListView::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool popupKey = (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+    if (popupKey && isSignalConnected(QMetaMethod::fromSignal(&ListView::popupRequest))) {
+        emit popupRequest(popupPosition());
+        event->accept();
+        return;
+    }
+    KeyedView::keyPressEvent(event);
+}
+
+QPoint ListView::popupPosition() const
+{
+    // Under the selected item where it can be seen, else in the list's corner.
+    QPoint at(0, 0);
+    if (const QTreeWidgetItem *item = selectedItem()) {
+        const QRect row = visualItemRect(item);
+        if (viewport()->rect().contains(row.bottomLeft()))
+            at = row.bottomLeft() + QPoint(row.height(), 0);
+    }
+    return viewport()->mapToGlobal(at);
 }
