@@ -10,6 +10,7 @@
 #include "core/Errors.h"
 #include "data/modDatabase.h"
 
+#include <QActionGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -202,8 +203,11 @@ void frmFind::Form_Load()
         m_lstResults->addColumn(u"Št."_s, 500, Qt::AlignHCenter);
         m_lstResults->addColumn(u"Skupina"_s, 2000, Qt::AlignHCenter);
         m_lstResults->addColumn(u"Podskupina"_s, 2000, Qt::AlignHCenter);
+        // One sort order at a time: the entries show as radio buttons.
+        auto *order = new QActionGroup(m_mnuResults);
         for (int column = 0; column < m_lstResults->columnCount(); ++column) {
             QAction *entry = m_mnuResults->addAction(QString());
+            order->addAction(entry);
             entry->setObjectName(u"mnuResultsSort"_s + QString::number(column + 1));
             entry->setCheckable(true);
             connect(
