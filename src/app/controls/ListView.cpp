@@ -140,10 +140,12 @@ int ListView::widestText(int column) const
     std::array<qreal, kSummed> advances;
     advances.fill(-1.0);
     qreal widest = 0;
+    const QTreeWidgetItem *root = invisibleRootItem();
+    const int rows = root->childCount();
     std::vector<std::pair<qreal, const QTreeWidgetItem *>> bySum;
-    bySum.reserve(topLevelItemCount());
-    for (int row = 0; row < topLevelItemCount(); ++row) {
-        const QTreeWidgetItem *item = topLevelItem(row);
+    bySum.reserve(rows);
+    for (int row = 0; row < rows; ++row) {
+        const QTreeWidgetItem *item = root->child(row);
         const QString text = item->text(column);
         qreal sum = 0;
         for (const QChar letter : text) {
