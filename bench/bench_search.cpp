@@ -247,11 +247,15 @@ void BM_AvailableValues_Floor(benchmark::State &state)
     for (auto _ : state) {
         sqlite3_stmt *query = connection.prepare(sql);
         list.clear();
-        QList<QStringList> rows;
+        // Plain items straight into the tree widget, the first one selected as the window shows
+        // it: nothing of the list view's own in between.
+        QList<QTreeWidgetItem *> items;
         while (sqlite3_step(query) == SQLITE_ROW)
-            rows.append({ Text(query, 0) });
+            items.append(new QTreeWidgetItem(QStringList { Text(query, 0) }));
         sqlite3_finalize(query);
-        list.addItems({}, rows);
+        list.addTopLevelItems(items);
+        if (!items.isEmpty())
+            list.setCurrentItem(items.first());
     }
 }
 

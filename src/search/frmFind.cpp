@@ -10,11 +10,13 @@
 #include "core/Errors.h"
 #include "data/modDatabase.h"
 
+#include <QActionGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
@@ -81,16 +83,6 @@ auto Unpainted(QWidget &list)
     return qScopeGuard([&list] { list.setUpdatesEnabled(true); });
 }
 
-// Designed widths were for a smaller font; titles, names and keys are never cut off, a long
-// one scrolls the list sideways.
-void WidenToContents(ListView &list, int column)
-{
-    const int designed = list.columnWidth(column);
-    list.resizeColumnToContents(column);
-    const int needed = list.columnWidth(column);
-    list.setColumnWidth(column, std::max(designed, needed));
-}
-
 bool IsEnter(const QKeyEvent &event)
 {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
@@ -112,6 +104,7 @@ frmFind::frmFind(QWidget *parent)
     , m_cmdDelete(Button(u"&Odstrani"_s, u"cmdDelete"_s))
     , m_lstResults(named(new ListView, u"lstResults"_s))
     , m_cmdCancel(Button({}, u"cmdCancel"_s))
+    , m_mnuResults(named(new QMenu(this), u"mnuResults"_s))
 {
     setObjectName(u"frmFind"_s);
     setWindowTitle(u"Iskanje"_s);
@@ -177,6 +170,7 @@ frmFind::frmFind(QWidget *parent)
     connect(m_cmdFind, &QPushButton::clicked, this, &frmFind::cmdFind_Click);
     connect(m_lstResults, &ListView::columnClick, this, &frmFind::lstResults_ColumnClick);
     connect(m_lstResults, &ListView::dblClick, this, &frmFind::lstResults_DblClick);
+    connect(m_lstResults, &ListView::popupRequest, this, &frmFind::lstResults_MouseDown);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmFind::cmdCancel_Click);
 
     Form_Load();
@@ -194,7 +188,7 @@ void frmFind::Form_Load()
                 QString::fromUtf16(field.key), { QString::fromUtf16(field.caption), QString() });
         // The search texts give up what the names need beyond their designed width.
         const int bothColumns = m_lstCriteria->columnWidth(0) + m_lstCriteria->columnWidth(1);
-        WidenToContents(*m_lstCriteria, 0);
+        m_lstCriteria->widenToContents();
         m_lstCriteria->setColumnWidth(1, bothColumns - m_lstCriteria->columnWidth(0));
         m_cmbCondition->addEntry(u"vsem pogojem"_s, 0);
         m_cmbCondition->addEntry(u"vsaj enemu pogoju!"_s, 1);
@@ -209,6 +203,16 @@ void frmFind::Form_Load()
         m_lstResults->addColumn(u"Št."_s, 500, Qt::AlignHCenter);
         m_lstResults->addColumn(u"Skupina"_s, 2000, Qt::AlignHCenter);
         m_lstResults->addColumn(u"Podskupina"_s, 2000, Qt::AlignHCenter);
+        // One sort order at a time: the entries show as radio buttons.
+        auto *order = new QActionGroup(m_mnuResults);
+        for (int column = 0; column < m_lstResults->columnCount(); ++column) {
+            QAction *entry = m_mnuResults->addAction(QString());
+            order->addAction(entry);
+            entry->setObjectName(u"mnuResultsSort"_s + QString::number(column + 1));
+            entry->setCheckable(true);
+            connect(
+                entry, &QAction::triggered, this, [this, column] { mnuResultsSort_Click(column); });
+        }
         m_criteria.sortState = 1;
     });
 }
@@ -262,7 +266,7 @@ void frmFind::FillAvailable()
         const auto repaint = Unpainted(*m_lstAvailable);
         m_lstAvailable->removeAll();
         m_lstAvailable->addItems({}, rows);
-        WidenToContents(*m_lstAvailable, 0);
+        m_lstAvailable->widenToContents();
         rs.close();
     });
 }
@@ -285,6 +289,7 @@ void frmFind::InitializeSelected()
         m_lstSelected->removeAll();
         for (const QString &value : field.values)
             m_lstSelected->addItem({}, { value });
+        m_lstSelected->widenToContents();
         m_cmbField->selectIndex(field.mode);
     });
 }
@@ -321,7 +326,7 @@ void frmFind::txtFilter_Change()
 void frmFind::AddValue(const QString &value)
 {
     m_lstSelected->addItem({}, { value });
-    WidenToContents(*m_lstSelected, 0);
+    m_lstSelected->widenToContents();
     DisplaySearchString();
 }
 
@@ -366,10 +371,39 @@ void frmFind::cmdFind_Click()
 
 void frmFind::lstResults_ColumnClick(int column)
 {
-    report("frmFind:lstResults_ColumnClick", [&] {
-        m_criteria.sortState = SortStateAfterClick(m_criteria.sortState, column + 1);
-        RunSearch();
+    report("frmFind:lstResults_ColumnClick", [&] { SortByColumn(column); });
+}
+
+void frmFind::lstResults_MouseDown(const QPoint &globalPosition)
+{
+    report("frmFind:lstResults_MouseDown", [&] {
+        // One entry per column, named by its header; the sorted one shows its direction.
+        const QList<QAction *> entries = m_mnuResults->actions();
+        const int sorted = std::abs(m_criteria.sortState) - 1;
+        for (int column = 0; column < entries.size(); ++column) {
+            QString caption
+                = u"Razvrsti po stolpcu »&"_s + m_lstResults->headerItem()->text(column) + u'«';
+            if (column == sorted)
+                caption += m_criteria.sortState > 0 ? u" (naraščajoče)"_s : u" (padajoče)"_s;
+            entries.at(column)->setText(caption);
+            entries.at(column)->setChecked(column == sorted);
+        }
+        m_mnuResults->popup(globalPosition);
+        m_mnuResults->setActiveAction(entries.value(sorted));
     });
+}
+
+void frmFind::mnuResultsSort_Click(int column)
+{
+    report("frmFind:mnuResultsSort_Click", [&] { SortByColumn(column); });
+}
+
+// What a click on a header does: by that column ascending, or the other way round when the list
+// is sorted by it already; then the search runs again.
+void frmFind::SortByColumn(int column)
+{
+    m_criteria.sortState = SortStateAfterClick(m_criteria.sortState, column + 1);
+    RunSearch();
 }
 
 void frmFind::RunSearch()
@@ -393,8 +427,7 @@ void frmFind::RunSearch()
         const auto repaint = Unpainted(*m_lstResults);
         m_lstResults->removeAll();
         m_lstResults->addItems(keys, rows);
-        for (int column = 0; column < m_lstResults->columnCount(); ++column)
-            WidenToContents(*m_lstResults, column);
+        m_lstResults->widenToContents();
         rs.close();
     });
 }

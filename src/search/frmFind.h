@@ -7,6 +7,7 @@
 
 class ComboBox;
 class ListView;
+class QMenu;
 class QGroupBox;
 class QTreeWidgetItem;
 class TextBox;
@@ -36,6 +37,8 @@ private:
     void cmbField_Click();
     void cmdFind_Click();
     void lstResults_ColumnClick(int column);
+    void lstResults_MouseDown(const QPoint &globalPosition);
+    void mnuResultsSort_Click(int column);
     void lstResults_DblClick();
     void cmdCancel_Click();
 
@@ -46,6 +49,7 @@ private:
     void DisplaySearchString();
     void AddValue(const QString &value);
     void RunSearch();
+    void SortByColumn(int column);
 
     ListView *m_lstCriteria;
     ComboBox *m_cmbCondition;
@@ -59,6 +63,7 @@ private:
     QPushButton *m_cmdDelete;
     ListView *m_lstResults;
     QPushButton *m_cmdCancel;
+    QMenu *m_mnuResults; // the keyboard's way to the header clicks
 
     searchStatement::Criteria m_criteria;
     int m_currentField = -1; // none until the first field change

@@ -12,10 +12,14 @@
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 
+#include <QAbstractItemDelegate>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <memory>
 
@@ -27,6 +31,24 @@ namespace {
 const QStringList kFieldNames = { u"Skupina"_s, u"Podskupina"_s, u"Naslov recepta"_s,
     u"Naslov razdelka"_s, u"Sestavine"_s, u"Potek dela"_s };
 enum Row { rowGroup, rowType, rowRecipeTitle, rowSectionTitle, rowIngredient, rowInstructions };
+
+// The width the list's own delegate asks for to draw the item's text whole.
+int NeededWidth(const ListView &list, QTreeWidgetItem *item)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.font = list.font();
+    option.widget = &list;
+    const QModelIndex index = list.model()->index(list.indexOfTopLevelItem(item), 0);
+    return list.itemDelegate()->sizeHint(option, index).width();
+}
+
+void AddIngredients(const QString &path, const QStringList &names)
+{
+    Cookbook db(path);
+    for (const QString &name : names)
+        db.exec(u"INSERT INTO [Ingredient] (name) VALUES ('%1')"_s.arg(name));
+}
 
 } // namespace
 
@@ -42,6 +64,9 @@ private slots:
     void accessKeysReachTheirControls_data();
     void accessKeysReachTheirControls();
     void longNamesAreNotCutOff();
+    void availableValuesFitTheWidestName_data();
+    void availableValuesFitTheWidestName();
+    void restoredValuesAreNotCutOff();
     void filterDropsApostrophes();
     void fieldChangeKeepsTheFilter();
     void instructionsAreOnlyTyped();
@@ -53,6 +78,9 @@ private slots:
     void searchFindsByTypedSlovenianText();
     void modeCountsWithoutLeavingTheField();
     void headerClicksSortAndSearch();
+    void resultsMenuSortsAsTheHeadersDo_data();
+    void resultsMenuSortsAsTheHeadersDo();
+    void failingMenuSortKeepsTheResults();
     void keyboardAlone();
     void resultHandsItsKeyToTheOpener();
     void failingSearchKeepsTheResults();
@@ -62,6 +90,7 @@ private slots:
 
 private:
     frmFind &open();
+    QMenu &openResultsMenu(const QString &how);
     ListView &list(const QString &name) { return *Find<ListView>(*m_window, name); }
     void search() { QTest::mouseClick(Find<QPushButton>(*m_window, u"cmdFind"_s), Qt::LeftButton); }
     QString id(const QString &title) const { return QString::number(m_keys.value(title)); }
@@ -181,6 +210,65 @@ void tst_frmFind::longNamesAreNotCutOff()
     for (const QString &name : { u"lstAvailable"_s, u"lstSelected"_s })
         QVERIFY2(list(name).columnWidth(0) > list(name).fontMetrics().horizontalAdvance(title),
             qPrintable(name));
+}
+
+void tst_frmFind::availableValuesFitTheWidestName_data()
+{
+    QTest::addColumn<int>("others");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("last of many")
+        << 1500
+        << QStringList { u"Žlikrofi z bakalco, ocvirki in drobnjakovo omako po idrijsko"_s };
+    // Kerning draws the first name together; the second is laid out wider.
+    QTest::newRow("letters that kern")
+        << 0
+        << QStringList { u"AVAVAVA TAVA WAVA LYTA AVAVA VAVAVA AVAVAV"_s,
+               u"Ajdovi žganci z ocvirki in kislim mlekom iz Bohinja"_s };
+    QTest::newRow("beyond the Latin letters")
+        << 0 << QStringList { u"Борщ по-украински со сметаной и чесноком"_s, u"Boršč"_s };
+}
+
+// Every name is drawn whole, and the column is no wider than the widest needs.
+void tst_frmFind::availableValuesFitTheWidestName()
+{
+    QFETCH(int, others);
+    QFETCH(QStringList, names);
+    Cookbook(m_path).exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                          u"WHERE i < %1) INSERT INTO [Ingredient] (name) SELECT 'sol ' || i "
+                          u"FROM n"_s.arg(others));
+    AddIngredients(m_path, names);
+    frmFind &window = open();
+    ListView &available = list(u"lstAvailable"_s);
+    const int designed = available.columnWidth(0);
+    PickField(window, rowIngredient);
+    int widest = 0;
+    for (int row = 0; row < available.topLevelItemCount(); ++row) {
+        const int needed = NeededWidth(available, available.topLevelItem(row));
+        QVERIFY2(
+            available.columnWidth(0) >= needed, qPrintable(available.topLevelItem(row)->text(0)));
+        widest = std::max(widest, needed);
+    }
+    QVERIFY(widest > designed);
+    QVERIFY(available.columnWidth(0) <= widest + 1);
+    // A narrower filter gives the column back.
+    TypeText(Find<TextBox>(window, u"txtFilter"_s), u"skut"_s);
+    QCOMPARE(Texts(available), QStringList { u"skuta"_s });
+    QCOMPARE(available.columnWidth(0), designed);
+}
+
+void tst_frmFind::restoredValuesAreNotCutOff()
+{
+    const QString name = u"Ajdovi žganci z ocvirki in kislim mlekom iz Bohinja"_s;
+    AddIngredients(m_path, { name });
+    frmFind &window = open();
+    PickField(window, rowIngredient);
+    ListView &available = list(u"lstAvailable"_s);
+    DoubleClickRow(available, static_cast<int>(Texts(available).indexOf(name)));
+    PickField(window, rowGroup);
+    PickField(window, rowIngredient);
+    ListView &selected = list(u"lstSelected"_s);
+    QCOMPARE(Texts(selected), QStringList { name });
+    QVERIFY(selected.columnWidth(0) >= NeededWidth(selected, selected.topLevelItem(0)));
 }
 
 void tst_frmFind::filterDropsApostrophes()
@@ -363,6 +451,115 @@ void tst_frmFind::headerClicksSortAndSearch()
     QCOMPARE(Texts(results), (QStringList { u"Čokoladna torta"_s, u"Sirova torta"_s }));
     ClickHeader(results, 0);
     QCOMPARE(Texts(results), (QStringList { u"Sirova torta"_s, u"Čokoladna torta"_s }));
+}
+
+// "Menu" and "Shift+F10" are pressed in the result list; "right click" is the context-menu event
+// that a right click sends, "context event" the one that X11 adds after the menu key.
+QMenu &tst_frmFind::openResultsMenu(const QString &how)
+{
+    ListView &results = list(u"lstResults"_s);
+    results.setFocus();
+    if (how == u"right click") {
+        const QPoint at(results.viewport()->width() / 2, 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, results.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(results.viewport(), &event);
+    } else if (how == u"context event") {
+        QContextMenuEvent event(
+            QContextMenuEvent::Keyboard, QPoint(0, 0), results.mapToGlobal(QPoint(0, 0)));
+        QApplication::sendEvent(&results, &event);
+    } else {
+        const QKeyCombination combination = QKeySequence(how)[0];
+        QTest::keyClick(&results, combination.key(), combination.keyboardModifiers());
+    }
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu)
+        qFatal("no pop-up menu on %s", qPrintable(how));
+    return *menu;
+}
+
+namespace {
+
+// Each entry's text, the checked one marked with "*", the highlighted one with ">".
+QStringList Entries(const QMenu &menu)
+{
+    QStringList entries;
+    for (const QAction *entry : menu.actions())
+        entries.append((entry == menu.activeAction() ? u">"_s : QString())
+            + (entry->isChecked() ? u"*"_s : QString()) + entry->text());
+    return entries;
+}
+
+} // namespace
+
+void tst_frmFind::resultsMenuSortsAsTheHeadersDo_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("menu key") << u"Menu"_s;
+    QTest::newRow("Shift+F10") << u"Shift+F10"_s;
+    QTest::newRow("right click") << u"right click"_s;
+    QTest::newRow("context event") << u"context event"_s;
+}
+
+void tst_frmFind::resultsMenuSortsAsTheHeadersDo()
+{
+    QFETCH(QString, how);
+    open();
+    ListView &results = list(u"lstResults"_s);
+    QMenu *menu = &openResultsMenu(how);
+    QCOMPARE(menu->objectName(), u"mnuResults"_s);
+    QCOMPARE(Entries(*menu),
+        (QStringList { u">*Razvrsti po stolpcu »&Naslov recepta« (naraščajoče)"_s,
+            u"Razvrsti po stolpcu »&Št.«"_s, u"Razvrsti po stolpcu »&Skupina«"_s,
+            u"Razvrsti po stolpcu »&Podskupina«"_s }));
+    // Before any search the choice runs one, as a header click does.
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(Texts(results, 2),
+        (QStringList {
+            u"Juhe"_s, u"Juhe"_s, u"Kruh"_s, u"Sladice"_s, u"Sladice"_s, u"Sladice"_s }));
+    // The sorted column's entry turns the order round.
+    menu = &openResultsMenu(how);
+    QCOMPARE(Entries(*menu).at(2), u">*Razvrsti po stolpcu »&Skupina« (naraščajoče)"_s);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCOMPARE(Texts(results, 2),
+        (QStringList {
+            u"Sladice"_s, u"Sladice"_s, u"Sladice"_s, u"Kruh"_s, u"Juhe"_s, u"Juhe"_s }));
+    menu = &openResultsMenu(how);
+    QCOMPARE(Entries(*menu),
+        (QStringList { u"Razvrsti po stolpcu »&Naslov recepta«"_s, u"Razvrsti po stolpcu »&Št.«"_s,
+            u">*Razvrsti po stolpcu »&Skupina« (padajoče)"_s,
+            u"Razvrsti po stolpcu »&Podskupina«"_s }));
+    // An access key chooses another column, ascending; Esc chooses nothing.
+    QTest::keyClick(menu, Qt::Key_N);
+    QCOMPARE(Texts(results),
+        (QStringList { u"Babičin 'ta pravi' kruh"_s, u"Čokoladna torta"_s, u"Goveja juha"_s,
+            u"Jabolčna pita"_s, u"Sirova torta"_s, u"Špinačna juha"_s }));
+    menu = &openResultsMenu(how);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(Texts(results).first(), u"Babičin 'ta pravi' kruh"_s);
+    // The header rule and the menu share one order.
+    ClickHeader(results, 0);
+    QCOMPARE(Entries(openResultsMenu(how)).first(),
+        u">*Razvrsti po stolpcu »&Naslov recepta« (padajoče)"_s);
+    QApplication::activePopupWidget()->close();
+}
+
+void tst_frmFind::failingMenuSortKeepsTheResults()
+{
+    open();
+    search();
+    const QStringList before = Rows(list(u"lstResults"_s));
+    Cookbook(m_path).exec(u"DROP TABLE [Type]"_s);
+    QMenu &menu = openResultsMenu(u"Menu"_s);
+    UiScript script;
+    script.expectErrorMessage();
+    QTest::keyClick(&menu, Qt::Key_Return);
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QCOMPARE(Rows(list(u"lstResults"_s)), before);
+    QVERIFY(ErrorLog(*m_folders).contains(u"frmFind:mnuResultsSort_Click->frmFind:RunSearch->"_s));
 }
 
 void tst_frmFind::keyboardAlone()

@@ -2,10 +2,17 @@
 
 #include "app/modGeneral.h"
 
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QtMath>
+#include <algorithm>
+#include <array>
+#include <vector>
 
 ListView::ListView(QWidget *parent)
     : KeyedView(parent)
@@ -47,9 +54,13 @@ void ListView::setHeaderShown(bool shown)
 QTreeWidgetItem *ListView::newItem(const QString &key, const QStringList &texts) const
 {
     auto *item = new QTreeWidgetItem(texts);
-    setKey(item, key);
+    // No key and text on the left are what an item shows unless told otherwise; a long fill
+    // spends much of its time storing them.
+    if (!key.isEmpty())
+        setKey(item, key);
     for (int column = 0; column < m_alignments.size() && column < texts.size(); ++column)
-        item->setTextAlignment(column, m_alignments.at(column) | Qt::AlignVCenter);
+        if (m_alignments.at(column) != Qt::AlignLeft)
+            item->setTextAlignment(column, m_alignments.at(column) | Qt::AlignVCenter);
     return item;
 }
 
@@ -85,18 +96,86 @@ void ListView::removeAll()
             setColumnWidth(column, m_designedWidths.at(column));
 }
 
+int ListView::textMargins() const
+{
+    // What the style draws around an item's text.
+    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+}
+
 void ListView::widenToItem(QTreeWidgetItem *item)
 {
-    // The text's own width and the margins the style draws around it; measuring the text alone
-    // keeps long fills (every ingredient of the cookbook) fast.
-    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    // The text's own width and its margins; measuring the text alone keeps long fills (every
+    // ingredient of the cookbook) fast.
+    const QFontMetricsF metrics(font());
     for (int column = 0; column < columnCount(); ++column) {
         if (isColumnHidden(column))
             continue;
-        const int needed = fontMetrics().horizontalAdvance(item->text(column)) + margins;
+        const int needed = qCeil(metrics.horizontalAdvance(item->text(column))) + textMargins();
         if (needed > columnWidth(column))
             setColumnWidth(column, needed);
     }
+}
+
+void ListView::widenToContents()
+{
+    for (int column = 0; column < columnCount(); ++column) {
+        if (isColumnHidden(column))
+            continue;
+        int needed = std::max(m_designedWidths.value(column), widestText(column) + textMargins());
+        if (!isHeaderHidden())
+            needed = std::max(needed, header()->sectionSizeHint(column));
+        setColumnWidth(column, needed);
+    }
+}
+
+int ListView::widestText(int column) const
+{
+    // Laying out every text costs more than reading the rows from the database. A text's summed
+    // letter advances are never less than its laid-out width (kerning only draws Latin letters
+    // together), so texts are laid out from the widest sum down until no sum left can beat the
+    // widest laid out; texts beyond the Latin letters are always laid out.
+    constexpr char16_t kSummed = 0x0250;
+    constexpr int kMostLaidOut = 16;
+    const QFontMetricsF metrics(font());
+    std::array<qreal, kSummed> advances;
+    advances.fill(-1.0);
+    qreal widest = 0;
+    const QTreeWidgetItem *root = invisibleRootItem();
+    const int rows = root->childCount();
+    std::vector<std::pair<qreal, const QTreeWidgetItem *>> bySum;
+    bySum.reserve(rows);
+    for (int row = 0; row < rows; ++row) {
+        const QTreeWidgetItem *item = root->child(row);
+        const QString text = item->text(column);
+        qreal sum = 0;
+        for (const QChar letter : text) {
+            if (letter.unicode() >= kSummed) {
+                sum = -1.0;
+                break;
+            }
+            qreal &advance = advances[letter.unicode()];
+            if (advance < 0)
+                advance = metrics.horizontalAdvance(letter);
+            sum += advance;
+        }
+        if (sum < 0)
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        else
+            bySum.emplace_back(sum, item);
+    }
+    const auto narrower = [](const auto &a, const auto &b) { return a.first < b.first; };
+    std::make_heap(bySum.begin(), bySum.end(), narrower);
+    for (int laidOut = 0; !bySum.empty() && bySum.front().first > widest; ++laidOut) {
+        if (laidOut == kMostLaidOut) {
+            // Many texts that kerning narrows: the next sum still covers every one left.
+            widest = bySum.front().first;
+            break;
+        }
+        widest = std::max(widest, metrics.horizontalAdvance(bySum.front().second->text(column)));
+        std::pop_heap(bySum.begin(), bySum.end(), narrower);
+        bySum.pop_back();
+    }
+    return qCeil(widest);
 }
 
 void ListView::selectItem(QTreeWidgetItem *item)
@@ -122,4 +201,42 @@ void ListView::mouseDoubleClickEvent(QMouseEvent *event)
     handleAsUser([&] { QTreeWidget::mouseDoubleClickEvent(event); });
     if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()))
         emit dblClick();
+}
+
+void ListView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&ListView::popupRequest))) {
+        KeyedView::contextMenuEvent(event);
+        return;
+    }
+    // X11 follows the menu key's press with a keyboard context-menu event; by then the pop-up
+    // is open and takes that event itself, so the menu opens once.
+    emit popupRequest(
+        event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : popupPosition());
+    event->accept();
+}
+
+void ListView::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool popupKey = (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+    if (popupKey && isSignalConnected(QMetaMethod::fromSignal(&ListView::popupRequest))) {
+        emit popupRequest(popupPosition());
+        event->accept();
+        return;
+    }
+    KeyedView::keyPressEvent(event);
+}
+
+QPoint ListView::popupPosition() const
+{
+    // Under the selected item where it can be seen, else in the list's corner.
+    QPoint at(0, 0);
+    if (const QTreeWidgetItem *item = selectedItem()) {
+        const QRect row = visualItemRect(item);
+        if (viewport()->rect().contains(row.bottomLeft()))
+            at = row.bottomLeft() + QPoint(row.height(), 0);
+    }
+    return viewport()->mapToGlobal(at);
 }

@@ -26,6 +26,9 @@ public:
     // Widens the item's visible columns where its texts do not fit, so that they scroll sideways
     // instead of being cut off; removeAll gives the columns their designed widths back.
     void widenToItem(QTreeWidgetItem *item);
+    // Gives every visible column the width its widest text needs, never less than its designed
+    // width: the same measure as widenToItem, over all items at once.
+    void widenToContents();
 
     QTreeWidgetItem *selectedItem() const { return selectedEntry(); }
     void selectItem(QTreeWidgetItem *item); // selects and scrolls into view
@@ -34,14 +37,22 @@ signals:
     void itemClick(QTreeWidgetItem *item);
     void dblClick();
     void columnClick(int column); // the column's position, from 0
+    // The right button, the menu key or Shift+F10 asks for a pop-up menu: at the pointer, or
+    // from the keyboard under the selected item. Sent only to a list that has a menu.
+    void popupRequest(const QPoint &globalPosition);
 
 protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void userSelected(QTreeWidgetItem *item) override { emit itemClick(item); }
 
 private:
     QTreeWidgetItem *newItem(const QString &key, const QStringList &texts) const;
+    int textMargins() const;
+    QPoint popupPosition() const;
+    int widestText(int column) const;
 
     QList<Qt::Alignment> m_alignments; // one per column
     QList<int> m_designedWidths; // in pixels, one per column
