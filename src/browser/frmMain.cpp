@@ -72,7 +72,7 @@ QIcon ToolbarIcon(const ToolbarButton &button, const QStyle &style)
     return style.standardIcon(button.lastResort);
 }
 
-// The menu key and Shift+F10 ask for the pop-up menu, as the right button does.
+// The pop-up keys, and the context-menu event X11 sends after the menu key.
 bool IsPopupKey(const QEvent &event)
 {
     // X11 follows the menu key's press with a context-menu event; by then the pop-up is open
@@ -82,10 +82,7 @@ bool IsPopupKey(const QEvent &event)
             == QContextMenuEvent::Keyboard;
     if (event.type() != QEvent::KeyPress)
         return false;
-    const auto &key = static_cast<const QKeyEvent &>(event);
-    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    return (key.key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
-        || (key.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+    return KeyedView::isPopupKey(static_cast<const QKeyEvent &>(event));
 }
 
 } // namespace
@@ -384,23 +381,10 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_client && event->type() == QEvent::Resize)
         LayoutPanes();
     if (watched == m_tvRecipes && IsPopupKey(*event)) {
-        tvRecipes_MouseDown(PopupPosition());
+        tvRecipes_MouseDown(m_tvRecipes->popupPosition());
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-QPoint frmMain::PopupPosition() const
-{
-    // Under the selected node where it can be seen, else in the tree's corner.
-    const QWidget *viewport = m_tvRecipes->viewport();
-    QPoint at(0, 0);
-    if (const QTreeWidgetItem *node = m_tvRecipes->selectedNode()) {
-        const QRect row = m_tvRecipes->visualItemRect(node);
-        if (viewport->rect().contains(row.bottomLeft()))
-            at = row.bottomLeft() + QPoint(row.height(), 0);
-    }
-    return viewport->mapToGlobal(at);
 }
 
 void frmMain::LayoutPanes()

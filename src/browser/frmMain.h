@@ -84,7 +84,6 @@ private:
     void tvRecipes_DblClick();
     void tvRecipes_MouseDown(const QPoint &globalPosition);
     // Where the keyboard opens the tree's pop-up menu.
-    QPoint PopupPosition() const;
     void webDisplay_PrintTemplateTeardown();
 
     void mnuDocumentNew_Click();

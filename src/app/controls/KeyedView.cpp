@@ -1,5 +1,6 @@
 #include "app/controls/KeyedView.h"
 
+#include <QKeyEvent>
 #include <QScopeGuard>
 
 KeyedView::KeyedView(QWidget *parent)
@@ -31,6 +32,25 @@ QTreeWidgetItem *KeyedView::selectedEntry() const
 QString KeyedView::selectedKey() const
 {
     return keyOf(selectedEntry());
+}
+
+bool KeyedView::isPopupKey(const QKeyEvent &key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    return (key.key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+        || (key.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
+QPoint KeyedView::popupPosition() const
+{
+    // Under the selected entry where it can be seen, else in the view's corner.
+    QPoint at(0, 0);
+    if (const QTreeWidgetItem *entry = selectedEntry()) {
+        const QRect row = visualItemRect(entry);
+        if (viewport()->rect().contains(row.bottomLeft()))
+            at = row.bottomLeft() + QPoint(row.height(), 0);
+    }
+    return viewport()->mapToGlobal(at);
 }
 
 bool KeyedView::handleAsUser(const std::function<void()> &handle)

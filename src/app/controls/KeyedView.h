@@ -17,6 +17,11 @@ public:
     static QString keyOf(const QTreeWidgetItem *entry);
     QString selectedKey() const; // empty when none is selected
 
+    // The menu key and Shift+F10 ask for the pop-up menu, as the right button does.
+    static bool isPopupKey(const QKeyEvent &key);
+    // Where a pop-up asked for from the keyboard opens, in screen coordinates.
+    QPoint popupPosition() const;
+
 protected:
     static void setKey(QTreeWidgetItem *entry, const QString &key);
     QTreeWidgetItem *selectedEntry() const;

@@ -218,25 +218,10 @@ void ListView::contextMenuEvent(QContextMenuEvent *event)
 
 void ListView::keyPressEvent(QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    const bool popupKey = (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
-        || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
-    if (popupKey && isSignalConnected(QMetaMethod::fromSignal(&ListView::popupRequest))) {
+    if (isPopupKey(*event) && isSignalConnected(QMetaMethod::fromSignal(&ListView::popupRequest))) {
         emit popupRequest(popupPosition());
         event->accept();
         return;
     }
     KeyedView::keyPressEvent(event);
-}
-
-QPoint ListView::popupPosition() const
-{
-    // Under the selected item where it can be seen, else in the list's corner.
-    QPoint at(0, 0);
-    if (const QTreeWidgetItem *item = selectedItem()) {
-        const QRect row = visualItemRect(item);
-        if (viewport()->rect().contains(row.bottomLeft()))
-            at = row.bottomLeft() + QPoint(row.height(), 0);
-    }
-    return viewport()->mapToGlobal(at);
 }

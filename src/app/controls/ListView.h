@@ -51,7 +51,6 @@ protected:
 private:
     QTreeWidgetItem *newItem(const QString &key, const QStringList &texts) const;
     int textMargins() const;
-    QPoint popupPosition() const;
     int widestText(int column) const;
 
     QList<Qt::Alignment> m_alignments; // one per column
