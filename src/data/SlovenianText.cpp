@@ -54,6 +54,9 @@ public:
             return QString::compare(QString::fromUtf8(left, leftLength),
                 QString::fromUtf8(right, rightLength), Qt::CaseInsensitive);
         }
+        if (const int start = compareAsciiStart(left, leftLength, right, rightLength);
+            start != kUndecided)
+            return start;
         if (isAscii(left, leftLength) && isAscii(right, rightLength))
             return compareAscii(left, leftLength, right, rightLength);
         UErrorCode status = U_ZERO_ERROR;
@@ -108,6 +111,43 @@ private:
                 return weight(left[i]) < weight(right[j]) ? -1 : 1;
             ++i;
             ++j;
+        }
+    }
+
+    static constexpr int kUndecided = 2;
+
+    // Nearly every pair of texts differs in plain ASCII soon after a start they share. The same
+    // bytes are the same letters on both sides; after them, two ASCII letters of different weight
+    // decide the order, as long as neither is followed by a byte beyond ASCII, which may be a
+    // combining mark that makes another letter of it (c and a combining caron are č). The text
+    // that ends first where the other goes on with a letter comes first. A character the
+    // collator ignores, or differing bytes beyond ASCII, leave the order kUndecided.
+    int compareAsciiStart(
+        const char *left, int leftLength, const char *right, int rightLength) const
+    {
+        const auto plain = [](const char *text, int length, int at) {
+            return at >= length || static_cast<unsigned char>(text[at]) < 0x80;
+        };
+        for (int k = 0;; ++k) {
+            const bool leftEnds = k == leftLength;
+            const bool rightEnds = k == rightLength;
+            if (leftEnds && rightEnds)
+                return 0;
+            if (!leftEnds && !rightEnds && left[k] == right[k])
+                continue;
+            if (!plain(left, leftLength, k) || !plain(right, rightLength, k))
+                return kUndecided;
+            const quint8 a = leftEnds ? 0 : weight(left[k]);
+            const quint8 b = rightEnds ? 0 : weight(right[k]);
+            if (leftEnds || rightEnds)
+                return (leftEnds ? b : a) == 0 ? kUndecided : (leftEnds ? -1 : 1);
+            if (a == 0 || b == 0)
+                return kUndecided;
+            if (a != b) {
+                if (!plain(left, leftLength, k + 1) || !plain(right, rightLength, k + 1))
+                    return kUndecided;
+                return a < b ? -1 : 1;
+            }
         }
     }
 

@@ -92,6 +92,22 @@ void tst_SlovenianText::orderOfPairs_data()
     QTest::newRow("capital Ž after z") << QStringLiteral("Zz") << QStringLiteral("ža");
     QTest::newRow("č < ć < d") << QStringLiteral("čz") << QStringLiteral("ća");
     QTest::newRow("shorter first") << QStringLiteral("moka") << QStringLiteral("mokasta");
+    QTest::newRow("shorter first, č further on")
+        << QStringLiteral("Kuhan") << QStringLiteral("kuhan čaj");
+    QTest::newRow("plain start decides, č further on")
+        << QStringLiteral("Kuhan pire") << QStringLiteral("kuhana čežana");
+    QTest::newRow("same start with č, then plain letters decide")
+        << QStringLiteral("Sočen krof") << QStringLiteral("sočen rižoto");
+    QTest::newRow("same start with č, then č decides")
+        << QStringLiteral("sočen čaj") << QStringLiteral("Sočen krof");
+    QTest::newRow("c with a combining caron is č")
+        << QStringLiteral("cz") << QStringLiteral("c\u030Ca");
+    QTest::newRow("caron after the first difference")
+        << QStringLiteral("c\u030Ca") << QStringLiteral("d");
+    QTest::newRow("l and a middle dot are one letter")
+        << QStringLiteral("la") << QStringLiteral("l\u00B7b");
+    QTest::newRow("ignored character before č")
+        << QStringLiteral("a\u0001c") << QStringLiteral("ač");
 }
 
 void tst_SlovenianText::orderOfPairs()
@@ -117,6 +133,14 @@ void tst_SlovenianText::comparisonIsTheCollatorsOrder_data()
     QTest::newRow("Slovenian letters") << QStringLiteral("aAbcCčČćĆdDđĐsSšŠzZžŽ -'.0129");
     QTest::newRow("accents and other scripts") << QStringLiteral("aeEÉéèêë\u0301ßæÆøΩω日本🍰 ,x");
     QTest::newRow("ASCII beside other letters") << QStringLiteral("aAcčeé-. 1");
+    QString printable;
+    for (char16_t c = 32; c < 127; ++c)
+        printable += QChar(c);
+    QTest::newRow("plain ASCII start, letters beyond it later")
+        << printable + QStringLiteral("čŠžé\u030C\u00B7");
+    QTest::newRow("shared starts with Slovenian letters") << QStringLiteral("aAčČcs\u030C ");
+    QTest::newRow("combining marks and contractions after ASCII")
+        << QStringLiteral("cCsSlLzZa \u0001\u030C\u0301\u00B7");
 }
 
 void tst_SlovenianText::comparisonIsTheCollatorsOrder()
@@ -160,6 +184,10 @@ void tst_SlovenianText::equalityIgnoresCase_data()
         << QStringLiteral("Žganci") << QStringLiteral("žGANCI") << true;
     QTest::newRow("caj != čaj") << QStringLiteral("caj") << QStringLiteral("čaj") << false;
     QTest::newRow("sol != šol") << QStringLiteral("sol") << QStringLiteral("šol") << false;
+    QTest::newRow("ignored character beside č")
+        << QStringLiteral("a\u0001bč") << QStringLiteral("ABČ") << true;
+    QTest::newRow("ignored character at the end")
+        << QStringLiteral("čaj\u0001") << QStringLiteral("čaj") << true;
     QTest::newRow("trailing blank counts")
         << QStringLiteral("moka") << QStringLiteral("moka ") << false;
 }
