@@ -515,8 +515,11 @@ int RegisterLike(sqlite3 *db)
     int rc = SQLITE_OK;
     for (int argc : { 2, 3 }) {
         if (rc == SQLITE_OK) {
-            rc = sqlite3_create_function_v2(db, "like", argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                nullptr, like, nullptr, nullptr, nullptr);
+            // Innocuous as SQLite's own LIKE: a view or trigger may use it where the schema is not
+            // trusted.
+            rc = sqlite3_create_function_v2(db, "like", argc,
+                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, like, nullptr,
+                nullptr, nullptr);
         }
     }
     return rc;

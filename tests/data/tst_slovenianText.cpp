@@ -31,6 +31,7 @@ private slots:
     void likeMatches();
     void likeEscapeMustBeOneCharacter();
     void likeReadsMalformedText();
+    void likeServesAViewOfAnUntrustedSchema();
     void likeContainsAgreesWithGeneralMatch_data();
     void likeContainsAgreesWithGeneralMatch();
     void likeContainsAgreesOnRandomTexts_data();
@@ -292,6 +293,16 @@ void tst_SlovenianText::likeReadsMalformedText()
         QStringList { QStringLiteral("1") });
     QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM [Ingredient] WHERE name LIKE '_%moka'")),
         QStringList { QStringLiteral("1") });
+}
+
+void tst_SlovenianText::likeServesAViewOfAnUntrustedSchema()
+{
+    insertIngredients({ QStringLiteral("Čebula"), QStringLiteral("moka") });
+    Run(QStringLiteral("PRAGMA trusted_schema = OFF"));
+    Run(QStringLiteral(
+        "CREATE VIEW [Onions] AS SELECT name FROM [Ingredient] WHERE name LIKE '%ČEB%'"));
+    QCOMPARE(Column(QStringLiteral("SELECT name FROM [Onions]")),
+        QStringList { QStringLiteral("Čebula") });
 }
 
 // "%word%" is scanned without folding the whole text first; "%%word%" still takes the general
