@@ -392,6 +392,21 @@ void tst_SlovenianText::likeContainsAgreesWithGeneralMatch_data()
         << QByteArray("a\0moka", 6) << QByteArray("\0m", 2) << true;
     QTest::newRow("word starting with č after ASCII")
         << QByteArray("xxčaj") << QByteArray("ČAJ") << true;
+    // Long texts are searched sixteen bytes at a time when the word starts with two ASCII
+    // letters; the word may lie across those steps or in the bytes after the last one.
+    row("pair across the sixteenth byte", "xxxxxxxxxxxxxxxPokrijemo", "pokrijemo", true);
+    row("pair after the sixteenth byte", "xxxxxxxxxxxxxxxxpOKRIJEMO", "Pokrijemo", true);
+    row("pair in the last two bytes", "Testo pokrijemo s prtičkom in ga pustimo, PO", "po", true);
+    row("pairs without the rest of the word", "Testo pokrijte, pokrijem in poKRIJEM.", "pokrijemo",
+        false);
+    row("capital pair after small ones", "pred peko testo POKRIJEMO s prtičkom", "o p", true);
+    row("letters beyond ASCII before the pair", "čččččččččččččččč pokrijemo", "ja po", false);
+    row("letters beyond ASCII between pairs", "čpčpčpčpčpčpčpčpčpčpčpo", "po", true);
+    row("malformed bytes before the pair",
+        "\xC4po\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\xFFpoKRIJ", "pokrij", true);
+    row("pair of signs", "10 (2+1) kosov, 2 (1+1) kosa", "(1+", true);
+    QTest::newRow("zero bytes before the pair")
+        << QByteArray("\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0p\0po", 21) << QByteArray("po") << true;
     row("outside the basic plane",
         "a\xF0\x9F\xA5\x95"
         "b",
@@ -419,18 +434,23 @@ void tst_SlovenianText::likeContainsAgreesOnRandomTexts_data()
     // Pieces of bytes from which random texts and words are put together: letters in both
     // cases, whole and cut letters, stray bytes.
     QTest::addColumn<QByteArrayList>("pieces");
-    QTest::newRow("ASCII") << QByteArrayList { "a", "A", "b", "B", " ", "%", "_", "!" };
+    QTest::addColumn<int>("longest"); // pieces in a text
+    QTest::newRow("ASCII") << QByteArrayList { "a", "A", "b", "B", " ", "%", "_", "!" } << 12;
     QTest::newRow("Slovenian letters")
-        << QByteArrayList { "a", "c", "C", "č", "Č", "s", "š", "Š", "ž", "Ž", "z" };
+        << QByteArrayList { "a", "c", "C", "č", "Č", "s", "š", "Š", "ž", "Ž", "z" } << 12;
     QTest::newRow("folding to ASCII")
-        << QByteArrayList { "k", "K", "\xE2\x84\xAA", "s", "S", "\xC5\xBF", "ß", "ẞ" };
+        << QByteArrayList { "k", "K", "\xE2\x84\xAA", "s", "S", "\xC5\xBF", "ß", "ẞ" } << 12;
     QTest::newRow("malformed bytes") << QByteArrayList { "a", "č", "\x80", "\xC4", "\x8D",
-        "\xE2\x82", "\xF0\x9F", "\xFF", "\xEF\xBF\xBD" };
+        "\xE2\x82", "\xF0\x9F", "\xFF", "\xEF\xBF\xBD" }
+                                     << 12;
+    QTest::newRow("long texts of few letters") << QByteArrayList { "p", "P", "o", "O", "po", "x",
+        "č", " ", "\xC4", QByteArray("\0", 1) } << 60;
 }
 
 void tst_SlovenianText::likeContainsAgreesOnRandomTexts()
 {
     QFETCH(QByteArrayList, pieces);
+    QFETCH(int, longest);
     std::mt19937 random(11);
     const auto made = [&](std::size_t most) {
         QByteArray bytes;
@@ -439,7 +459,7 @@ void tst_SlovenianText::likeContainsAgreesOnRandomTexts()
         return bytes;
     };
     for (int i = 0; i < 400; ++i) {
-        const QByteArray text = made(12);
+        const QByteArray text = made(longest);
         // Half the words are cut from the text itself, so that many are found.
         const qsizetype from = text.isEmpty() ? 0 : random() % text.size();
         const QByteArray word = random() % 2 ? text.mid(from, random() % 5) : made(3);
