@@ -277,9 +277,11 @@ const std::array<std::string, 128> &leadsFoldingToAscii()
         std::array<std::string, 128> table;
         for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
             const char32_t lower = folded(c);
+            if (lower >= 0x80)
+                continue;
             char encoded[4];
             encodeUtf8(c, encoded);
-            if (lower < 0x80 && table[lower].find(encoded[0]) == std::string::npos)
+            if (table[lower].find(encoded[0]) == std::string::npos)
                 table[lower].push_back(encoded[0]);
         }
         return table;
