@@ -4,6 +4,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <numeric>
 #include <sqlite3.h>
@@ -11,6 +12,10 @@
 #include <string_view>
 #include <unicode/ucol.h>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace slovenianText {
 
@@ -54,6 +59,9 @@ public:
             return QString::compare(QString::fromUtf8(left, leftLength),
                 QString::fromUtf8(right, rightLength), Qt::CaseInsensitive);
         }
+        if (const int start = compareAsciiStart(left, leftLength, right, rightLength);
+            start != kUndecided)
+            return start;
         if (isAscii(left, leftLength) && isAscii(right, rightLength))
             return compareAscii(left, leftLength, right, rightLength);
         UErrorCode status = U_ZERO_ERROR;
@@ -108,6 +116,43 @@ private:
                 return weight(left[i]) < weight(right[j]) ? -1 : 1;
             ++i;
             ++j;
+        }
+    }
+
+    static constexpr int kUndecided = 2;
+
+    // Nearly every pair of texts differs in plain ASCII soon after a start they share. The same
+    // bytes are the same letters on both sides; after them, two ASCII letters of different weight
+    // decide the order, as long as neither is followed by a byte beyond ASCII, which may be a
+    // combining mark that makes another letter of it (c and a combining caron are č). The text
+    // that ends first where the other goes on with a letter comes first. A character the
+    // collator ignores, or differing bytes beyond ASCII, leave the order kUndecided.
+    int compareAsciiStart(
+        const char *left, int leftLength, const char *right, int rightLength) const
+    {
+        const auto plain = [](const char *text, int length, int at) {
+            return at >= length || static_cast<unsigned char>(text[at]) < 0x80;
+        };
+        for (int k = 0;; ++k) {
+            const bool leftEnds = k == leftLength;
+            const bool rightEnds = k == rightLength;
+            if (leftEnds && rightEnds)
+                return 0;
+            if (!leftEnds && !rightEnds && left[k] == right[k])
+                continue;
+            if (!plain(left, leftLength, k) || !plain(right, rightLength, k))
+                return kUndecided;
+            const quint8 a = leftEnds ? 0 : weight(left[k]);
+            const quint8 b = rightEnds ? 0 : weight(right[k]);
+            if (leftEnds || rightEnds)
+                return (leftEnds ? b : a) == 0 ? kUndecided : (leftEnds ? -1 : 1);
+            if (a == 0 || b == 0)
+                return kUndecided;
+            if (a != b) {
+                if (!plain(left, leftLength, k + 1) || !plain(right, rightLength, k + 1))
+                    return kUndecided;
+                return a < b ? -1 : 1;
+            }
         }
     }
 
@@ -232,9 +277,11 @@ const std::array<std::string, 128> &leadsFoldingToAscii()
         std::array<std::string, 128> table;
         for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
             const char32_t lower = folded(c);
+            if (lower >= 0x80)
+                continue;
             char encoded[4];
             encodeUtf8(c, encoded);
-            if (lower < 0x80 && table[lower].find(encoded[0]) == std::string::npos)
+            if (table[lower].find(encoded[0]) == std::string::npos)
                 table[lower].push_back(encoded[0]);
         }
         return table;
@@ -253,7 +300,20 @@ struct LikePattern
     bool percent = false; // at least one %: the pieces are start, middles and end
     // For "%word%" whose word starts with ASCII: the bytes of a text where word may start.
     std::string wordStarts;
+    // When only ASCII folds to the word's first two letters, both ASCII: the bytes of a text
+    // that may stand for its second letter. Empty otherwise.
+    std::string secondStarts;
 };
+
+// The ASCII characters that fold to c, an ASCII character: c and its other case.
+std::string foldingToAscii(char c)
+{
+    std::string characters;
+    for (int b = 1; b < 0x80; ++b)
+        if (kAsciiFolded[b] == c)
+            characters.push_back(static_cast<char>(b));
+    return characters;
+}
 
 LikePattern compile(const std::u32string &pattern, char32_t escape, bool hasEscape)
 {
@@ -282,11 +342,11 @@ LikePattern compile(const std::u32string &pattern, char32_t escape, bool hasEsca
     }
     if (compiled.bytePieces.size() == 3 && !compiled.bytePieces[1].empty()
         && compiled.bytePieces[1].front() > 0) {
-        const char first = compiled.bytePieces[1].front();
-        for (int b = 1; b < 0x80; ++b)
-            if (kAsciiFolded[b] == first)
-                compiled.wordStarts.push_back(static_cast<char>(b));
-        compiled.wordStarts += leadsFoldingToAscii()[first];
+        const std::string_view word = compiled.bytePieces[1];
+        const std::array<std::string, 128> &leads = leadsFoldingToAscii();
+        compiled.wordStarts = foldingToAscii(word[0]) + leads[word[0]];
+        if (word.size() > 1 && word[1] > 0 && leads[word[0]].empty() && leads[word[1]].empty())
+            compiled.secondStarts = foldingToAscii(word[1]);
     }
     return compiled;
 }
@@ -365,6 +425,47 @@ bool foldedStartsWith(const unsigned char *text, int length, int at, std::string
     return true;
 }
 
+// "%word%" whose first two letters only ASCII folds to: the word may start only where a byte
+// that may stand for its first letter is followed by one for its second, and those pairs are
+// found sixteen places at a time.
+bool containsByPairs(const unsigned char *text, int length, const LikePattern &pattern)
+{
+    const std::string_view word = pattern.bytePieces[1];
+    const std::string &first = pattern.wordStarts;
+    const std::string &second = pattern.secondStarts;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i first0 = _mm_set1_epi8(first.front());
+    const __m128i first1 = _mm_set1_epi8(first.back());
+    const __m128i second0 = _mm_set1_epi8(second.front());
+    const __m128i second1 = _mm_set1_epi8(second.back());
+    // Each step reads text[i] to text[i + 16].
+    for (; i + 16 < length; i += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i + 1));
+        const __m128i firsts
+            = _mm_or_si128(_mm_cmpeq_epi8(here, first0), _mm_cmpeq_epi8(here, first1));
+        const __m128i seconds
+            = _mm_or_si128(_mm_cmpeq_epi8(next, second0), _mm_cmpeq_epi8(next, second1));
+        for (auto pairs = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(firsts, seconds)));
+             pairs != 0; pairs &= pairs - 1) {
+            if (foldedStartsWith(text, length, i + std::countr_zero(pairs), word))
+                return true;
+        }
+    }
+#endif
+    const auto oneOf = [](const std::string &bytes, unsigned char c) {
+        return c == static_cast<unsigned char>(bytes.front())
+            || c == static_cast<unsigned char>(bytes.back());
+    };
+    for (; i + 1 < length; ++i) {
+        if (oneOf(first, text[i]) && oneOf(second, text[i + 1])
+            && foldedStartsWith(text, length, i, word))
+            return true;
+    }
+    return false;
+}
+
 // "%word%" without "_", the search's own shape: the text is scanned as it stands and folded
 // only where it is compared. Letters beyond ASCII are folded too, since a few fold to ASCII (the
 // Kelvin sign, the long s).
@@ -373,6 +474,8 @@ bool containsFolded(const unsigned char *text, int length, const LikePattern &pa
     const std::string_view word = pattern.bytePieces[1];
     if (word.empty())
         return true;
+    if (!pattern.secondStarts.empty())
+        return containsByPairs(text, length, pattern);
     if (!pattern.wordStarts.empty()) {
         // The bytes that may start the word start a letter as a reading from the beginning
         // would, so the bytes between are skipped unread; the text ends in a zero, and may hold
@@ -475,8 +578,11 @@ int RegisterLike(sqlite3 *db)
     int rc = SQLITE_OK;
     for (int argc : { 2, 3 }) {
         if (rc == SQLITE_OK) {
-            rc = sqlite3_create_function_v2(db, "like", argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                nullptr, like, nullptr, nullptr, nullptr);
+            // Innocuous as SQLite's own LIKE: a view or trigger may use it where the schema is not
+            // trusted.
+            rc = sqlite3_create_function_v2(db, "like", argc,
+                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, like, nullptr,
+                nullptr, nullptr);
         }
     }
     return rc;

@@ -31,6 +31,7 @@ private slots:
     void likeMatches();
     void likeEscapeMustBeOneCharacter();
     void likeReadsMalformedText();
+    void likeServesAViewOfAnUntrustedSchema();
     void likeContainsAgreesWithGeneralMatch_data();
     void likeContainsAgreesWithGeneralMatch();
     void likeContainsAgreesOnRandomTexts_data();
@@ -92,6 +93,22 @@ void tst_SlovenianText::orderOfPairs_data()
     QTest::newRow("capital Ž after z") << QStringLiteral("Zz") << QStringLiteral("ža");
     QTest::newRow("č < ć < d") << QStringLiteral("čz") << QStringLiteral("ća");
     QTest::newRow("shorter first") << QStringLiteral("moka") << QStringLiteral("mokasta");
+    QTest::newRow("shorter first, č further on")
+        << QStringLiteral("Kuhan") << QStringLiteral("kuhan čaj");
+    QTest::newRow("plain start decides, č further on")
+        << QStringLiteral("Kuhan pire") << QStringLiteral("kuhana čežana");
+    QTest::newRow("same start with č, then plain letters decide")
+        << QStringLiteral("Sočen krof") << QStringLiteral("sočen rižoto");
+    QTest::newRow("same start with č, then č decides")
+        << QStringLiteral("sočen čaj") << QStringLiteral("Sočen krof");
+    QTest::newRow("c with a combining caron is č")
+        << QStringLiteral("cz") << QStringLiteral("c\u030Ca");
+    QTest::newRow("caron after the first difference")
+        << QStringLiteral("c\u030Ca") << QStringLiteral("d");
+    QTest::newRow("l and a middle dot are one letter")
+        << QStringLiteral("la") << QStringLiteral("l\u00B7b");
+    QTest::newRow("ignored character before č")
+        << QStringLiteral("a\u0001c") << QStringLiteral("ač");
 }
 
 void tst_SlovenianText::orderOfPairs()
@@ -117,6 +134,14 @@ void tst_SlovenianText::comparisonIsTheCollatorsOrder_data()
     QTest::newRow("Slovenian letters") << QStringLiteral("aAbcCčČćĆdDđĐsSšŠzZžŽ -'.0129");
     QTest::newRow("accents and other scripts") << QStringLiteral("aeEÉéèêë\u0301ßæÆøΩω日本🍰 ,x");
     QTest::newRow("ASCII beside other letters") << QStringLiteral("aAcčeé-. 1");
+    QString printable;
+    for (char16_t c = 32; c < 127; ++c)
+        printable += QChar(c);
+    QTest::newRow("plain ASCII start, letters beyond it later")
+        << printable + QStringLiteral("čŠžé\u030C\u00B7");
+    QTest::newRow("shared starts with Slovenian letters") << QStringLiteral("aAčČcs\u030C ");
+    QTest::newRow("combining marks and contractions after ASCII")
+        << QStringLiteral("cCsSlLzZa \u0001\u030C\u0301\u00B7");
 }
 
 void tst_SlovenianText::comparisonIsTheCollatorsOrder()
@@ -160,6 +185,10 @@ void tst_SlovenianText::equalityIgnoresCase_data()
         << QStringLiteral("Žganci") << QStringLiteral("žGANCI") << true;
     QTest::newRow("caj != čaj") << QStringLiteral("caj") << QStringLiteral("čaj") << false;
     QTest::newRow("sol != šol") << QStringLiteral("sol") << QStringLiteral("šol") << false;
+    QTest::newRow("ignored character beside č")
+        << QStringLiteral("a\u0001bč") << QStringLiteral("ABČ") << true;
+    QTest::newRow("ignored character at the end")
+        << QStringLiteral("čaj\u0001") << QStringLiteral("čaj") << true;
     QTest::newRow("trailing blank counts")
         << QStringLiteral("moka") << QStringLiteral("moka ") << false;
 }
@@ -266,6 +295,16 @@ void tst_SlovenianText::likeReadsMalformedText()
         QStringList { QStringLiteral("1") });
 }
 
+void tst_SlovenianText::likeServesAViewOfAnUntrustedSchema()
+{
+    insertIngredients({ QStringLiteral("Čebula"), QStringLiteral("moka") });
+    Run(QStringLiteral("PRAGMA trusted_schema = OFF"));
+    Run(QStringLiteral(
+        "CREATE VIEW [Onions] AS SELECT name FROM [Ingredient] WHERE name LIKE '%ČEB%'"));
+    QCOMPARE(Column(QStringLiteral("SELECT name FROM [Onions]")),
+        QStringList { QStringLiteral("Čebula") });
+}
+
 // "%word%" is scanned without folding the whole text first; "%%word%" still takes the general
 // way, so the two must always agree. Texts and words are raw bytes, malformed UTF-8 included.
 void tst_SlovenianText::compareContainsWithGeneralMatch(
@@ -353,6 +392,21 @@ void tst_SlovenianText::likeContainsAgreesWithGeneralMatch_data()
         << QByteArray("a\0moka", 6) << QByteArray("\0m", 2) << true;
     QTest::newRow("word starting with č after ASCII")
         << QByteArray("xxčaj") << QByteArray("ČAJ") << true;
+    // Long texts are searched sixteen bytes at a time when the word starts with two ASCII
+    // letters; the word may lie across those steps or in the bytes after the last one.
+    row("pair across the sixteenth byte", "xxxxxxxxxxxxxxxPokrijemo", "pokrijemo", true);
+    row("pair after the sixteenth byte", "xxxxxxxxxxxxxxxxpOKRIJEMO", "Pokrijemo", true);
+    row("pair in the last two bytes", "Testo pokrijemo s prtičkom in ga pustimo, PO", "po", true);
+    row("pairs without the rest of the word", "Testo pokrijte, pokrijem in poKRIJEM.", "pokrijemo",
+        false);
+    row("capital pair after small ones", "pred peko testo POKRIJEMO s prtičkom", "o p", true);
+    row("letters beyond ASCII before the pair", "čččččččččččččččč pokrijemo", "ja po", false);
+    row("letters beyond ASCII between pairs", "čpčpčpčpčpčpčpčpčpčpčpo", "po", true);
+    row("malformed bytes before the pair",
+        "\xC4po\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\xFFpoKRIJ", "pokrij", true);
+    row("pair of signs", "10 (2+1) kosov, 2 (1+1) kosa", "(1+", true);
+    QTest::newRow("zero bytes before the pair")
+        << QByteArray("\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0p\0po", 21) << QByteArray("po") << true;
     row("outside the basic plane",
         "a\xF0\x9F\xA5\x95"
         "b",
@@ -380,18 +434,23 @@ void tst_SlovenianText::likeContainsAgreesOnRandomTexts_data()
     // Pieces of bytes from which random texts and words are put together: letters in both
     // cases, whole and cut letters, stray bytes.
     QTest::addColumn<QByteArrayList>("pieces");
-    QTest::newRow("ASCII") << QByteArrayList { "a", "A", "b", "B", " ", "%", "_", "!" };
+    QTest::addColumn<int>("longest"); // pieces in a text
+    QTest::newRow("ASCII") << QByteArrayList { "a", "A", "b", "B", " ", "%", "_", "!" } << 12;
     QTest::newRow("Slovenian letters")
-        << QByteArrayList { "a", "c", "C", "č", "Č", "s", "š", "Š", "ž", "Ž", "z" };
+        << QByteArrayList { "a", "c", "C", "č", "Č", "s", "š", "Š", "ž", "Ž", "z" } << 12;
     QTest::newRow("folding to ASCII")
-        << QByteArrayList { "k", "K", "\xE2\x84\xAA", "s", "S", "\xC5\xBF", "ß", "ẞ" };
+        << QByteArrayList { "k", "K", "\xE2\x84\xAA", "s", "S", "\xC5\xBF", "ß", "ẞ" } << 12;
     QTest::newRow("malformed bytes") << QByteArrayList { "a", "č", "\x80", "\xC4", "\x8D",
-        "\xE2\x82", "\xF0\x9F", "\xFF", "\xEF\xBF\xBD" };
+        "\xE2\x82", "\xF0\x9F", "\xFF", "\xEF\xBF\xBD" }
+                                     << 12;
+    QTest::newRow("long texts of few letters") << QByteArrayList { "p", "P", "o", "O", "po", "x",
+        "č", " ", "\xC4", QByteArray("\0", 1) } << 60;
 }
 
 void tst_SlovenianText::likeContainsAgreesOnRandomTexts()
 {
     QFETCH(QByteArrayList, pieces);
+    QFETCH(int, longest);
     std::mt19937 random(11);
     const auto made = [&](std::size_t most) {
         QByteArray bytes;
@@ -400,7 +459,7 @@ void tst_SlovenianText::likeContainsAgreesOnRandomTexts()
         return bytes;
     };
     for (int i = 0; i < 400; ++i) {
-        const QByteArray text = made(12);
+        const QByteArray text = made(longest);
         // Half the words are cut from the text itself, so that many are found.
         const qsizetype from = text.isEmpty() ? 0 : random() % text.size();
         const QByteArray word = random() % 2 ? text.mid(from, random() % 5) : made(3);
