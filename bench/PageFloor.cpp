@@ -41,7 +41,7 @@ bool IsMarkup(QChar c)
     return c == u'<' || c == u'>' || c == u'&' || c == u'"';
 }
 
-// Appends page[from..] escaped in place of itself when it holds markup characters.
+// What was appended to page since from, escaped when it holds markup characters.
 void EscapeTail(QString &page, qsizetype from)
 {
     if (std::none_of(page.cbegin() + from, page.cend(), IsMarkup))
@@ -62,10 +62,10 @@ void AppendHead(QString &page, const QString &title, bool withTable)
 {
     page += u"<html><head><title>";
     AppendEscaped(page, title);
-    page
-        += u"</title><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\">"
-           u"<style type=\"text/css\"><!--body{font-family:verdana;font-size:12px;}"
-           u"h1{font-size:22px;}h2{font-size:18px;}h3{font-size:14px;margin-bottom:5px;}";
+    page += u"</title><meta http-equiv=\"Content-Type\" "
+            u"content=\"text/html; charset=windows-1250\"><style type=\"text/css\"><!--"
+            u"body{font-family:verdana;font-size:12px;}h1{font-size:22px;}h2{font-size:18px;}"
+            u"h3{font-size:14px;margin-bottom:5px;}";
     if (withTable)
         page += u"table{font-family:verdana;font-size:12px;}";
     page += u"--></style></head><body>";
