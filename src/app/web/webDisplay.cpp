@@ -147,10 +147,12 @@ void webDisplay::navigate(const QString &address)
     document()->setBaseUrl(url);
     const std::optional<PageLines> lines = TablesAsLines(html);
     m_lines = lines.has_value();
-    if (m_lines)
-        PlaceNumberTab();
-    else
-        setTabStopDistance(m_tabStopDistance);
+    const qreal tabStop = m_lines ? NumberTab() : m_tabStopDistance;
+    if (tabStop != tabStopDistance()) {
+        // A tab stop moved lays the whole document out again: the old page goes first.
+        document()->clear();
+        setTabStopDistance(tabStop);
+    }
     setHtml(lines ? lines->html : html);
     if (lines)
         FillLines(*document(), lines->tables);
@@ -158,7 +160,7 @@ void webDisplay::navigate(const QString &address)
     m_address = address;
 }
 
-void webDisplay::PlaceNumberTab()
+qreal webDisplay::NumberTab() const
 {
     // One tab stop for the whole page, a column for the numbers at the right edge: block tab
     // positions would have to be set on every line, which costs more than the page itself.
@@ -166,14 +168,14 @@ void webDisplay::PlaceNumberTab()
     const int numbers = fontMetrics().horizontalAdvance(u"00000000"_s);
     const qreal column = viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent)
         - 2 * document()->documentMargin() - numbers;
-    setTabStopDistance(std::max<qreal>(column, numbers));
+    return std::max<qreal>(column, numbers);
 }
 
 void webDisplay::resizeEvent(QResizeEvent *event)
 {
     QTextBrowser::resizeEvent(event);
     if (m_lines)
-        PlaceNumberTab();
+        setTabStopDistance(NumberTab());
 }
 
 QString webDisplay::pageTitle() const

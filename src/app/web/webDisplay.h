@@ -57,8 +57,9 @@ private:
     // Paints the job and announces its end once control is back in the event loop.
     void printJob(QPrinter &printer, const QString &header, const QString &footer);
 
-    // A long recipe list shown as lines: the numbers' column follows the width.
-    void PlaceNumberTab();
+    // The tab stop of a long recipe list shown as lines: the numbers' column, which follows
+    // the width.
+    qreal NumberTab() const;
 
     QString m_address;
     qreal m_tabStopDistance;

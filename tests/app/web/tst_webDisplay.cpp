@@ -111,6 +111,18 @@ QString NumberedLines(int count)
     return body;
 }
 
+// A subgroup's page listing that many recipes, or a recipe's page for none.
+QByteArray ListPageBytes(int recipes)
+{
+    if (recipes == 0)
+        return PageBytes(u"Golaž"_s, u"<h1>Golaž</h1><h3>Sestavine:</h3>1 kg govedine<br>"_s);
+    QString body = u"<h1>Enolončnice</h1><table width=\"100%\" border=\"0\">"_s;
+    for (int i = 0; i < recipes; ++i)
+        body += u"<tr><td>Golaž "_s + QString::number(i) + u"</td><td align=\"right\">"_s
+            + QString::number(1 + i) + u"</td></tr>"_s;
+    return PageBytes(u"Enolončnice"_s, body + u"</table>"_s);
+}
+
 } // namespace
 
 class tst_webDisplay : public QObject
@@ -132,6 +144,8 @@ private slots:
     void unreadableFileKeepsPageAndThrows();
     void longRecipeListsShowAsLines_data();
     void longRecipeListsShowAsLines();
+    void pageAfterPageShowsAsAlone_data();
+    void pageAfterPageShowsAsAlone();
     void noContextMenu();
     void windowShortcutsWinOverView_data();
     void windowShortcutsWinOverView();
@@ -251,6 +265,41 @@ void tst_webDisplay::longRecipeListsShowAsLines()
     QApplication::processEvents();
     const qreal narrower = numberAt(u"Piškoti & čaj 10"_s);
     QVERIFY2(narrower > 0 && narrower < column - 150, qPrintable(QString::number(narrower)));
+}
+
+void tst_webDisplay::pageAfterPageShowsAsAlone_data()
+{
+    // first, then: the recipes each page lists; none is a recipe's page.
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("then");
+    QTest::newRow("recipe after a long list") << 2000 << 0;
+    QTest::newRow("long list after a recipe") << 0 << 2000;
+    QTest::newRow("short list after a long list") << 2000 << 10;
+    QTest::newRow("long list after a long list") << 3000 << 1500;
+}
+
+void tst_webDisplay::pageAfterPageShowsAsAlone()
+{
+    QFETCH(int, first);
+    QFETCH(int, then);
+    const auto shown = [](webDisplay &view) {
+        view.resize(600, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+    };
+    webDisplay view;
+    shown(view);
+    WriteFile(pagePath(), ListPageBytes(first));
+    view.navigate(pagePath());
+    WriteFile(pagePath(), ListPageBytes(then));
+    view.navigate(pagePath());
+    webDisplay alone;
+    shown(alone);
+    alone.navigate(pagePath());
+
+    QCOMPARE(view.tabStopDistance(), alone.tabStopDistance());
+    QCOMPARE(view.toHtml(), alone.toHtml());
+    QCOMPARE(view.pageTitle(), then == 0 ? u"Golaž"_s : u"Enolončnice"_s);
 }
 
 void tst_webDisplay::aboutBlankEmptiesView()
