@@ -115,19 +115,15 @@ void FillList(ListView &list, const QString &filter)
         query.prepare(u"SELECT * FROM [Ingredient] WHERE name LIKE ? ORDER BY name;"_s), "prepare");
     query.addBindValue(QString(u'%' + filter + u'%'));
     Require(query.exec(), "list query failed");
-    // All rows first, then every item in one batch (the key where the list keeps it): the
-    // least work the list can be given.
-    QList<std::pair<qint32, QString>> rows;
-    while (query.next())
-        rows.append({ query.value(0).toInt(), query.value(1).toString() });
-    query.finish();
+    // Each row straight into an item, then every item in one batch (the key where the list
+    // keeps it): the least work the list can be given.
     QList<QTreeWidgetItem *> items;
-    items.reserve(rows.size());
-    for (const auto &[id, name] : std::as_const(rows)) {
-        auto *item = new QTreeWidgetItem(QStringList { name });
-        item->setData(0, Qt::UserRole, QString(u'I' + QString::number(id)));
+    while (query.next()) {
+        auto *item = new QTreeWidgetItem(QStringList { query.value(1).toString() });
+        item->setData(0, Qt::UserRole, QString(u'I' + QString::number(query.value(0).toInt())));
         items.append(item);
     }
+    query.finish();
     list.addTopLevelItems(items);
     if (!items.isEmpty())
         list.setCurrentItem(items.first());
