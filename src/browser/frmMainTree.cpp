@@ -48,7 +48,7 @@ QChar KindOf(const QString &key)
 
 } // namespace
 
-void frmMain::RefreshTreeView()
+void frmMain::RebuildTreeView()
 {
     passOn("frmMain:RefreshTreeView", [&] {
         const ui::WindowWaitPointer wait(this);
@@ -90,14 +90,24 @@ void frmMain::RefreshTreeView()
             EnableControls();
             throw;
         }
-        if (QTreeWidgetItem *first = m_tvRecipes->firstNode()) {
-            m_tvRecipes->selectNode(first);
-            tvRecipes_NodeClick(); // enables the commands for the node as well
-        } else {
-            m_webDisplay->navigate(u"about:blank"_s);
-            EnableControls();
-        }
+        m_tvRecipes->selectNode(m_tvRecipes->firstNode());
     });
+}
+
+void frmMain::ShowSelectedNode()
+{
+    if (m_tvRecipes->selectedNode()) {
+        tvRecipes_NodeClick(); // enables the commands for the node as well
+    } else {
+        m_webDisplay->navigate(u"about:blank"_s);
+        EnableControls();
+    }
+}
+
+void frmMain::RefreshTreeView()
+{
+    RebuildTreeView();
+    ShowSelectedNode();
 }
 
 void frmMain::tvRecipes_NodeClick(QTreeWidgetItem *)
@@ -133,10 +143,11 @@ qint64 frmMain::KeyNumber(const QString &key)
 
 void frmMain::RefreshAndReselect(const QString &key)
 {
-    RefreshTreeView();
+    // Only the page of the node finally selected is built: a big first group's page would cost
+    // as much as the rebuild itself.
+    RebuildTreeView();
     modGeneral::SelectTreeViewItem(*m_tvRecipes, key);
-    tvRecipes_NodeClick();
-    EnableControls();
+    ShowSelectedNode();
 }
 
 void frmMain::tvRecipes_DblClick()
