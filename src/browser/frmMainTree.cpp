@@ -71,9 +71,10 @@ void frmMain::RebuildTreeView()
                     const qint64 typeID = types.field(u"typeID"_s).toLongLong();
                     TreeLevel recipeNodes(*m_tvRecipes,
                         typeNodes.add(u'T', typeID, NodeText(types, u"name"_s), true));
-                    Recordset recipes
-                        = modDatabase::GetRecordset(u"SELECT * FROM [Recipe] WHERE typeID = "_s
-                            % QString::number(typeID) % u" ORDER BY title;"_s);
+                    // Only the innermost level reads forward: no other query runs meanwhile.
+                    Recordset recipes = modDatabase::GetForwardRecordset(
+                        u"SELECT * FROM [Recipe] WHERE typeID = "_s % QString::number(typeID)
+                        % u" ORDER BY title;"_s);
                     const int recipeID = ColumnOf(recipes, u"recipeID"_s);
                     const int title = ColumnOf(recipes, u"title"_s);
                     for (; !recipes.isEOF(); recipes.moveNext())
