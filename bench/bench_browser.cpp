@@ -126,17 +126,21 @@ void BM_RefreshTreeView(benchmark::State &state)
 }
 
 // The same work as a rebuild: the tree, then the first group selected and its page in the view.
+// Into the window's own tree and view: their size and the tree's column sized to its titles are
+// work the widgets do for the program as well.
 void BM_RefreshTreeView_Floor(benchmark::State &state)
 {
     bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
-    TreeView tree;
-    webDisplay view;
+    frmMain window;
+    auto *tree = window.findChild<TreeView *>(u"tvRecipes"_s);
+    auto *view = window.findChild<webDisplay *>(u"webDisplay"_s);
+    Require(tree && view, "no tvRecipes or webDisplay");
     const qint32 groupID = FirstGroup();
     const QString pageFile = CurrentSettings().TempFilename;
     for (auto _ : state) {
-        FillTreeFloor(tree);
-        tree.setCurrentItem(tree.topLevelItem(0));
-        ShowPageThroughFile(view, GroupPageFloor(groupID), pageFile);
+        FillTreeFloor(*tree);
+        tree->setCurrentItem(tree->topLevelItem(0));
+        ShowPageThroughFile(*view, GroupPageFloor(groupID), pageFile);
     }
 }
 

@@ -68,6 +68,10 @@ private:
 
     void Form_Load(Load load);
     void LoadTree();
+    // The tree read again with its first node selected; no page is shown yet.
+    void RebuildTreeView();
+    // The selected node's page, or an empty view when the tree is empty.
+    void ShowSelectedNode();
     void Form_Resize();
     void LayoutPanes();
     void PlacePanes();

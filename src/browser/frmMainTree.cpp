@@ -48,7 +48,7 @@ QChar KindOf(const QString &key)
 
 } // namespace
 
-void frmMain::RefreshTreeView()
+void frmMain::RebuildTreeView()
 {
     passOn("frmMain:RefreshTreeView", [&] {
         const ui::WindowWaitPointer wait(this);
@@ -71,9 +71,10 @@ void frmMain::RefreshTreeView()
                     const qint64 typeID = types.field(u"typeID"_s).toLongLong();
                     TreeLevel recipeNodes(*m_tvRecipes,
                         typeNodes.add(u'T', typeID, NodeText(types, u"name"_s), true));
-                    Recordset recipes
-                        = modDatabase::GetRecordset(u"SELECT * FROM [Recipe] WHERE typeID = "_s
-                            % QString::number(typeID) % u" ORDER BY title;"_s);
+                    // Only the innermost level reads forward: no other query runs meanwhile.
+                    Recordset recipes = modDatabase::GetForwardRecordset(
+                        u"SELECT * FROM [Recipe] WHERE typeID = "_s % QString::number(typeID)
+                        % u" ORDER BY title;"_s);
                     const int recipeID = ColumnOf(recipes, u"recipeID"_s);
                     const int title = ColumnOf(recipes, u"title"_s);
                     for (; !recipes.isEOF(); recipes.moveNext())
@@ -90,14 +91,24 @@ void frmMain::RefreshTreeView()
             EnableControls();
             throw;
         }
-        if (QTreeWidgetItem *first = m_tvRecipes->firstNode()) {
-            m_tvRecipes->selectNode(first);
-            tvRecipes_NodeClick(); // enables the commands for the node as well
-        } else {
-            m_webDisplay->navigate(u"about:blank"_s);
-            EnableControls();
-        }
+        m_tvRecipes->selectNode(m_tvRecipes->firstNode());
     });
+}
+
+void frmMain::ShowSelectedNode()
+{
+    if (m_tvRecipes->selectedNode()) {
+        tvRecipes_NodeClick(); // enables the commands for the node as well
+    } else {
+        m_webDisplay->navigate(u"about:blank"_s);
+        EnableControls();
+    }
+}
+
+void frmMain::RefreshTreeView()
+{
+    RebuildTreeView();
+    ShowSelectedNode();
 }
 
 void frmMain::tvRecipes_NodeClick(QTreeWidgetItem *)
@@ -133,10 +144,11 @@ qint64 frmMain::KeyNumber(const QString &key)
 
 void frmMain::RefreshAndReselect(const QString &key)
 {
-    RefreshTreeView();
+    // Only the page of the node finally selected is built: a big first group's page would cost
+    // as much as the rebuild itself.
+    RebuildTreeView();
     modGeneral::SelectTreeViewItem(*m_tvRecipes, key);
-    tvRecipes_NodeClick();
-    EnableControls();
+    ShowSelectedNode();
 }
 
 void frmMain::tvRecipes_DblClick()

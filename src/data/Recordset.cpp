@@ -114,14 +114,48 @@ Recordset RecordsetLoader::load(
     return rs;
 }
 
+Recordset RecordsetLoader::open(
+    const std::shared_ptr<Connection> &connection, const QString &sql, const QVariantList &params)
+{
+    Recordset rs;
+    rs.m_cursor = std::make_shared<QSqlQuery>(execute(*connection, sql, params));
+    const QSqlRecord record = rs.m_cursor->record();
+    rs.m_columns.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i)
+        rs.m_columns.append(record.fieldName(i));
+    rs.m_connection = connection;
+    rs.m_forwardOnly = true;
+    rs.m_open = true;
+    rs.fetchNext();
+    return rs;
+}
+
+void Recordset::fetchNext()
+{
+    if (m_cursor->next())
+        return;
+    const QSqlError error = m_cursor->lastError();
+    // Done with: a server connection runs no other statement while this one has rows pending.
+    m_cursor.reset();
+    if (error.isValid())
+        throw m_connection->error(error);
+}
+
 bool Recordset::isEOF() const
 {
+    if (m_forwardOnly)
+        return !m_cursor;
     return !m_adding && m_position >= m_rowCount;
 }
 
 void Recordset::moveNext()
 {
     requireNoPendingChanges();
+    if (m_forwardOnly) {
+        if (m_cursor)
+            fetchNext();
+        return;
+    }
     if (m_position < m_rowCount)
         ++m_position;
     skipDeleted();
@@ -129,6 +163,8 @@ void Recordset::moveNext()
 
 void Recordset::moveFirst()
 {
+    if (m_forwardOnly)
+        throw programError("Zapisi te poizvedbe se berejo le naprej.");
     requireNoPendingChanges();
     m_position = 0;
     skipDeleted();
@@ -142,6 +178,8 @@ void Recordset::skipDeleted()
 
 int Recordset::recordCount() const
 {
+    if (m_forwardOnly)
+        throw programError("Število zapisov te poizvedbe ni znano vnaprej.");
     return int(std::count(m_deleted.cbegin(), m_deleted.cend(), false));
 }
 
@@ -191,13 +229,17 @@ QVariant Recordset::field(const QString &name) const
     const int index = columnIndex(name);
     if (index < 0)
         throw AppError::fromProgram(QStringLiteral("Polja ni v zapisu: ") + name);
-    return currentRow()[index];
+    return field(index);
 }
 
 QVariant Recordset::field(int position) const
 {
     requirePosition(position, m_columns.size());
-    return currentRow()[position];
+    if (!m_forwardOnly)
+        return currentRow()[position];
+    if (!m_cursor)
+        throw programError("Ni trenutnega zapisa.");
+    return m_cursor->value(position);
 }
 
 void Recordset::requireUpdatable() const

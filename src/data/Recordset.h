@@ -8,6 +8,7 @@
 #include <memory>
 
 class Connection;
+class QSqlQuery;
 
 // A client-side snapshot of one query: all rows read at once, positioned on the first.
 // A snapshot of "SELECT * FROM [T] ..." on one table is updatable: addNew, setField, update
@@ -15,6 +16,8 @@ class Connection;
 // it changes), deleteCurrent. Every store and delete reaches the database at once. A row that
 // someone else changed or deleted in the meantime makes update and deleteCurrent throw; moving
 // or adding with unstored changes throws too, so that nothing is dropped unnoticed.
+// A forward-only recordset (RecordsetLoader::open) reads its rows one at a time as it moves on
+// and keeps none: it cannot be changed, counted or moved back to the first row.
 class Recordset
 {
 public:
@@ -48,6 +51,7 @@ private:
     void requireUpdatable() const;
     void requireNoPendingChanges() const;
     void skipDeleted();
+    void fetchNext();
     void insertNewRow();
     void updateCurrentRow();
     QString exactly(const QVariant &value) const;
@@ -67,4 +71,6 @@ private:
     QVector<bool> m_changed;
     QVector<bool> m_deleted;
     bool m_open = false;
+    bool m_forwardOnly = false;
+    std::shared_ptr<QSqlQuery> m_cursor; // forward-only: on a row while set
 };

@@ -76,6 +76,12 @@ Recordset GetRecordset(const QString &strSQL, const QVariantList &params)
         [&] { return RecordsetLoader::load(openedSharedConnection(), strSQL, params); });
 }
 
+Recordset GetForwardRecordset(const QString &strSQL, const QVariantList &params)
+{
+    return passOn("modDatabase:GetForwardRecordset",
+        [&] { return RecordsetLoader::open(openedSharedConnection(), strSQL, params); });
+}
+
 void DeleteRecordset(Recordset &rs)
 {
     passOn("modDatabase:DeleteRecordset", [&] {

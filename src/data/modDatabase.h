@@ -25,6 +25,10 @@ void SetSharedConnection(std::shared_ptr<Connection> connection);
 // Runs the query on the shared connection (reopened when closed) and returns its snapshot.
 // Values are bound, in order, to the "?" markers of the text.
 Recordset GetRecordset(const QString &strSQL, const QVariantList &params = {});
+// The same, read forward only: each row is read as the recordset reaches it and none is kept,
+// for a long read that goes through its rows once. Until it reaches its end (or is closed), a
+// server connection runs no other query.
+Recordset GetForwardRecordset(const QString &strSQL, const QVariantList &params = {});
 
 // Deletes every row of rs from its current row to its end, one at a time.
 void DeleteRecordset(Recordset &rs);

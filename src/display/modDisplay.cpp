@@ -121,8 +121,9 @@ void AppendSections(QString &page, qint64 recipeID)
 
 void AppendRecipeTable(QString &page, qint64 typeID)
 {
+    // Read forward: a subgroup may list many thousand recipes, and no other query runs meanwhile.
     Recordset rs
-        = modDatabase::GetRecordset(u"SELECT title, recipeID FROM [Recipe] WHERE typeID = "_s
+        = modDatabase::GetForwardRecordset(u"SELECT title, recipeID FROM [Recipe] WHERE typeID = "_s
             + QString::number(typeID) + u" ORDER BY title;"_s);
     page += u"<table width=\"100%\" border=\"0\">";
     for (; !rs.isEOF(); rs.moveNext()) {

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "app/controls/TextBox.h"
 #include "app/controls/TreeView.h"
 #include "app/modGeneral.h"
 #include "app/web/webDisplay.h"
@@ -19,6 +20,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QLineEdit>
@@ -33,6 +35,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <memory>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using modGeneral::PixelsToTwips;
@@ -105,6 +109,44 @@ QHash<QString, qint64> RowCounts(Fixture &db)
     return counts;
 }
 
+// Counts the writes of a file as the kernel reports them: a file written in place is closed after
+// writing, one written elsewhere is moved into place.
+class FileWrites
+{
+public:
+    explicit FileWrites(const QString &path)
+        : m_name(QFile::encodeName(QFileInfo(path).fileName()))
+        , m_inotify(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+        if (m_inotify < 0
+            || inotify_add_watch(m_inotify, folder.constData(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0)
+            qFatal("cannot watch %s", folder.constData());
+    }
+    ~FileWrites() { close(m_inotify); }
+    FileWrites(const FileWrites &) = delete;
+    FileWrites &operator=(const FileWrites &) = delete;
+
+    int count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t size; (size = read(m_inotify, buffer, sizeof buffer)) > 0;) {
+            for (const char *at = buffer; at < buffer + size;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                if (event->len > 0 && m_name == event->name)
+                    ++m_count;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return m_count;
+    }
+
+private:
+    QByteArray m_name;
+    int m_inotify;
+    int m_count = 0;
+};
+
 } // namespace
 
 class tst_frmMain : public QObject
@@ -143,6 +185,8 @@ private slots:
     void popupMenus_data();
     void popupMenus();
     void refreshAndReselect();
+    void commandShowsOnlyTheReselectedPage_data();
+    void commandShowsOnlyTheReselectedPage();
 
     void deleteRecipe_data();
     void deleteRecipe();
@@ -810,6 +854,52 @@ void tst_frmMain::refreshAndReselect()
     window.RefreshAndReselect(u"R999999"_s); // gone: the first group stays selected
     QCOMPARE(tree->selectedKey(), TreeView::keyOf(tree->topLevelItem(0)));
     QVERIFY(WebOf(window)->toPlainText().contains(u"Cmoki"_s));
+}
+
+void tst_frmMain::commandShowsOnlyTheReselectedPage_data()
+{
+    QTest::addColumn<QString>("selected"); // kind of the node selected before the command
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name"); // typed into the record dialog
+    QTest::addColumn<bool>("sameNode"); // reselected, or the new node selected
+    QTest::newRow("group renamed") << u"G"_s << u"mnuEditGroupEdit"_s << u"Slaščice"_s << true;
+    QTest::newRow("subgroup renamed") << u"T"_s << u"mnuEditTypeEdit"_s << u"Pite"_s << true;
+    QTest::newRow("new group") << u"R"_s << u"mnuEditGroupNew"_s << u"Zelenjava"_s << false;
+    QTest::newRow("new subgroup") << u"R"_s << u"mnuEditTypeNew"_s << u"Pecivo"_s << false;
+}
+
+void tst_frmMain::commandShowsOnlyTheReselectedPage()
+{
+    QFETCH(QString, selected);
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(bool, sameNode);
+    frmMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TreeView *tree = TreeOf(window);
+    const QString before = selectKind(*tree, selected);
+    window.tvRecipes_NodeClick();
+    UiScript script;
+    script.expectDialog(u"frmAddRecord"_s, [&](QDialog &dlg) {
+        dlg.findChild<TextBox *>(u"txtName"_s)->setText(name);
+        QTest::mouseClick(dlg.findChild<QPushButton *>(u"cmdOK"_s), Qt::LeftButton);
+        return int(QDialog::Accepted);
+    });
+    FileWrites writes(CurrentSettings().TempFilename);
+    ActionOf(window, command)->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+
+    // The first group's page is never built on the way: the page file is written once.
+    QCOMPARE(writes.count(), 1);
+    QVERIFY(tree->selectedNode());
+    QCOMPARE(tree->selectedNode()->text(0), name);
+    QCOMPARE(tree->selectedKey() == before, sameNode);
+    QVERIFY(tree->selectedNode() != tree->firstNode());
+    const QString page = WebOf(window)->toPlainText();
+    QVERIFY2(page.contains(name), qPrintable(page));
+    QVERIFY2(!page.contains(u"Cmoki"_s), qPrintable(page));
+    QCOMPARE(WebOf(window)->address(), CurrentSettings().TempFilename);
 }
 
 void tst_frmMain::deleteRecipe_data()

@@ -50,6 +50,10 @@ private slots:
     void laterRowsAreStoredAndDeletedInPlace();
     void unsavedChangesAreNotDroppedByMoving();
     void failedStatementCarriesDriverErrorAndTag();
+    void forwardRecordsetReadsEachRowInTurn();
+    void emptyForwardRecordsetIsAtEndAtOnce();
+    void forwardRecordsetCannotBeChangedCountedOrRewound();
+    void failedForwardStatementCarriesDriverErrorAndTag();
     void transactionFailingHalfWayLeavesNoRow();
     void nestedTransactionCommitsWithOuter();
     void abandonedInnerTransactionStopsOuterCommit();
@@ -422,6 +426,71 @@ void tst_Recordset::failedStatementCarriesDriverErrorAndTag()
         QVERIFY2(e.description().startsWith(driver), qPrintable(e.description()));
         QVERIFY2(
             e.description().contains(QStringLiteral("NoSuchTable")), qPrintable(e.description()));
+    }
+}
+
+void tst_Recordset::forwardRecordsetReadsEachRowInTurn()
+{
+    const int soups = insertGroup(u"Juhe"_s, u"Tople in hladne"_s);
+    const int cakes = insertGroup(u"Pecivo"_s);
+
+    Recordset rs = GetForwardRecordset(u"SELECT * FROM [Group] ORDER BY groupID"_s);
+    QCOMPARE(rs.fieldCount(), 3);
+    QCOMPARE(rs.fieldName(1).toLower(), u"name"_s);
+    QVERIFY(!rs.isEOF());
+    QCOMPARE(rs.field(0).toInt(), soups);
+    QCOMPARE(rs.field(u"NAME"_s).toString(), u"Juhe"_s);
+    QCOMPARE(rs.field(u"Description"_s).toString(), u"Tople in hladne"_s);
+    QCOMPARE(rs.field(u"name"_s).toString(), u"Juhe"_s); // read again, the same
+    rs.moveNext();
+    QCOMPARE(rs.field(u"groupid"_s).toInt(), cakes);
+    QVERIFY(rs.field(2).isNull());
+    QVERIFY_THROWS_EXCEPTION(AppError, rs.field(u"title"_s));
+    QVERIFY_THROWS_EXCEPTION(AppError, rs.field(3));
+    rs.moveNext();
+    QVERIFY(rs.isEOF());
+    QVERIFY_THROWS_EXCEPTION(AppError, rs.field(0));
+    rs.moveNext(); // past the end stays there
+    QVERIFY(rs.isEOF());
+    // The finished statement leaves the connection to others.
+    Run(u"UPDATE [Group] SET description = 'sladko' WHERE groupID = ?"_s, { cakes });
+    QCOMPARE(Column(u"SELECT description FROM [Group] WHERE groupID = "_s + QString::number(cakes)),
+        QStringList { u"sladko"_s });
+}
+
+void tst_Recordset::emptyForwardRecordsetIsAtEndAtOnce()
+{
+    Recordset rs = GetForwardRecordset(u"SELECT * FROM [Section] WHERE sectionID = 0;"_s);
+    QVERIFY(rs.isEOF());
+    QCOMPARE(rs.fieldCount(), 3);
+    QVERIFY_THROWS_EXCEPTION(AppError, rs.field(0));
+}
+
+void tst_Recordset::forwardRecordsetCannotBeChangedCountedOrRewound()
+{
+    insertGroup(u"Juhe"_s);
+    insertGroup(u"Pecivo"_s);
+    Recordset rs = GetForwardRecordset(u"SELECT * FROM [Group] ORDER BY name"_s);
+    QVERIFY(!rs.isUpdatable());
+    QVERIFY_THROWS_EXCEPTION(AppError, rs.setField(u"name"_s, u"Enolončnice"_s));
+    QVERIFY_THROWS_EXCEPTION(AppError, rs.addNew());
+    QVERIFY_THROWS_EXCEPTION(AppError, rs.deleteCurrent());
+    QVERIFY_THROWS_EXCEPTION(AppError, rs.recordCount());
+    rs.moveNext();
+    QVERIFY_THROWS_EXCEPTION(AppError, rs.moveFirst());
+    QCOMPARE(rs.field(u"name"_s).toString(), u"Pecivo"_s);
+    QCOMPARE(Column(u"SELECT name FROM [Group] ORDER BY name"_s),
+        (QStringList { u"Juhe"_s, u"Pecivo"_s }));
+}
+
+void tst_Recordset::failedForwardStatementCarriesDriverErrorAndTag()
+{
+    try {
+        GetForwardRecordset(u"SELECT * FROM [NoSuchTable]"_s);
+        QFAIL("a query on a missing table succeeded");
+    } catch (const AppError &e) {
+        QCOMPARE(e.source(), u"modDatabase:GetForwardRecordset"_s);
+        QVERIFY2(e.description().contains(u"NoSuchTable"_s), qPrintable(e.description()));
     }
 }
 
