@@ -189,7 +189,8 @@ void frmFind::Form_Load()
         // The search texts give up what the names need beyond their designed width.
         const int bothColumns = m_lstCriteria->columnWidth(0) + m_lstCriteria->columnWidth(1);
         m_lstCriteria->widenToContents();
-        m_lstCriteria->setColumnWidth(1, bothColumns - m_lstCriteria->columnWidth(0));
+        m_searchTextWidth = bothColumns - m_lstCriteria->columnWidth(0);
+        m_lstCriteria->setColumnWidth(1, m_searchTextWidth);
         m_cmbCondition->addEntry(u"vsem pogojem"_s, 0);
         m_cmbCondition->addEntry(u"vsaj enemu pogoju!"_s, 1);
         m_cmbCondition->selectIndex(0);
@@ -303,6 +304,11 @@ void frmFind::DisplaySearchString()
             values.append(m_lstSelected->topLevelItem(i)->text(0));
         const QString text = values.isEmpty() ? QString() : u'\'' + values.join(separator) + u'\'';
         m_lstCriteria->topLevelItem(m_currentField)->setText(1, text);
+        // A long search text scrolls sideways instead of being cut off; a shorter one gives the
+        // width back.
+        m_lstCriteria->setColumnWidth(1, m_searchTextWidth);
+        for (int row = 0; row < m_lstCriteria->topLevelItemCount(); ++row)
+            m_lstCriteria->widenToItem(m_lstCriteria->topLevelItem(row));
     });
 }
 

@@ -67,6 +67,7 @@ private slots:
     void availableValuesFitTheWidestName_data();
     void availableValuesFitTheWidestName();
     void restoredValuesAreNotCutOff();
+    void longSearchTextsAreNotCutOff();
     void filterDropsApostrophes();
     void fieldChangeKeepsTheFilter();
     void instructionsAreOnlyTyped();
@@ -269,6 +270,38 @@ void tst_frmFind::restoredValuesAreNotCutOff()
     ListView &selected = list(u"lstSelected"_s);
     QCOMPARE(Texts(selected), QStringList { name });
     QVERIFY(selected.columnWidth(0) >= NeededWidth(selected, selected.topLevelItem(0)));
+}
+
+void tst_frmFind::longSearchTextsAreNotCutOff()
+{
+    frmFind &window = open();
+    ListView &criteria = list(u"lstCriteria"_s);
+    const int designed = criteria.columnWidth(1);
+    PickField(window, rowInstructions);
+    for (const QString &value : { u"dobro premešamo in pustimo stati nekaj minut"_s,
+             u"pokrijemo in dušimo na majhnem ognju"_s, u"solimo in popramo po okusu"_s })
+        AddTyped(window, value);
+    const auto fits = [&] {
+        const QString text = criteria.topLevelItem(rowInstructions)->text(1);
+        return criteria.columnWidth(1) > criteria.fontMetrics().horizontalAdvance(text);
+    };
+    QVERIFY(fits());
+    QVERIFY(criteria.columnWidth(1) > designed);
+    // The longer separator shows whole at once as well.
+    Choose(*Find<ComboBox>(window, u"cmbField"_s), 1);
+    QVERIFY(fits());
+    // Another field keeps the text of this one whole.
+    PickField(window, rowGroup);
+    AddTyped(window, u"Juhe"_s);
+    QVERIFY(fits());
+    ListView &selected = list(u"lstSelected"_s);
+    QTest::mouseClick(Find<QPushButton>(window, u"cmdDelete"_s), Qt::LeftButton);
+    QCOMPARE(selected.topLevelItemCount(), 0);
+    PickField(window, rowInstructions);
+    for (int left = 3; left > 0; --left)
+        QTest::mouseClick(Find<QPushButton>(window, u"cmdDelete"_s), Qt::LeftButton);
+    QCOMPARE(criteria.topLevelItem(rowInstructions)->text(1), QString());
+    QCOMPARE(criteria.columnWidth(1), designed);
 }
 
 void tst_frmFind::filterDropsApostrophes()
