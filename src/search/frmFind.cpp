@@ -258,6 +258,8 @@ void frmFind::ChangeField(QTreeWidgetItem *item)
 void frmFind::FillAvailable()
 {
     passOn("frmFind:FillAvailable", [&] {
+        // A big cookbook's titles take a moment, at every letter typed into the filter as well.
+        const ui::WindowWaitPointer wait(this);
         Recordset rs = modDatabase::GetRecordset(AvailableQuery(
             kFields.at(m_currentField), modGeneral::RemoveQuotes(m_txtFilter->text())));
         QList<QStringList> rows;

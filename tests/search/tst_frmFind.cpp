@@ -70,6 +70,7 @@ private slots:
     void longSearchTextsAreNotCutOff();
     void filterDropsApostrophes();
     void fieldChangeKeepsTheFilter();
+    void availableValuesFillUnderTheWaitPointer();
     void instructionsAreOnlyTyped();
     void searchText_data();
     void searchText();
@@ -324,6 +325,19 @@ void tst_frmFind::fieldChangeKeepsTheFilter()
     QCOMPARE(Find<TextBox>(window, u"txtFilter"_s)->text(), u"E"_s);
     QCOMPARE(Texts(list(u"lstAvailable"_s)),
         (QStringList { u"Beli kruh"_s, u"Mesne juhe"_s, u"Zelenjavne juhe"_s }));
+}
+
+void tst_frmFind::availableValuesFillUnderTheWaitPointer()
+{
+    frmFind &window = open();
+    ListView &available = list(u"lstAvailable"_s);
+    QList<Qt::CursorShape> whileFilling;
+    connect(available.model(), &QAbstractItemModel::rowsInserted, this,
+        [&] { whileFilling.append(window.cursor().shape()); });
+    PickField(window, rowIngredient);
+    TypeText(Find<TextBox>(window, u"txtFilter"_s), u"j"_s);
+    QCOMPARE(whileFilling, (QList<Qt::CursorShape> { Qt::WaitCursor, Qt::WaitCursor }));
+    QVERIFY(window.cursor().shape() != Qt::WaitCursor);
 }
 
 void tst_frmFind::instructionsAreOnlyTyped()
@@ -670,6 +684,7 @@ void tst_frmFind::failingAvailableValuesKeepTheList()
     PickField(window, rowIngredient);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(Texts(list(u"lstAvailable"_s)), (QStringList { u"Juhe"_s, u"Kruh"_s, u"Sladice"_s }));
+    QVERIFY(window.cursor().shape() != Qt::WaitCursor);
     QVERIFY(
         ErrorLog(*m_folders).contains(u"frmFind:lstCriteria_ItemClick->frmFind:FillAvailable->"_s));
 }
