@@ -130,7 +130,7 @@ frmFind::frmFind(QWidget *parent)
     picking->addWidget(m_txtFilter, 1);
     picking->addWidget(m_cmdAdd);
     picking->addSpacing(TwipsToPixels(240));
-    picking->addWidget(Label(u"Išči:"_s, u"lblField"_s, m_cmbField));
+    picking->addWidget(Label(u"I&šči:"_s, u"lblField"_s, m_cmbField));
     picking->addWidget(m_cmbField);
     picking->addWidget(m_cmdDelete);
     auto *field = new QGridLayout(m_frmField);

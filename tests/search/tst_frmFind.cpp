@@ -172,6 +172,7 @@ void tst_frmFind::accessKeysReachTheirControls_data()
     QTest::newRow("Alt+V") << int(Qt::Key_V) << u"lstSelected"_s;
     QTest::newRow("Alt+F") << int(Qt::Key_F) << u"txtFilter"_s;
     QTest::newRow("Alt+Z") << int(Qt::Key_Z) << u"lstResults"_s;
+    QTest::newRow("Alt+Š") << int(u'Š') << u"cmbField"_s;
 }
 
 void tst_frmFind::accessKeysReachTheirControls()
@@ -182,7 +183,9 @@ void tst_frmFind::accessKeysReachTheirControls()
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
     Find<QWidget>(window, u"cmdDelete"_s)->setFocus();
-    QTest::keyClick(&window, Qt::Key(key), Qt::AltModifier);
+    // With the letter's text: keyClick knows no letters beyond ASCII.
+    const QString letter = QString(QChar(key)).toLower();
+    QTest::sendKeyEvent(QTest::Click, &window, Qt::Key(key), letter, Qt::AltModifier);
     QCOMPARE(window.focusWidget()->objectName(), control);
 }
 
