@@ -130,7 +130,7 @@ frmFind::frmFind(QWidget *parent)
     picking->addWidget(m_txtFilter, 1);
     picking->addWidget(m_cmdAdd);
     picking->addSpacing(TwipsToPixels(240));
-    picking->addWidget(Label(u"Išči:"_s, u"lblField"_s, m_cmbField));
+    picking->addWidget(Label(u"I&šči:"_s, u"lblField"_s, m_cmbField));
     picking->addWidget(m_cmbField);
     picking->addWidget(m_cmdDelete);
     auto *field = new QGridLayout(m_frmField);
@@ -189,7 +189,8 @@ void frmFind::Form_Load()
         // The search texts give up what the names need beyond their designed width.
         const int bothColumns = m_lstCriteria->columnWidth(0) + m_lstCriteria->columnWidth(1);
         m_lstCriteria->widenToContents();
-        m_lstCriteria->setColumnWidth(1, bothColumns - m_lstCriteria->columnWidth(0));
+        m_searchTextWidth = bothColumns - m_lstCriteria->columnWidth(0);
+        m_lstCriteria->setColumnWidth(1, m_searchTextWidth);
         m_cmbCondition->addEntry(u"vsem pogojem"_s, 0);
         m_cmbCondition->addEntry(u"vsaj enemu pogoju!"_s, 1);
         m_cmbCondition->selectIndex(0);
@@ -257,6 +258,8 @@ void frmFind::ChangeField(QTreeWidgetItem *item)
 void frmFind::FillAvailable()
 {
     passOn("frmFind:FillAvailable", [&] {
+        // A big cookbook's titles take a moment, at every letter typed into the filter as well.
+        const ui::WindowWaitPointer wait(this);
         Recordset rs = modDatabase::GetRecordset(AvailableQuery(
             kFields.at(m_currentField), modGeneral::RemoveQuotes(m_txtFilter->text())));
         QList<QStringList> rows;
@@ -303,6 +306,11 @@ void frmFind::DisplaySearchString()
             values.append(m_lstSelected->topLevelItem(i)->text(0));
         const QString text = values.isEmpty() ? QString() : u'\'' + values.join(separator) + u'\'';
         m_lstCriteria->topLevelItem(m_currentField)->setText(1, text);
+        // A long search text scrolls sideways instead of being cut off; a shorter one gives the
+        // width back.
+        m_lstCriteria->setColumnWidth(1, m_searchTextWidth);
+        for (int row = 0; row < m_lstCriteria->topLevelItemCount(); ++row)
+            m_lstCriteria->widenToItem(m_lstCriteria->topLevelItem(row));
     });
 }
 

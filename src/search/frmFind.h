@@ -67,5 +67,6 @@ private:
 
     searchStatement::Criteria m_criteria;
     int m_currentField = -1; // none until the first field change
+    int m_searchTextWidth = 0; // of the criteria's second column, in pixels
     RecipeOpener m_openRecipe;
 };

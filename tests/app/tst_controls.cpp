@@ -7,6 +7,7 @@
 #include "support/LeakCheck.h"
 
 #include <QHeaderView>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -102,6 +103,7 @@ private slots:
     void listWidensToLongTextsAndBack();
     void listUserClickRaisesItemClick();
     void listColumnClick();
+    void listShowsItsSelectionBrightOnlyWithTheFocus();
 
     void comboSelectInCodeRaisesClick();
     void comboUserChoiceRaisesClick();
@@ -545,6 +547,48 @@ void TestControls::listColumnClick()
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(columns.count(), 1);
     QCOMPARE(columns.at(0).at(0).toInt(), 1);
+}
+
+namespace {
+
+// Whether the selected row of a list shows in a bright colour (the highlight) rather than grey.
+bool brightSelection(ListView &list)
+{
+    const QRect row = list.visualItemRect(list.selectedItem());
+    const QColor beside
+        = list.viewport()->grab().toImage().pixelColor(row.right() - 3, row.center().y());
+    return beside.hslSaturation() > 128;
+}
+
+} // namespace
+
+void TestControls::listShowsItsSelectionBrightOnlyWithTheFocus()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    std::array<ListView *, 2> lists { new ListView, new ListView };
+    for (ListView *list : lists) {
+        list->addColumn(QString(), 3000);
+        list->addItem(QString(), { u"Sol"_s });
+        layout->addWidget(list);
+    }
+    showActive(window);
+    for (ListView *focused : lists) {
+        focused->setFocus();
+        QTRY_VERIFY(focused->hasFocus());
+        for (ListView *list : lists)
+            QCOMPARE(brightSelection(*list), list == focused);
+    }
+    // A pop-up menu of the list acts on its selection, which stays bright meanwhile.
+    QMenu menu;
+    menu.addAction(u"Razvrsti"_s);
+    menu.popup(lists[1]->mapToGlobal(QPoint()));
+    QTRY_VERIFY(menu.isVisible());
+    QVERIFY(brightSelection(*lists[1]));
+    menu.close();
+    QTRY_VERIFY(lists[1]->hasFocus());
+    QVERIFY(brightSelection(*lists[1]));
+    QVERIFY(!brightSelection(*lists[0]));
 }
 
 void TestControls::comboSelectInCodeRaisesClick()

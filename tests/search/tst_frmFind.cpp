@@ -67,8 +67,10 @@ private slots:
     void availableValuesFitTheWidestName_data();
     void availableValuesFitTheWidestName();
     void restoredValuesAreNotCutOff();
+    void longSearchTextsAreNotCutOff();
     void filterDropsApostrophes();
     void fieldChangeKeepsTheFilter();
+    void availableValuesFillUnderTheWaitPointer();
     void instructionsAreOnlyTyped();
     void searchText_data();
     void searchText();
@@ -170,6 +172,7 @@ void tst_frmFind::accessKeysReachTheirControls_data()
     QTest::newRow("Alt+V") << int(Qt::Key_V) << u"lstSelected"_s;
     QTest::newRow("Alt+F") << int(Qt::Key_F) << u"txtFilter"_s;
     QTest::newRow("Alt+Z") << int(Qt::Key_Z) << u"lstResults"_s;
+    QTest::newRow("Alt+Š") << int(u'Š') << u"cmbField"_s;
 }
 
 void tst_frmFind::accessKeysReachTheirControls()
@@ -180,7 +183,9 @@ void tst_frmFind::accessKeysReachTheirControls()
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
     Find<QWidget>(window, u"cmdDelete"_s)->setFocus();
-    QTest::keyClick(&window, Qt::Key(key), Qt::AltModifier);
+    // With the letter's text: keyClick knows no letters beyond ASCII.
+    const QString letter = QString(QChar(key)).toLower();
+    QTest::sendKeyEvent(QTest::Click, &window, Qt::Key(key), letter, Qt::AltModifier);
     QCOMPARE(window.focusWidget()->objectName(), control);
 }
 
@@ -271,6 +276,38 @@ void tst_frmFind::restoredValuesAreNotCutOff()
     QVERIFY(selected.columnWidth(0) >= NeededWidth(selected, selected.topLevelItem(0)));
 }
 
+void tst_frmFind::longSearchTextsAreNotCutOff()
+{
+    frmFind &window = open();
+    ListView &criteria = list(u"lstCriteria"_s);
+    const int designed = criteria.columnWidth(1);
+    PickField(window, rowInstructions);
+    for (const QString &value : { u"dobro premešamo in pustimo stati nekaj minut"_s,
+             u"pokrijemo in dušimo na majhnem ognju"_s, u"solimo in popramo po okusu"_s })
+        AddTyped(window, value);
+    const auto fits = [&] {
+        const QString text = criteria.topLevelItem(rowInstructions)->text(1);
+        return criteria.columnWidth(1) > criteria.fontMetrics().horizontalAdvance(text);
+    };
+    QVERIFY(fits());
+    QVERIFY(criteria.columnWidth(1) > designed);
+    // The longer separator shows whole at once as well.
+    Choose(*Find<ComboBox>(window, u"cmbField"_s), 1);
+    QVERIFY(fits());
+    // Another field keeps the text of this one whole.
+    PickField(window, rowGroup);
+    AddTyped(window, u"Juhe"_s);
+    QVERIFY(fits());
+    ListView &selected = list(u"lstSelected"_s);
+    QTest::mouseClick(Find<QPushButton>(window, u"cmdDelete"_s), Qt::LeftButton);
+    QCOMPARE(selected.topLevelItemCount(), 0);
+    PickField(window, rowInstructions);
+    for (int left = 3; left > 0; --left)
+        QTest::mouseClick(Find<QPushButton>(window, u"cmdDelete"_s), Qt::LeftButton);
+    QCOMPARE(criteria.topLevelItem(rowInstructions)->text(1), QString());
+    QCOMPARE(criteria.columnWidth(1), designed);
+}
+
 void tst_frmFind::filterDropsApostrophes()
 {
     frmFind &window = open();
@@ -291,6 +328,19 @@ void tst_frmFind::fieldChangeKeepsTheFilter()
     QCOMPARE(Find<TextBox>(window, u"txtFilter"_s)->text(), u"E"_s);
     QCOMPARE(Texts(list(u"lstAvailable"_s)),
         (QStringList { u"Beli kruh"_s, u"Mesne juhe"_s, u"Zelenjavne juhe"_s }));
+}
+
+void tst_frmFind::availableValuesFillUnderTheWaitPointer()
+{
+    frmFind &window = open();
+    ListView &available = list(u"lstAvailable"_s);
+    QList<Qt::CursorShape> whileFilling;
+    connect(available.model(), &QAbstractItemModel::rowsInserted, this,
+        [&] { whileFilling.append(window.cursor().shape()); });
+    PickField(window, rowIngredient);
+    TypeText(Find<TextBox>(window, u"txtFilter"_s), u"j"_s);
+    QCOMPARE(whileFilling, (QList<Qt::CursorShape> { Qt::WaitCursor, Qt::WaitCursor }));
+    QVERIFY(window.cursor().shape() != Qt::WaitCursor);
 }
 
 void tst_frmFind::instructionsAreOnlyTyped()
@@ -637,6 +687,7 @@ void tst_frmFind::failingAvailableValuesKeepTheList()
     PickField(window, rowIngredient);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(Texts(list(u"lstAvailable"_s)), (QStringList { u"Juhe"_s, u"Kruh"_s, u"Sladice"_s }));
+    QVERIFY(window.cursor().shape() != Qt::WaitCursor);
     QVERIFY(
         ErrorLog(*m_folders).contains(u"frmFind:lstCriteria_ItemClick->frmFind:FillAvailable->"_s));
 }
