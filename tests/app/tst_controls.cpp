@@ -103,7 +103,7 @@ private slots:
     void listWidensToLongTextsAndBack();
     void listUserClickRaisesItemClick();
     void listColumnClick();
-    void listShowsItsSelectionBrightOnlyWithTheFocus();
+    void viewShowsItsSelectionBrightOnlyWithTheFocus();
 
     void comboSelectInCodeRaisesClick();
     void comboUserChoiceRaisesClick();
@@ -551,35 +551,43 @@ void TestControls::listColumnClick()
 
 namespace {
 
-// Whether the selected row of a list shows in a bright colour (the highlight) rather than grey.
-bool brightSelection(ListView &list)
+// Whether the selected row of a list or tree shows in a bright colour (the highlight) rather
+// than grey.
+bool brightSelection(KeyedView &view)
 {
-    const QRect row = list.visualItemRect(list.selectedItem());
+    const QRect row = view.visualItemRect(view.selectedItems().value(0));
     const QColor beside
-        = list.viewport()->grab().toImage().pixelColor(row.right() - 3, row.center().y());
+        = view.viewport()->grab().toImage().pixelColor(row.right() - 3, row.center().y());
     return beside.hslSaturation() > 128;
 }
 
 } // namespace
 
-void TestControls::listShowsItsSelectionBrightOnlyWithTheFocus()
+void TestControls::viewShowsItsSelectionBrightOnlyWithTheFocus()
 {
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
-    std::array<ListView *, 2> lists { new ListView, new ListView };
-    for (ListView *list : lists) {
+    auto *tree = new TreeView;
+    fillSampleTree(*tree);
+    tree->selectNode(tree->firstNode());
+    std::array<KeyedView *, 3> lists { new ListView, new ListView, tree };
+    for (int i = 0; i < 2; ++i) {
+        auto *list = static_cast<ListView *>(lists[i]);
         list->addColumn(QString(), 3000);
         list->addItem(QString(), { u"Sol"_s });
-        layout->addWidget(list);
     }
+    for (KeyedView *list : lists)
+        layout->addWidget(list);
     showActive(window);
-    for (ListView *focused : lists) {
+    for (KeyedView *focused : lists) {
         focused->setFocus();
         QTRY_VERIFY(focused->hasFocus());
-        for (ListView *list : lists)
+        for (KeyedView *list : lists)
             QCOMPARE(brightSelection(*list), list == focused);
     }
     // A pop-up menu of the list acts on its selection, which stays bright meanwhile.
+    lists[1]->setFocus();
+    QTRY_VERIFY(lists[1]->hasFocus());
     QMenu menu;
     menu.addAction(u"Razvrsti"_s);
     menu.popup(lists[1]->mapToGlobal(QPoint()));

@@ -1,5 +1,6 @@
 #include "app/controls/KeyedView.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QScopeGuard>
 
@@ -11,6 +12,7 @@ KeyedView::KeyedView(QWidget *parent)
         if (m_handlingInput && current)
             m_currentChanged = true;
     });
+    showSelectionFocused(false);
 }
 
 QString KeyedView::keyOf(const QTreeWidgetItem *entry)
@@ -32,6 +34,33 @@ QTreeWidgetItem *KeyedView::selectedEntry() const
 QString KeyedView::selectedKey() const
 {
     return keyOf(selectedEntry());
+}
+
+void KeyedView::showSelectionFocused(bool focused)
+{
+    // A window holds several views, each with a selected entry; the keyboard user has to see
+    // which of them the keys go to.
+    setPalette(QPalette());
+    if (focused)
+        return;
+    QPalette grey = palette();
+    grey.setColor(QPalette::Highlight, grey.color(QPalette::Midlight));
+    grey.setColor(QPalette::HighlightedText, grey.color(QPalette::Text));
+    setPalette(grey);
+}
+
+void KeyedView::focusInEvent(QFocusEvent *event)
+{
+    showSelectionFocused(true);
+    QTreeWidget::focusInEvent(event);
+}
+
+void KeyedView::focusOutEvent(QFocusEvent *event)
+{
+    // The view's own pop-up menu acts on its selection.
+    if (event->reason() != Qt::PopupFocusReason)
+        showSelectionFocused(false);
+    QTreeWidget::focusOutEvent(event);
 }
 
 bool KeyedView::isPopupKey(const QKeyEvent &key)

@@ -7,6 +7,8 @@
 // a click that follows only the user's own selection, never a selection made in code. The user
 // cannot clear the selection either (a click into the empty area, a Ctrl+click, Ctrl+Space):
 // the commands enabled for the selected entry would otherwise stay on with nothing selected.
+// The selected entry shows in the highlight colour only while the view has the focus, in grey
+// otherwise.
 class KeyedView : public QTreeWidget
 {
     Q_OBJECT
@@ -32,12 +34,16 @@ protected:
     bool handleAsUser(const std::function<void()> &handle);
     virtual void userSelected(QTreeWidgetItem *entry) = 0;
 
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(
         const QModelIndex &index, const QEvent *event = nullptr) const override;
 
 private:
+    void showSelectionFocused(bool focused);
+
     bool m_handlingInput = false;
     bool m_currentChanged = false;
 };

@@ -3,7 +3,6 @@
 #include "app/modGeneral.h"
 
 #include <QContextMenuEvent>
-#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -28,34 +27,6 @@ ListView::ListView(QWidget *parent)
     header()->setSectionsClickable(true);
     header()->setSectionsMovable(false);
     connect(header(), &QHeaderView::sectionClicked, this, &ListView::columnClick);
-    showSelectionFocused(false);
-}
-
-void ListView::showSelectionFocused(bool focused)
-{
-    // A window holds several lists, each with a selected item; the keyboard user has to see
-    // which of them the keys go to.
-    setPalette(QPalette());
-    if (focused)
-        return;
-    QPalette grey = palette();
-    grey.setColor(QPalette::Highlight, grey.color(QPalette::Midlight));
-    grey.setColor(QPalette::HighlightedText, grey.color(QPalette::Text));
-    setPalette(grey);
-}
-
-void ListView::focusInEvent(QFocusEvent *event)
-{
-    showSelectionFocused(true);
-    KeyedView::focusInEvent(event);
-}
-
-void ListView::focusOutEvent(QFocusEvent *event)
-{
-    // The list's own pop-up menu acts on its selection.
-    if (event->reason() != Qt::PopupFocusReason)
-        showSelectionFocused(false);
-    KeyedView::focusOutEvent(event);
 }
 
 void ListView::addColumn(const QString &caption, int widthTwips, Qt::Alignment alignment)

@@ -6,8 +6,7 @@
 
 // A list view in report mode: columns with a width in twips (0 hides a column) and an
 // alignment, header captions only where given (setHeaderShown overrides); items with a text key, a
-// text and sub-items. Adding items to an empty list selects the first one. The selected item shows
-// in the highlight colour only while the list has the focus, in grey otherwise.
+// text and sub-items. Adding items to an empty list selects the first one.
 class ListView : public KeyedView
 {
     Q_OBJECT
@@ -44,15 +43,12 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void userSelected(QTreeWidgetItem *item) override { emit itemClick(item); }
 
 private:
-    void showSelectionFocused(bool focused);
     QTreeWidgetItem *newItem(const QString &key, const QStringList &texts) const;
     int textMargins() const;
     int widestText(int column) const;
