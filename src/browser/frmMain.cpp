@@ -15,9 +15,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QContextMenuEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -72,19 +70,6 @@ QIcon ToolbarIcon(const ToolbarButton &button, const QStyle &style)
     return style.standardIcon(button.lastResort);
 }
 
-// The pop-up keys, and the context-menu event X11 sends after the menu key.
-bool IsPopupKey(const QEvent &event)
-{
-    // X11 follows the menu key's press with a context-menu event; by then the pop-up is open
-    // and takes that event itself, so the menu opens once.
-    if (event.type() == QEvent::ContextMenu)
-        return static_cast<const QContextMenuEvent &>(event).reason()
-            == QContextMenuEvent::Keyboard;
-    if (event.type() != QEvent::KeyPress)
-        return false;
-    return KeyedView::isPopupKey(static_cast<const QKeyEvent &>(event));
-}
-
 } // namespace
 
 struct frmMain::MenuEntry
@@ -115,7 +100,6 @@ frmMain::frmMain(QWidget *parent, Load load)
     m_webDisplay->setParent(m_client);
     setCentralWidget(m_client);
     m_client->installEventFilter(this);
-    m_tvRecipes->installEventFilter(this);
 
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == u"hicolor"_s)
         QIcon::setFallbackThemeName(u"Adwaita"_s);
@@ -129,6 +113,7 @@ frmMain::frmMain(QWidget *parent, Load load)
         [this](QTreeWidgetItem *node) { tvRecipes_NodeClick(node); });
     connect(m_tvRecipes, &TreeView::dblClick, this, &frmMain::tvRecipes_DblClick);
     connect(m_tvRecipes, &TreeView::rightMouseDown, this, &frmMain::tvRecipes_MouseDown);
+    connect(m_tvRecipes, &TreeView::popupRequest, this, &frmMain::tvRecipes_MouseDown);
     connect(m_webDisplay, &webDisplay::printTemplateTeardown, this,
         &frmMain::webDisplay_PrintTemplateTeardown);
 
@@ -380,10 +365,6 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_client && event->type() == QEvent::Resize)
         LayoutPanes();
-    if (watched == m_tvRecipes && IsPopupKey(*event)) {
-        tvRecipes_MouseDown(m_tvRecipes->popupPosition());
-        return true;
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -1,7 +1,9 @@
 #include "app/controls/KeyedView.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QScopeGuard>
 
 KeyedView::KeyedView(QWidget *parent)
@@ -63,11 +65,9 @@ void KeyedView::focusOutEvent(QFocusEvent *event)
     QTreeWidget::focusOutEvent(event);
 }
 
-bool KeyedView::isPopupKey(const QKeyEvent &key)
+bool KeyedView::hasPopupMenu() const
 {
-    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    return (key.key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
-        || (key.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+    return isSignalConnected(QMetaMethod::fromSignal(&KeyedView::popupRequest));
 }
 
 QPoint KeyedView::popupPosition() const
@@ -104,7 +104,27 @@ void KeyedView::mouseMoveEvent(QMouseEvent *event)
 
 void KeyedView::keyPressEvent(QKeyEvent *event)
 {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool popupKey = (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+    if (popupKey && hasPopupMenu()) {
+        emit popupRequest(popupPosition());
+        event->accept();
+        return;
+    }
     handleAsUser([&] { QTreeWidget::keyPressEvent(event); });
+}
+
+void KeyedView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // X11 follows the menu key's press with a keyboard context-menu event; by then the pop-up
+    // is open and takes that event itself, so the menu opens once.
+    if (event->reason() == QContextMenuEvent::Mouse || !hasPopupMenu()) {
+        QTreeWidget::contextMenuEvent(event);
+        return;
+    }
+    emit popupRequest(popupPosition());
+    event->accept();
 }
 
 QItemSelectionModel::SelectionFlags KeyedView::selectionCommand(

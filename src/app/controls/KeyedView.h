@@ -19,12 +19,15 @@ public:
     static QString keyOf(const QTreeWidgetItem *entry);
     QString selectedKey() const; // empty when none is selected
 
-    // The menu key and Shift+F10 ask for the pop-up menu, as the right button does.
-    static bool isPopupKey(const QKeyEvent &key);
-    // Where a pop-up asked for from the keyboard opens, in screen coordinates.
-    QPoint popupPosition() const;
+signals:
+    // The menu key or Shift+F10 asks for a pop-up menu, under the selected entry where it can be
+    // seen. Sent only to a view that has a menu.
+    void popupRequest(const QPoint &globalPosition);
 
 protected:
+    bool hasPopupMenu() const;
+    // Where a pop-up asked for from the keyboard opens, in screen coordinates.
+    QPoint popupPosition() const;
     static void setKey(QTreeWidgetItem *entry, const QString &key);
     QTreeWidgetItem *selectedEntry() const;
 
@@ -38,6 +41,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(
         const QModelIndex &index, const QEvent *event = nullptr) const override;
 

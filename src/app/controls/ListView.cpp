@@ -5,8 +5,6 @@
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QtMath>
@@ -205,23 +203,11 @@ void ListView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void ListView::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (!isSignalConnected(QMetaMethod::fromSignal(&ListView::popupRequest))) {
+    // The right button opens a list's menu at the pointer.
+    if (event->reason() != QContextMenuEvent::Mouse || !hasPopupMenu()) {
         KeyedView::contextMenuEvent(event);
         return;
     }
-    // X11 follows the menu key's press with a keyboard context-menu event; by then the pop-up
-    // is open and takes that event itself, so the menu opens once.
-    emit popupRequest(
-        event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : popupPosition());
+    emit popupRequest(event->globalPos());
     event->accept();
-}
-
-void ListView::keyPressEvent(QKeyEvent *event)
-{
-    if (isPopupKey(*event) && isSignalConnected(QMetaMethod::fromSignal(&ListView::popupRequest))) {
-        emit popupRequest(popupPosition());
-        event->accept();
-        return;
-    }
-    KeyedView::keyPressEvent(event);
 }

@@ -37,13 +37,9 @@ signals:
     void itemClick(QTreeWidgetItem *item);
     void dblClick();
     void columnClick(int column); // the column's position, from 0
-    // The right button, the menu key or Shift+F10 asks for a pop-up menu: at the pointer, or
-    // from the keyboard under the selected item. Sent only to a list that has a menu.
-    void popupRequest(const QPoint &globalPosition);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void userSelected(QTreeWidgetItem *item) override { emit itemClick(item); }
