@@ -263,8 +263,10 @@ void TestControls::selectionIsNeverClearedByTheUser()
     else if (gesture == u"ctrl click"_s)
         QTest::mouseClick(
             view.viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(view, selected));
-    else
+    else if (gesture == u"ctrl space"_s)
         QTest::keyClick(&view, Qt::Key_Space, Qt::ControlModifier);
+    else
+        QFAIL(qPrintable(u"no such gesture: "_s + gesture));
     QCOMPARE(view.selectedItems(), QList<QTreeWidgetItem *> { selected });
 }
 
