@@ -36,7 +36,7 @@ void frmNew::InitSectionIngredient()
             return;
         }
         txtAmount->setText(itmEditedLine->text(0));
-        modGeneral::SelectComboItem(*cmbUnit, itmEditedLine->text(3).toInt());
+        modGeneral::SelectComboItem(*cmbUnit, itmEditedLine->text(3).toLongLong());
         modGeneral::SelectListItem(*lstIngredient, u"I"_s % itmEditedLine->text(4));
     });
 }
@@ -72,7 +72,7 @@ void frmNew::FillLstIngredient()
             { QVariant(u"%"_s % txtFilter->text() % u"%"_s) });
         for (; !rs.isEOF(); rs.moveNext())
             ShowWholeText(lstIngredient->addItem(
-                u"I"_s % QString::number(rs.field(u"ingredientID"_s).toInt()),
+                u"I"_s % QString::number(rs.field(u"ingredientID"_s).toLongLong()),
                 { modDatabase::NullToStr(rs.field(u"name"_s)) }));
         rs.close();
     });
