@@ -3,7 +3,8 @@
 #include <QComboBox>
 
 // A drop-down list whose entries carry a 32-bit item data. Setting the selected entry in code
-// raises click exactly as a choice by the user does; after a refill nothing is selected.
+// raises click exactly as a choice by the user does; after a refill nothing is selected. A
+// selected entry longer than the closed list shows cut short with "…", and whole as a tooltip.
 class ComboBox : public QComboBox
 {
     Q_OBJECT
@@ -17,4 +18,12 @@ public:
 
 signals:
     void click();
+
+protected:
+    void initStyleOption(QStyleOptionComboBox *option) const override;
+    bool event(QEvent *event) override;
+
+private:
+    // The width the closed list has for the selected entry's text.
+    int textRoom() const;
 };

@@ -1,5 +1,6 @@
 #include "app/controls/TreeView.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
@@ -109,6 +110,8 @@ TreeView::TreeView(QWidget *parent)
 {
     setColumnCount(1);
     setHeaderHidden(true);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     // Every row is one line of text; this keeps a tree of many thousand recipes quick to lay out.
     setUniformRowHeights(true);
     connect(model(), &QAbstractItemModel::rowsInserted, this, &TreeView::addKeys);
@@ -249,4 +252,10 @@ void TreeView::mouseDoubleClickEvent(QMouseEvent *event)
     }
     handleAsUser([&] { QTreeWidget::mouseDoubleClickEvent(event); });
     emit dblClick();
+}
+
+void TreeView::resizeEvent(QResizeEvent *event)
+{
+    KeyedView::resizeEvent(event);
+    header()->setMinimumSectionSize(viewport()->width());
 }
