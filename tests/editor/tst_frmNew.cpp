@@ -3,7 +3,9 @@
 #include "app/controls/ComboBox.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
+#include "display/modDisplay.h"
 #include "editor/frmNew.h"
+#include "support/Keyboard.h"
 #include "support/LeakCheck.h"
 #include "support/MainWindowTest.h"
 
@@ -92,6 +94,10 @@ private slots:
     void saveWritesListRowsWithNewKeys();
     void savedSingleAfterDeleteHasNoTitle();
     void failedSaveLeavesNoTraceAndCanBeRepeated();
+    void typedLinesAreStoredWithCrLf();
+    void unchangedSaveKeepsTheInstructions_data();
+    void unchangedSaveKeepsTheInstructions();
+    void copiedSectionKeepsItsLineBreaks();
     void cancelAsks_data();
     void cancelAsks();
     void closeBoxAsks_data();
@@ -1018,6 +1024,84 @@ void tst_frmNew::failedSaveLeavesNoTraceAndCanBeRepeated()
         QStringList({ u"Testo| |200 g Moka, 1 kos Jajca"_s,
             u"Novi razdelek| |2 dl Mleko, 3 g Sladkor"_s }));
     QCOMPARE(StoredSections(stored).size(), 2);
+}
+
+void tst_frmNew::typedLinesAreStoredWithCrLf()
+{
+    frmNew &dlg = open();
+    ChooseRecipeKind(dlg);
+    SetText(dlg, u"txtRecipeTitle"_s, u"Palačinke"_s);
+    AddLine(dlg, u"2"_s, u"kos"_s, u"Jajca"_s);
+    auto *box = Find<MultiLineTextBox>(dlg, u"txtInstructions"_s);
+    box->setFocus();
+    TypeText(box, u"Zmešaj."_s);
+    QTest::keyClick(box, Qt::Key_Return);
+    TypeText(box, u"Speči."_s);
+    QTest::keyClick(box, Qt::Key_Return);
+    TypeText(box, u"Postrezi."_s);
+    m_session->script->expectQuestion(kSaveQuestion, true);
+    Click(dlg, u"cmdOK"_s);
+    QVERIFY(!dlg.isVisible());
+    const qint32 recipeID = modGeneral::lngReturnID;
+    QCOMPARE(Rows(u"SELECT instructions FROM [Section]"_s),
+        QStringList({ u"Zmešaj.\r\nSpeči.\r\nPostrezi."_s }));
+    QVERIFY(modDisplay::RecipePage(recipeID).endsWith(
+        u"<h3>Potek dela:</h3>Zmešaj.<br>Speči.<br>Postrezi.</body></html>"_s));
+}
+
+void tst_frmNew::unchangedSaveKeepsTheInstructions_data()
+{
+    QTest::addColumn<QString>("instructions");
+    QTest::addColumn<int>("sections");
+    for (const int sections : { 1, 2 }) {
+        const char *mode = sections == 1 ? "single" : "list";
+        QTest::addRow("CR LF, %s", mode) << u"Olupi.\r\nNareži.\r\nSpeči."_s << sections;
+        QTest::addRow("LF only, %s", mode) << u"Olupi.\nNareži.\nSpeči."_s << sections;
+        QTest::addRow("CR only, %s", mode) << u"Olupi.\rNareži.\rSpeči."_s << sections;
+        QTest::addRow("mixed and empty lines, %s", mode)
+            << u"Olupi.\r\n\r\nNareži.\nSpeči.\rPostrezi."_s << sections;
+    }
+}
+
+void tst_frmNew::unchangedSaveKeepsTheInstructions()
+{
+    QFETCH(QString, instructions);
+    QFETCH(int, sections);
+    Kitchen &db = *m_session->db;
+    const qint64 recipeID = db.recipe(db.cakes, db.grandma, u"Matevž"_s);
+    for (int place = 1; place <= sections; ++place)
+        db.storedSection(recipeID, place,
+            sections == 1 ? QVariant() : QVariant(u"R%1"_s.arg(place)), instructions,
+            { { place, db.piece, db.eggs } });
+    frmNew &dlg = open(recipeID);
+    m_session->script->expectQuestion(kSaveQuestion, true);
+    Click(dlg, u"cmdOK"_s);
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(Rows(u"SELECT instructions FROM [Section]"_s),
+        QStringList(qsizetype(sections), instructions));
+}
+
+void tst_frmNew::copiedSectionKeepsItsLineBreaks()
+{
+    Kitchen &db = *m_session->db;
+    const QString steps = u"Olupi.\r\nNareži.\r\nSpeči."_s;
+    const qint64 other = db.recipe(db.cakes, db.grandma, u"Matevž"_s);
+    const qint64 mashed
+        = db.storedSection(other, 1, u"Pire"_s, steps, { { 1, db.piece, db.eggs } });
+    frmNew &dlg = open();
+    ChooseRecipeKind(dlg);
+    SetText(dlg, u"txtRecipeTitle"_s, u"Kosilo"_s);
+    fillFrame(u"Meso"_s);
+    m_session->script->expectDialog(
+        u"frmSelectSection"_s, [&](QDialog &picker) { return PickSection(picker, mashed); });
+    Click(dlg, u"cmdSectionSelect"_s);
+    m_session->script->expectQuestion(kSaveQuestion, true);
+    Click(dlg, u"cmdOK"_s);
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(Rows(u"SELECT s.instructions FROM [Section] s JOIN [RecipeSection] rs ON "
+                  u"rs.sectionID = s.sectionID WHERE rs.recipeID = %1 AND rs.place = 2"_s.arg(
+                      modGeneral::lngReturnID)),
+        QStringList({ steps }));
 }
 
 void tst_frmNew::cancelAsks_data()
