@@ -160,5 +160,14 @@ void frmNew::txtFilter_Change()
         const QString selected = lstIngredient->selectedKey();
         FillLstIngredient();
         modGeneral::SelectListItem(*lstIngredient, selected);
+        // A whole name typed is the ingredient meant, not the first one that holds it.
+        const QString typed = txtFilter->text().simplified();
+        for (int i = 0; !typed.isEmpty() && i < lstIngredient->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = lstIngredient->topLevelItem(i);
+            if (item->text(0).simplified().compare(typed, Qt::CaseInsensitive) == 0) {
+                lstIngredient->selectItem(item);
+                break;
+            }
+        }
     });
 }

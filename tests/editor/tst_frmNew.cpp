@@ -82,6 +82,8 @@ private slots:
     void lineBeingChangedFollowsTheShownSection();
     void deleteLineAsksNothing();
     void filterDropsApostrophesAndKeepsTheChoice();
+    void enterTakesTheIngredientNamedInTheFilter_data();
+    void enterTakesTheIngredientNamedInTheFilter();
     void escDropsTheLineFirst();
     void listKeysRunTheirCommands();
     void enterOnAddStartsTheNextLine();
@@ -776,6 +778,36 @@ void tst_frmNew::filterDropsApostrophesAndKeepsTheChoice()
     // No longer matching: the refilled list selects its own first item.
     filter->setText(u"a"_s);
     QCOMPARE(ingredients->selectedItem()->text(0), u"Jajca"_s);
+}
+
+void tst_frmNew::enterTakesTheIngredientNamedInTheFilter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("whole name") << u"moka"_s << u"Moka"_s;
+    QTest::newRow("other letter case") << u"MOKA"_s << u"Moka"_s;
+    QTest::newRow("name ending another") << u"olje"_s << u"Olje"_s;
+    QTest::newRow("Slovenian capital") << u"čokolada"_s << u"Čokolada"_s;
+    QTest::newRow("part of names: the first") << u"mok"_s << u"Ajdova moka"_s;
+}
+
+void tst_frmNew::enterTakesTheIngredientNamedInTheFilter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, taken);
+    for (const QString &name :
+        { u"Ajdova moka"_s, u"Oljčno olje"_s, u"Olje"_s, u"Bela čokolada"_s, u"Čokolada"_s })
+        m_session->db->ingredient(name);
+    frmNew &dlg = open();
+    QApplication::setActiveWindow(&dlg);
+    Click(dlg, u"cmdSectionIngredientAdd"_s);
+    SetText(dlg, u"txtAmount"_s, u"2"_s);
+    Choose(dlg, u"cmbUnit"_s, u"g"_s);
+    TextBox *filter = Find<TextBox>(dlg, u"txtFilter"_s);
+    filter->setFocus();
+    TypeText(filter, typed);
+    QTest::keyClick(filter, Qt::Key_Return);
+    QCOMPARE(Lines(dlg), QStringList({ u"2 g "_s + taken }));
 }
 
 void tst_frmNew::escDropsTheLineFirst()
