@@ -118,9 +118,14 @@ void frmNew::cmdSectionIngredientDelete_Click()
 
 void frmNew::cmdIngredientOk_Click()
 {
-    report("frmNew:cmdIngredientOk_Click", [&] {
+    report("frmNew:cmdIngredientOk_Click", [&] { ConfirmLine(); });
+}
+
+bool frmNew::ConfirmLine()
+{
+    return passOn("frmNew:ConfirmLine", [&] {
         if (!CheckSectionIngredient())
-            return;
+            return false;
         QTreeWidgetItem *line = itmEditedLine;
         if (!line)
             line = lstSectionIngredient->addItem(
@@ -136,6 +141,7 @@ void frmNew::cmdIngredientOk_Click()
         EnableIngredient(false);
         cmdSectionIngredientAdd->setFocus();
         EnableControls();
+        return true;
     });
 }
 

@@ -92,6 +92,9 @@ private slots:
 
     void saveAsksFirstThenChecks_data();
     void saveAsksFirstThenChecks();
+    void saveTakesOverTheLineBeingWritten_data();
+    void saveTakesOverTheLineBeingWritten();
+    void saveStopsAtAnInvalidLineBeingWritten();
     void saveWritesSingleSectionRows();
     void saveWritesListRowsWithNewKeys();
     void savedSingleAfterDeleteHasNoTitle();
@@ -945,6 +948,60 @@ void tst_frmNew::saveAsksFirstThenChecks()
     QVERIFY(dlg.isVisible());
     QCOMPARE(m_session->db->number(u"SELECT count(*) FROM [Recipe]"_s), 0);
     QCOMPARE(modGeneral::lngReturnID, -1);
+}
+
+void tst_frmNew::saveTakesOverTheLineBeingWritten_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("the only line, new") << false << u"∅| |2 kos Jajca"_s;
+    QTest::newRow("a line being changed") << true << u"∅|Korak 1.|100 g Moka, 2 kos Jajca"_s;
+}
+
+void tst_frmNew::saveTakesOverTheLineBeingWritten()
+{
+    QFETCH(bool, stored);
+    QFETCH(QString, saved);
+    const qint64 recipeID = stored ? m_session->db->storedRecipe(u"Torta"_s, { {} }) : -1;
+    frmNew &dlg = open(recipeID);
+    if (stored) {
+        ClickItem(*Find<ListView>(dlg, u"lstSectionIngredient"_s), 1);
+        Click(dlg, u"cmdSectionIngredientEdit"_s);
+    } else {
+        ChooseRecipeKind(dlg);
+        SetText(dlg, u"txtRecipeTitle"_s, u"Torta"_s);
+        Click(dlg, u"cmdSectionIngredientAdd"_s);
+        Choose(dlg, u"cmbUnit"_s, u"kos"_s);
+    }
+    SetText(dlg, u"txtAmount"_s, u"2"_s);
+    m_session->script->expectQuestion(kSaveQuestion, true);
+    Click(dlg, u"cmdOK"_s);
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(StoredSections(modGeneral::lngReturnID), QStringList({ saved }));
+}
+
+void tst_frmNew::saveStopsAtAnInvalidLineBeingWritten()
+{
+    frmNew &dlg = open();
+    ChooseRecipeKind(dlg);
+    SetText(dlg, u"txtRecipeTitle"_s, u"Torta"_s);
+    AddLine(dlg, u"1"_s, u"g"_s, u"Moka"_s);
+    Click(dlg, u"cmdSectionIngredientAdd"_s);
+    SetText(dlg, u"txtAmount"_s, u"2"_s);
+    // No unit: the line's own message, and neither the question nor a save.
+    m_session->script->expectMessage(u"Izberite enoto!"_s);
+    Click(dlg, u"cmdOK"_s);
+    QVERIFY(dlg.isVisible());
+    QVERIFY(Enabled(dlg, u"cmdIngredientOk"_s));
+    QCOMPARE(Lines(dlg), QStringList({ u"1 g Moka"_s }));
+    QCOMPARE(m_session->db->number(u"SELECT count(*) FROM [Recipe]"_s), 0);
+    // Declining the save keeps the line taken over.
+    Choose(dlg, u"cmbUnit"_s, u"kos"_s);
+    m_session->script->expectQuestion(kSaveQuestion, false);
+    Click(dlg, u"cmdOK"_s);
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(Lines(dlg), QStringList({ u"1 g Moka"_s, u"2 kos Jajca"_s }));
+    QVERIFY(!Enabled(dlg, u"cmdIngredientOk"_s));
 }
 
 void tst_frmNew::saveWritesSingleSectionRows()
