@@ -77,6 +77,7 @@ private slots:
     void newLineStartsEmpty();
     void amountRule_data();
     void amountRule();
+    void storedAmountIsNeverCut();
     void lineNeedsUnitAndIngredient();
     void changedLineStaysInPlace();
     void lineBeingChangedFollowsTheShownSection();
@@ -685,6 +686,27 @@ void tst_frmNew::amountRule()
     Click(dlg, u"cmdIngredientOk"_s);
     QCOMPARE(Lines(dlg), shown.isEmpty() ? QStringList() : QStringList { shown % u" g Jajca"_s });
     QCOMPARE(Enabled(dlg, u"txtAmount"_s), shown.isEmpty());
+}
+
+void tst_frmNew::storedAmountIsNeverCut()
+{
+    Kitchen &db = *m_session->db;
+    const qint64 recipeID = db.recipe(db.cakes, db.grandma, u"Velika torta"_s);
+    db.storedSection(recipeID, 1, {}, u"Speči."_s, { { 12000, db.gram, db.flour } });
+    frmNew &dlg = open(recipeID);
+    Click(dlg, u"cmdSectionIngredientEdit"_s);
+    QCOMPARE(Text(dlg, u"txtAmount"_s), u"12000"_s);
+    Choose(dlg, u"cmbUnit"_s, u"dl"_s);
+    Click(dlg, u"cmdIngredientOk"_s);
+    QCOMPARE(Lines(dlg), QStringList({ u"12000 dl Moka"_s }));
+    // Typing still stops at four digits.
+    Click(dlg, u"cmdSectionIngredientAdd"_s);
+    TypeText(Find<TextBox>(dlg, u"txtAmount"_s), u"54321"_s);
+    QCOMPARE(Text(dlg, u"txtAmount"_s), u"5432"_s);
+    Click(dlg, u"cmdIngredientCancel"_s);
+    m_session->script->expectQuestion(kSaveQuestion, true);
+    Click(dlg, u"cmdOK"_s);
+    QCOMPARE(StoredSections(recipeID), QStringList({ u"∅|Speči.|12000 dl Moka"_s }));
 }
 
 void tst_frmNew::lineNeedsUnitAndIngredient()
