@@ -73,6 +73,8 @@ private slots:
     void copyTurnsSingleIntoList();
     void copyOfTheEditedRecipeTakesItsStoredContents();
     void cancelledPickerChangesNothing();
+    void titleIsSelectedAfterThePicker_data();
+    void titleIsSelectedAfterThePicker();
 
     void newLineStartsEmpty();
     void amountRule_data();
@@ -636,6 +638,44 @@ void tst_frmNew::cancelledPickerChangesNothing()
     SetText(dlg, u"txtRecipeTitle"_s, u"Biskvit"_s);
     m_session->script->expectQuestion(kSaveQuestion, true).expectMessage(kNoTitle);
     Click(dlg, u"cmdOK"_s);
+}
+
+void tst_frmNew::titleIsSelectedAfterThePicker_data()
+{
+    QTest::addColumn<bool>("picked");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("copied") << true << u"Krema"_s;
+    QTest::newRow("cancelled") << false << u"Biskvit"_s;
+}
+
+void tst_frmNew::titleIsSelectedAfterThePicker()
+{
+    QFETCH(bool, picked);
+    QFETCH(QString, title);
+    const qint64 other = m_session->db->storedRecipe(u"Pita"_s, { u"Krema"_s, u"Testo"_s });
+    const qint64 cream = m_session->db->number(
+        u"SELECT sectionID FROM [RecipeSection] WHERE recipeID = %1 AND place = 1"_s.arg(other));
+    frmNew &dlg = open();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    fillFrame(u"Biskvit"_s);
+    QPushButton *select = Find<QPushButton>(dlg, u"cmdSectionSelect"_s);
+    select->setFocus();
+    m_session->script->expectDialog(u"frmSelectSection"_s, [&](QDialog &picker) {
+        QApplication::setActiveWindow(&picker);
+        if (picked)
+            PickSection(picker, cream);
+        else
+            QTest::keyClick(&picker, Qt::Key_Escape);
+        // The window system gives the editor its activation back only after the picker is gone.
+        QApplication::setActiveWindow(nullptr);
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(select, Qt::Key_Space);
+    QApplication::setActiveWindow(&dlg);
+    TextBox *box = Find<TextBox>(dlg, u"txtSectionTitle"_s);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QTRY_COMPARE(box->selectedText(), title);
 }
 
 void tst_frmNew::newLineStartsEmpty()
