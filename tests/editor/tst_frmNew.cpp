@@ -82,7 +82,9 @@ private slots:
     void storedAmountIsNeverCut();
     void lineNeedsUnitAndIngredient();
     void changedLineStaysInPlace();
-    void lineBeingChangedFollowsTheShownSection();
+    void lineBeingChangedClosesWithItsSection_data();
+    void lineBeingChangedClosesWithItsSection();
+    void lineBeingAddedGoesToTheShownSection();
     void deleteLineAsksNothing();
     void filterDropsApostrophesAndKeepsTheChoice();
     void enterTakesTheIngredientNamedInTheFilter_data();
@@ -790,14 +792,60 @@ void tst_frmNew::changedLineStaysInPlace()
     QCOMPARE(lines->topLevelItem(1)->text(4), QString::number(m_session->db->milk));
 }
 
-void tst_frmNew::lineBeingChangedFollowsTheShownSection()
+void tst_frmNew::lineBeingChangedClosesWithItsSection_data()
 {
-    frmNew &dlg = open(m_session->db->storedRecipe(u"Torta"_s, { u"A"_s, u"B"_s }));
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("shown");
+    const QStringList second { u"200 g Moka"_s, u"2 kos Jajca"_s };
+    QTest::newRow("another section clicked") << u"click"_s << second;
+    QTest::newRow("section added") << u"add"_s << QStringList();
+    QTest::newRow("section deleted") << u"delete"_s << second;
+    QTest::newRow("section copied")
+        << u"copy"_s << QStringList({ u"300 g Moka"_s, u"3 kos Jajca"_s });
+}
+
+void tst_frmNew::lineBeingChangedClosesWithItsSection()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, shown);
+    const qint64 recipeID = m_session->db->storedRecipe(u"Torta"_s, { u"A"_s, u"B"_s, u"C"_s });
+    const qint64 third = m_session->db->number(
+        u"SELECT sectionID FROM [RecipeSection] WHERE recipeID = %1 AND place = 3"_s.arg(recipeID));
+    frmNew &dlg = open(recipeID);
     Click(dlg, u"cmdSectionIngredientEdit"_s);
     SetText(dlg, u"txtAmount"_s, u"42"_s);
+    if (how == u"click") {
+        ClickItem(*Sections(dlg), 1);
+    } else if (how == u"add") {
+        Click(dlg, u"cmdSectionAdd"_s);
+    } else if (how == u"delete") {
+        m_session->script->expectQuestion(kDeleteQuestion, true);
+        Click(dlg, u"cmdSectionDelete"_s);
+    } else if (how == u"copy") {
+        m_session->script->expectDialog(
+            u"frmSelectSection"_s, [&](QDialog &picker) { return PickSection(picker, third); });
+        Click(dlg, u"cmdSectionSelect"_s);
+    } else {
+        QFAIL(qPrintable(u"no way "_s + how));
+    }
+    QVERIFY(!Enabled(dlg, u"cmdIngredientOk"_s));
+    QVERIFY(!Enabled(dlg, u"txtAmount"_s));
+    QCOMPARE(Lines(dlg), shown);
+    if (how == u"click" || how == u"copy") {
+        ClickItem(*Sections(dlg), 0);
+        QCOMPARE(Lines(dlg), QStringList({ u"100 g Moka"_s, u"1 kos Jajca"_s }));
+    }
+}
+
+void tst_frmNew::lineBeingAddedGoesToTheShownSection()
+{
+    frmNew &dlg = open(m_session->db->storedRecipe(u"Torta"_s, { u"A"_s, u"B"_s }));
+    Click(dlg, u"cmdSectionIngredientAdd"_s);
+    SetText(dlg, u"txtAmount"_s, u"42"_s);
+    Choose(dlg, u"cmbUnit"_s, u"g"_s);
     ClickItem(*Sections(dlg), 1);
     Click(dlg, u"cmdIngredientOk"_s);
-    QCOMPARE(Lines(dlg), QStringList({ u"200 g Moka"_s, u"2 kos Jajca"_s, u"42 g Moka"_s }));
+    QCOMPARE(Lines(dlg), QStringList({ u"200 g Moka"_s, u"2 kos Jajca"_s, u"42 g Jajca"_s }));
     ClickItem(*Sections(dlg), 0);
     QCOMPARE(Lines(dlg), QStringList({ u"100 g Moka"_s, u"1 kos Jajca"_s }));
     // A line being changed that is deleted comes back as a new one.
