@@ -108,7 +108,7 @@ void frmNew::BuildControls()
 
     frmIngredient = named(new QGroupBox(u"Sestavine"_s), u"frmIngredient"_s);
     inFrame(frmIngredient, frmSection, at(376, 152, 209, 193));
-    txtAmount = textBox(u"txtAmount"_s, 4);
+    txtAmount = textBox(u"txtAmount"_s, kAmountDigits);
     cmbUnit = named(new ComboBox, u"cmbUnit"_s);
     cmdUnitAdd = button(u"Dodaj..."_s, u"cmdUnitAdd"_s);
     lstIngredient = named(new ListView, u"lstIngredient"_s);

@@ -100,6 +100,9 @@ private:
     void cmdUnitAdd_Click();
     void cmdIngredientAdd_Click();
 
+    // Digits of an amount that can be typed; a stored amount may have more, and keeps them.
+    static constexpr int kAmountDigits = 4;
+
     qint32 lngCurrentGroupID = -1;
     QList<SectionEntry> arrSections { SectionEntry {} };
     QTreeWidgetItem *itmCurrentSection = nullptr;

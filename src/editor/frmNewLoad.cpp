@@ -143,8 +143,11 @@ void frmNew::LoadSection(qint32 sectionID)
 void frmNew::DisplaySection(int intIndex)
 {
     passOn("frmNew:DisplaySection", [&] {
-        // A line being changed goes with its section; confirming it adds it to the shown one.
-        itmEditedLine = nullptr;
+        // A line being changed goes with its section, and its editor closes unchanged.
+        if (itmEditedLine) {
+            itmEditedLine = nullptr;
+            EnableIngredient(false);
+        }
         lstSectionIngredient->removeAll();
         if (intIndex == -1) {
             txtSectionTitle->clear();

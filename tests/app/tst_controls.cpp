@@ -10,7 +10,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpontaneKeyEvent>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -108,6 +110,7 @@ private slots:
     void comboSelectInCodeRaisesClick();
     void comboUserChoiceRaisesClick();
     void comboRefillSelectsNothing();
+    void comboTakesTheWheelOnlyWithTheFocus();
 
     void textBoxChange();
     void textBoxSelectsAllOnEntering_data();
@@ -640,6 +643,39 @@ void TestControls::comboRefillSelectsNothing()
     combo.addEntry(u"Juhe"_s, 7);
     QCOMPARE(combo.currentIndex(), -1);
     QVERIFY(combo.currentText().isEmpty());
+}
+
+void TestControls::comboTakesTheWheelOnlyWithTheFocus()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *box = new TextBox;
+    auto *combo = new ComboBox;
+    layout->addWidget(box);
+    layout->addWidget(combo);
+    for (const QString &unit : { u"g"_s, u"dl"_s, u"kos"_s })
+        combo->addEntry(unit, int(combo->count()));
+    combo->selectIndex(0);
+    showActive(window);
+    box->setFocus();
+    QSignalSpy clicks(combo, &ComboBox::click);
+    // As the window system delivers it: a wheel turn may also move the focus.
+    const auto turnWheel = [combo] {
+        QWheelEvent wheel(QPointF(combo->rect().center()),
+            QPointF(combo->mapToGlobal(combo->rect().center())), {}, { 0, -120 }, Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(combo, &wheel);
+    };
+    turnWheel();
+    QCOMPARE(combo->currentIndex(), 0);
+    QCOMPARE(clicks.count(), 0);
+    QCOMPARE(QApplication::focusWidget(), box);
+
+    combo->setFocus();
+    turnWheel();
+    QCOMPARE(combo->currentIndex(), 1);
+    QCOMPARE(clicks.count(), 1);
 }
 
 void TestControls::textBoxChange()

@@ -1,9 +1,13 @@
 #include "app/controls/ComboBox.h"
 
+#include <QWheelEvent>
+
 ComboBox::ComboBox(QWidget *parent)
     : QComboBox(parent)
 {
     setEditable(false);
+    // The wheel gives no focus: a list is entered by a click or Tab.
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QComboBox::activated, this, &ComboBox::click);
 }
 
@@ -35,4 +39,14 @@ void ComboBox::selectIndex(int index)
     }
     setCurrentIndex(index);
     emit click();
+}
+
+void ComboBox::wheelEvent(QWheelEvent *event)
+{
+    // A wheel turned to scroll past a closed list would change its entry unseen.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }

@@ -3,7 +3,8 @@
 #include <QComboBox>
 
 // A drop-down list whose entries carry a 32-bit item data. Setting the selected entry in code
-// raises click exactly as a choice by the user does; after a refill nothing is selected.
+// raises click exactly as a choice by the user does; after a refill nothing is selected. The wheel
+// changes the entry only while the list has the focus, and never gives it the focus.
 class ComboBox : public QComboBox
 {
     Q_OBJECT
@@ -17,4 +18,7 @@ public:
 
 signals:
     void click();
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
 };
