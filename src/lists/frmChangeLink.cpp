@@ -82,7 +82,7 @@ void frmChangeLink::FillCmbReplacement()
         m_cmbReplacement->removeAll();
         for (; !rs.isEOF(); rs.moveNext())
             m_cmbReplacement->addEntry(
-                modDatabase::NullToStr(rs.field(u"Name"_s)), rs.field(strFieldID).toInt());
+                modDatabase::NullToStr(rs.field(u"Name"_s)), rs.field(strFieldID).toLongLong());
         rs.close();
     });
 }

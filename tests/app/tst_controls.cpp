@@ -4,6 +4,7 @@
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
 #include "app/controls/TreeView.h"
+#include "core/Errors.h"
 #include "support/LeakCheck.h"
 
 #include <QHeaderView>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -97,6 +99,10 @@ private slots:
     void treeKeepsEveryKeyAsGiven();
     void treeKeyFromKindAndNumber_data();
     void treeKeyFromKindAndNumber();
+    void keyNumber_data();
+    void keyNumber();
+    void keyWithoutNumberIsRefused_data();
+    void keyWithoutNumberIsRefused();
 
     void listSelectsFirstItemOfAnEmptyList();
     void listAddsManyAsOneByOne_data();
@@ -111,6 +117,7 @@ private slots:
     void comboUserChoiceRaisesClick();
     void comboRefillSelectsNothing();
     void comboTakesTheWheelOnlyWithTheFocus();
+    void comboKeepsKeysPast32Bits();
 
     void textBoxChange();
     void textBoxSelectsAllOnEntering_data();
@@ -268,8 +275,10 @@ void TestControls::selectionIsNeverClearedByTheUser()
     else if (gesture == u"ctrl click"_s)
         QTest::mouseClick(
             view.viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(view, selected));
-    else
+    else if (gesture == u"ctrl space"_s)
         QTest::keyClick(&view, Qt::Key_Space, Qt::ControlModifier);
+    else
+        QFAIL(qPrintable(u"no such gesture: "_s + gesture));
     QCOMPARE(view.selectedItems(), QList<QTreeWidgetItem *> { selected });
 }
 
@@ -372,6 +381,8 @@ void TestControls::treeKeepsEveryKeyAsGiven_data()
     QTest::newRow("single digit") << u"G0"_s;
     QTest::newRow("largest 32-bit number") << u"R2147483647"_s;
     QTest::newRow("past 32 bits") << u"R2147483648"_s;
+    QTest::newRow("past 2^32") << u"G5000000001"_s;
+    QTest::newRow("past 64 bits") << u"R9223372036854775808"_s;
     QTest::newRow("leading zero") << u"R07"_s;
     QTest::newRow("plus sign") << u"R+7"_s;
     QTest::newRow("minus sign") << u"R-7"_s;
@@ -416,6 +427,39 @@ void TestControls::treeKeyFromKindAndNumber()
     QCOMPARE(tree.firstNode()->text(0), u"Recept"_s);
     QVERIFY(!tree.firstNode()->font(0).bold());
     QVERIFY(tree.addChild(key, u"X1"_s, u"Pod njim"_s));
+}
+
+void TestControls::keyNumber_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<qint64>("number");
+    QTest::newRow("row number") << u"R305"_s << qint64(305);
+    QTest::newRow("past 32 bits") << u"G5000000001"_s << qint64(5000000001);
+    QTest::newRow("largest 64-bit number")
+        << u"I9223372036854775807"_s << std::numeric_limits<qint64>::max();
+    QTest::newRow("new entry") << u"I-1"_s << qint64(-1);
+}
+
+void TestControls::keyNumber()
+{
+    QFETCH(QString, key);
+    QFETCH(qint64, number);
+    QCOMPARE(KeyedView::numberOf(key), number);
+}
+
+void TestControls::keyWithoutNumberIsRefused_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("letter only") << u"R"_s;
+    QTest::newRow("text") << u"RR7"_s;
+    QTest::newRow("past 64 bits") << u"R9223372036854775808"_s;
+}
+
+void TestControls::keyWithoutNumberIsRefused()
+{
+    QFETCH(QString, key);
+    QVERIFY_THROWS_EXCEPTION(AppError, KeyedView::numberOf(key));
 }
 
 void TestControls::listSelectsFirstItemOfAnEmptyList()
@@ -602,6 +646,15 @@ void TestControls::viewShowsItsSelectionBrightOnlyWithTheFocus()
     QTRY_VERIFY(lists[1]->hasFocus());
     QVERIFY(brightSelection(*lists[1]));
     QVERIFY(!brightSelection(*lists[0]));
+}
+
+void TestControls::comboKeepsKeysPast32Bits()
+{
+    ComboBox combo;
+    combo.addEntry(u"Juhe"_s, 5000000001);
+    combo.addEntry(u"Sladice"_s, 4294967296 + 7);
+    QCOMPARE(combo.itemDataAt(0), 5000000001);
+    QCOMPARE(combo.itemDataAt(1), 4294967303);
 }
 
 void TestControls::comboSelectInCodeRaisesClick()

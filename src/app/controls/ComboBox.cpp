@@ -11,7 +11,7 @@ ComboBox::ComboBox(QWidget *parent)
     connect(this, &QComboBox::activated, this, &ComboBox::click);
 }
 
-void ComboBox::addEntry(const QString &text, qint32 itemData)
+void ComboBox::addEntry(const QString &text, qint64 itemData)
 {
     // QComboBox selects the first entry added to an empty box; a refilled box selects nothing.
     const int selected = currentIndex();
@@ -20,9 +20,9 @@ void ComboBox::addEntry(const QString &text, qint32 itemData)
         setCurrentIndex(selected);
 }
 
-qint32 ComboBox::itemDataAt(int index) const
+qint64 ComboBox::itemDataAt(int index) const
 {
-    return itemData(index).toInt();
+    return itemData(index).toLongLong();
 }
 
 void ComboBox::removeAll()
