@@ -53,13 +53,12 @@ frmSelectSection::frmSelectSection(qint64 &lngSectionID, QWidget *parent)
     : Dialog(parent)
     , m_lngSectionID(lngSectionID)
     , tvSections(named(new TreeView(this), u"tvSections"_s))
-    , cmdCancel(named(new QPushButton(u"Prekliči"_s, this), u"cmdCancel"_s))
+    , cmdCancel(named(HiddenButton(new QPushButton(u"Prekliči"_s), this), u"cmdCancel"_s))
 {
     setObjectName(u"frmSelectSection"_s);
     setWindowTitle(u"Izbira obstoječega razdelka"_s);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    cmdCancel->setAutoDefault(false);
-    cmdCancel->hide();
+    tvSections->setAccessibleName(u"Obstoječi razdelki"_s);
     tvSections->move(0, 0);
     // Long names scroll sideways instead of being cut off.
     tvSections->header()->setStretchLastSection(false);

@@ -50,9 +50,7 @@ QPushButton *Button(const QString &caption, const QString &name)
 
 QLabel *Label(const QString &caption, const QString &name, QWidget *buddy)
 {
-    auto *label = named(new QLabel(caption), name);
-    label->setBuddy(buddy);
-    return label;
+    return labelling(named(new QLabel(caption), name), buddy);
 }
 
 ListView *ValueList(const QString &name)
@@ -90,7 +88,7 @@ frmFind::frmFind(QWidget *parent)
     , m_cmbField(named(new ComboBox, u"cmbField"_s))
     , m_cmdDelete(Button(u"&Odstrani"_s, u"cmdDelete"_s))
     , m_lstResults(named(new ListView, u"lstResults"_s))
-    , m_cmdCancel(Button({}, u"cmdCancel"_s))
+    , m_cmdCancel(named(HiddenButton(new QPushButton, this), u"cmdCancel"_s))
     , m_mnuResults(named(new QMenu(this), u"mnuResults"_s))
 {
     setObjectName(u"frmFind"_s);
@@ -99,8 +97,10 @@ frmFind::frmFind(QWidget *parent)
     setModal(false);
 
     m_txtFilter->setMaxLength(50);
+    // The frames' access keys reach these lists.
+    m_lstCriteria->setAccessibleName(u"Kriteriji"_s);
+    m_lstResults->setAccessibleName(u"Rezultati"_s);
     m_lstCriteria->setFixedHeight(TwipsToPixels(1500));
-    m_cmdCancel->hide();
 
     auto *condition = new QHBoxLayout;
     condition->addWidget(Label(u"&Rezultati naj zadoščajo:"_s, u"lblCondition"_s, m_cmbCondition));
@@ -137,7 +137,6 @@ frmFind::frmFind(QWidget *parent)
     form->addWidget(frmCriteria);
     form->addWidget(m_frmField);
     form->addWidget(frmResults, 1);
-    form->addWidget(m_cmdCancel);
 
     setDefaultButton(m_cmdFind);
     setCancelButton(m_cmdCancel);

@@ -1,4 +1,5 @@
 #include "SampleTree.h"
+#include "app/FormHelpers.h"
 #include "app/controls/ComboBox.h"
 #include "app/controls/Dialog.h"
 #include "app/controls/ListView.h"
@@ -7,7 +8,10 @@
 #include "core/Errors.h"
 #include "support/LeakCheck.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -118,6 +122,8 @@ private slots:
     void comboRefillSelectsNothing();
     void comboTakesTheWheelOnlyWithTheFocus();
     void comboKeepsKeysPast32Bits();
+    void comboIsNamedByItsLabelNotItsEntry_data();
+    void comboIsNamedByItsLabelNotItsEntry();
 
     void textBoxChange();
     void textBoxSelectsAllOnEntering_data();
@@ -131,6 +137,7 @@ private slots:
     void dialogEnterPressesFocusedButton();
     void dialogEnterAfterClickPressesDefaultButton();
     void dialogEscPressesHiddenCancelButton();
+    void hiddenButtonIsNoControlOfItsDialog();
     void dialogFrameCloseCountsAsCancel();
     void dialogFrameCloseStaysOpenWhenCancelDoes();
     void dialogRefusedCloseStaysOpen();
@@ -729,6 +736,50 @@ void TestControls::comboTakesTheWheelOnlyWithTheFocus()
     turnWheel();
     QCOMPARE(combo->currentIndex(), 1);
     QCOMPARE(clicks.count(), 1);
+void TestControls::comboIsNamedByItsLabelNotItsEntry_data()
+{
+    QTest::addColumn<bool>("byLabel");
+    QTest::newRow("its label") << true;
+    QTest::newRow("its own name") << false;
+}
+
+void TestControls::comboIsNamedByItsLabelNotItsEntry()
+{
+    QFETCH(bool, byLabel);
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *combo = new ComboBox;
+    auto *label = new QLabel(byLabel ? u"I&šči:"_s : u"Drugo"_s);
+    layout->addWidget(label);
+    layout->addWidget(combo);
+    if (byLabel)
+        labelling(label, combo);
+    else
+        combo->setAccessibleName(u"Išči:"_s);
+    combo->addEntry(u"vse vrednosti"_s, 0);
+    combo->addEntry(u"vsaj eno vrednost!"_s, 1);
+    combo->selectIndex(0);
+    showActive(form);
+
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(combo);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::ComboBox);
+    QCOMPARE(accessible->text(QAccessible::Name), u"Išči:"_s);
+    QCOMPARE(accessible->text(QAccessible::Value), u"vse vrednosti"_s);
+    combo->selectIndex(1);
+    QCOMPARE(accessible->text(QAccessible::Name), u"Išči:"_s);
+    QCOMPARE(accessible->text(QAccessible::Value), u"vsaj eno vrednost!"_s);
+
+    // A screen reader still opens the list of entries and finds them there.
+    QAccessibleActionInterface *actions = accessible->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY(combo->view()->isVisible());
+    QVERIFY(accessible->state().expanded);
+    QCOMPARE(accessible->childCount(), 1);
+    QCOMPARE(accessible->child(0)->object(), combo->view());
+    combo->hidePopup();
 }
 
 void TestControls::textBoxChange()
@@ -878,6 +929,30 @@ void TestControls::dialogEscPressesHiddenCancelButton()
     QTest::keyClick(dlg.box, Qt::Key_Escape);
     QCOMPARE(cancels.count(), 1);
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QVERIFY(!dlg.isVisible());
+}
+
+void TestControls::hiddenButtonIsNoControlOfItsDialog()
+{
+    ProbeDialog dlg;
+    QPushButton *cancel = HiddenButton(dlg.cancel, &dlg);
+    showActive(dlg);
+    QVERIFY(dlg.findChildren<QPushButton *>().contains(cancel));
+    QVERIFY(!cancel->isVisible());
+    // The Tab key goes round the dialog's controls without landing on it.
+    dlg.box->setFocus();
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != cancel);
+    }
+    // A screen reader does not list it among the dialog's controls.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&dlg);
+    for (int i = 0; i < accessible->childCount(); ++i)
+        QVERIFY(accessible->child(i)->object() != cancel);
+    // Esc still presses it.
+    QSignalSpy cancels(cancel, &QPushButton::clicked);
+    QTest::keyClick(dlg.box, Qt::Key_Escape);
+    QCOMPARE(cancels.count(), 1);
     QVERIFY(!dlg.isVisible());
 }
 
