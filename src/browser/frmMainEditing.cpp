@@ -32,7 +32,7 @@ void frmMain::mnuDocumentEdit_Click()
             return;
         {
             frmNew editor(this);
-            editor.lngRecipeID = key.mid(1).toInt();
+            editor.lngRecipeID = TreeView::numberOf(key);
             ui::runModal(editor);
         }
         RefreshAndReselect(m_tvRecipes->selectedKey());

@@ -115,7 +115,7 @@ void frmNew::BuildControls()
     // A frame inside a frame would be read out by the outer frame's title.
     frmIngredient->setAccessibleName(frmIngredient->title());
     inFrame(frmIngredient, frmSection, at(376, 152, 209, 193));
-    txtAmount = textBox(u"txtAmount"_s, 4);
+    txtAmount = textBox(u"txtAmount"_s, kAmountDigits);
     cmbUnit = named(new ComboBox, u"cmbUnit"_s);
     cmdUnitAdd = button(u"Dodaj..."_s, u"cmdUnitAdd"_s, u"Dodaj novo enoto"_s);
     lstIngredient = named(new ListView, u"lstIngredient"_s);

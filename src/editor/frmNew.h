@@ -23,9 +23,9 @@ class frmNew : public Dialog
 public:
     explicit frmNew(QWidget *parent = nullptr);
 
-    qint32 lngRecipeID = -1;
+    qint64 lngRecipeID = -1;
     // The section picked in the section picker, -1 when none was.
-    qint32 lngSectionID = -1;
+    qint64 lngSectionID = -1;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -39,8 +39,8 @@ private:
 
     // Loading and the section controls.
     void Form_Load();
-    void LoadRecipe(qint32 recipeID);
-    void LoadSection(qint32 sectionID);
+    void LoadRecipe(qint64 recipeID);
+    void LoadSection(qint64 sectionID);
     void DisplaySection(int intIndex);
     void StoreSection(int intIndex);
     SectionEntry SectionFromControls() const;
@@ -78,6 +78,8 @@ private:
     void cmdSectionIngredientEdit_Click();
     void cmdSectionIngredientDelete_Click();
     void cmdIngredientOk_Click();
+    // Takes the line being written over into the line list; false, with its message, when invalid.
+    bool ConfirmLine();
     void cmdIngredientCancel_Click();
     void txtFilter_Change();
 
@@ -98,7 +100,10 @@ private:
     void cmdUnitAdd_Click();
     void cmdIngredientAdd_Click();
 
-    qint32 lngCurrentGroupID = -1;
+    // Digits of an amount that can be typed; a stored amount may have more, and keeps them.
+    static constexpr int kAmountDigits = 4;
+
+    qint64 lngCurrentGroupID = -1;
     QList<SectionEntry> arrSections { SectionEntry {} };
     QTreeWidgetItem *itmCurrentSection = nullptr;
     bool booSectionList = false;

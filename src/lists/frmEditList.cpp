@@ -143,10 +143,10 @@ void frmEditList::EnableControls()
     m_cmdDelete->setEnabled(selected);
 }
 
-qint32 frmEditList::SelectedID() const
+qint64 frmEditList::SelectedID() const
 {
     const QString key = m_lstRecords->selectedKey();
-    return key.isEmpty() ? -1 : key.mid(1).toInt();
+    return key.isEmpty() ? -1 : ListView::numberOf(key);
 }
 
 void frmEditList::txtFilter_Change()
@@ -186,7 +186,7 @@ void frmEditList::cmdEdit_Click()
 {
     report("frmEditList:cmdEdit_Click", [&] {
         const ui::ScreenWaitPointer wait;
-        const qint32 id = SelectedID();
+        const qint64 id = SelectedID();
         if (id == -1)
             return;
         frmAddRecord dlg(this);
@@ -203,7 +203,7 @@ void frmEditList::cmdDelete_Click()
 {
     report("frmEditList:cmdDelete_Click", [&] {
         const ui::WindowWaitPointer wait(this);
-        const qint32 id = SelectedID();
+        const qint64 id = SelectedID();
         if (id == -1)
             return;
         if (!ui::ask(this, u"Ali res želite izbrisati zapis?"_s))

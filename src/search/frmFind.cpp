@@ -30,29 +30,16 @@ struct SearchField
 {
     const char16_t *key;
     const char16_t *caption;
-    // Where the values that exist for the field come from; null when values can only be typed.
-    const char16_t *column;
-    const char16_t *table;
 };
 
 const std::array<SearchField, kFieldCount> kFields = { {
-    { u"Group", u"Skupina", u"[name]", u"[Group]" },
-    { u"Type", u"Podskupina", u"[name]", u"[Type]" },
-    { u"RecipeTitle", u"Naslov recepta", u"[title]", u"[Recipe]" },
-    { u"SectionTitle", u"Naslov razdelka", u"[title]", u"[Section]" },
-    { u"Ingredient", u"Sestavine", u"[name]", u"[Ingredient]" },
-    { u"Instructions", u"Potek dela", nullptr, nullptr },
+    { u"Group", u"Skupina" },
+    { u"Type", u"Podskupina" },
+    { u"RecipeTitle", u"Naslov recepta" },
+    { u"SectionTitle", u"Naslov razdelka" },
+    { u"Ingredient", u"Sestavine" },
+    { u"Instructions", u"Potek dela" },
 } };
-
-QString AvailableQuery(const SearchField &field, const QString &strFilter)
-{
-    if (!field.column)
-        return u"SELECT DISTINCT [name] FROM [Group] WHERE [groupID] = -1;"_s;
-    // Without apostrophes the filter text cannot leave its literal.
-    const QString column = QString::fromUtf16(field.column);
-    return u"SELECT DISTINCT "_s + column + u" FROM "_s + QString::fromUtf16(field.table)
-        + u" WHERE "_s + column + u" LIKE '%"_s + strFilter + u"%' ORDER BY "_s + column + u';';
-}
 
 QPushButton *Button(const QString &caption, const QString &name)
 {
@@ -259,8 +246,9 @@ void frmFind::FillAvailable()
     passOn("frmFind:FillAvailable", [&] {
         // A big cookbook's titles take a moment, at every letter typed into the filter as well.
         const ui::WindowWaitPointer wait(this);
-        Recordset rs = modDatabase::GetRecordset(AvailableQuery(
-            kFields.at(m_currentField), modGeneral::RemoveQuotes(m_txtFilter->text())));
+        const Statement statement = AvailableStatement(
+            Field(m_currentField), modGeneral::RemoveQuotes(m_txtFilter->text()));
+        Recordset rs = modDatabase::GetRecordset(statement.sql, statement.params);
         QList<QStringList> rows;
         rows.reserve(rs.recordCount());
         for (; !rs.isEOF(); rs.moveNext())

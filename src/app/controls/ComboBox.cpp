@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QToolTip>
+#include <QWheelEvent>
 
 namespace {
 
@@ -84,10 +85,12 @@ ComboBox::ComboBox(QWidget *parent)
     }();
     Q_UNUSED(accessible);
     setEditable(false);
+    // The wheel gives no focus: a list is entered by a click or Tab.
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QComboBox::activated, this, &ComboBox::click);
 }
 
-void ComboBox::addEntry(const QString &text, qint32 itemData)
+void ComboBox::addEntry(const QString &text, qint64 itemData)
 {
     // QComboBox selects the first entry added to an empty box; a refilled box selects nothing.
     const int selected = currentIndex();
@@ -96,9 +99,9 @@ void ComboBox::addEntry(const QString &text, qint32 itemData)
         setCurrentIndex(selected);
 }
 
-qint32 ComboBox::itemDataAt(int index) const
+qint64 ComboBox::itemDataAt(int index) const
 {
-    return itemData(index).toInt();
+    return itemData(index).toLongLong();
 }
 
 void ComboBox::removeAll()
@@ -115,6 +118,16 @@ void ComboBox::selectIndex(int index)
     }
     setCurrentIndex(index);
     emit click();
+}
+
+void ComboBox::wheelEvent(QWheelEvent *event)
+{
+    // A wheel turned to scroll past a closed list would change its entry unseen.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 int ComboBox::textRoom() const
