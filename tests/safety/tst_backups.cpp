@@ -3,6 +3,7 @@
 #include "safety/OnlineCopy.h"
 #include "safety/Restore.h"
 #include "safety/SafetyFixture.h"
+#include "support/SmallDisk.h"
 #include "support/TestFolders.h"
 
 #include <QDir>
