@@ -3,6 +3,7 @@
 #include "access/AccessFile.h"
 #include "access/MdbDatabase.h"
 #include "core/Errors.h"
+#include "support/Jet4Writer.h"
 #include "support/TestFolders.h"
 
 #include <QFile>
@@ -59,6 +60,9 @@ private slots:
     void readsWhatMdbToolsShow();
     void anUnreadableFileIsReported_data();
     void anUnreadableFileIsReported();
+    void textsComeBackExact_data();
+    void textsComeBackExact();
+    void anEmptyTextReadsAsNull();
 
 private:
     std::unique_ptr<TestFolders> m_folders;
@@ -174,6 +178,69 @@ void tst_mdbDatabase::anUnreadableFileIsReported()
             u"Datoteke ni mogoče prebrati kot zbirke podatkov Access (poškodovana ali neznane "
             "oblike): Pokvarjena.mdb"_s);
     }
+}
+
+void tst_mdbDatabase::textsComeBackExact_data()
+{
+    QTest::addColumn<int>("compression");
+    QTest::addColumn<QString>("text");
+    QString longMemo;
+    while (longMemo.size() < 20'000)
+        longMemo += u"Testo razvaljamo, namažemo s smetano in potresemo z orehi; "_s
+                    u"štrukelj zvijemo in ga kuhamo v slanem kropu.\r\n"_s;
+    longMemo.truncate(20'000);
+    for (const int compression : { int(Jet4Writer::Compression::Compressed),
+             int(Jet4Writer::Compression::Plain) }) {
+        const char *how = compression == int(Jet4Writer::Compression::Plain) ? "plain" : "compressed";
+        QTest::addRow("%s, Slovenian letters", how) << compression << u"Čežana s češnjami, žličnik"_s;
+        QTest::addRow("%s, CR LF kept", how) << compression << u"Prva vrstica.\r\nDruga.\r\n"_s;
+        QTest::addRow("%s, ASCII only", how) << compression << u"plain text"_s;
+        QTest::addRow("%s, 20,000 characters", how) << compression << longMemo;
+    }
+}
+
+// The memo column holds the text, the text column its first 50 characters.
+void tst_mdbDatabase::textsComeBackExact()
+{
+    QFETCH(int, compression);
+    QFETCH(QString, text);
+    const auto how = Jet4Writer::Compression(compression);
+    Jet4Writer file;
+    file.addTable(u"Section"_s,
+        { { u"sectionID"_s, Jet4Writer::Type::Long }, { u"title"_s, Jet4Writer::Type::Text, how },
+            { u"instructions"_s, Jet4Writer::Type::Memo, how } },
+        { { 1, text.left(50), text } });
+    QVERIFY(file.write(u"Jedilko.mdb"_s));
+    const mdb::Database database(u"Jedilko.mdb"_s);
+    const std::unique_ptr<mdb::Table> table = database.table(u"section"_s);
+    QVERIFY(table);
+    QVERIFY(table->next());
+    QCOMPARE(table->value(table->columnIndex(u"TITLE"_s)), QVariant(text.left(50)));
+    const QString memo = table->text(table->columnIndex(u"instructions"_s));
+    QCOMPARE(memo.size(), text.size());
+    QCOMPARE(memo, text);
+    QVERIFY(!table->next());
+}
+
+void tst_mdbDatabase::anEmptyTextReadsAsNull()
+{
+    Jet4Writer file;
+    file.addTable(u"Group"_s,
+        { { u"groupID"_s, Jet4Writer::Type::Long }, { u"name"_s, Jet4Writer::Type::Text },
+            { u"description"_s, Jet4Writer::Type::Memo } },
+        { { 1, QString(u""_s), QVariant() }, { 2, u"Juhe"_s, QString(u""_s) } });
+    QVERIFY(file.write(u"Jedilko.mdb"_s));
+    const mdb::Database database(u"Jedilko.mdb"_s);
+    const std::unique_ptr<mdb::Table> table = database.table(u"Group"_s);
+    QVERIFY(table->next());
+    QCOMPARE(table->value(0), QVariant(1));
+    QVERIFY(table->isNull(1));
+    QVERIFY(table->value(1).isNull());
+    QVERIFY(table->isNull(2));
+    QVERIFY(table->next());
+    QCOMPARE(table->value(1), QVariant(u"Juhe"_s));
+    QVERIFY(table->value(2).isNull());
+    QVERIFY(!database.table(u"Recipe"_s));
 }
 
 QTEST_GUILESS_MAIN(tst_mdbDatabase)
