@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "ConvertCommand.h"
 #include "CookbookGenerator.h"
 #include "core/Errors.h"
 #include "data/Schema.h"
@@ -67,6 +68,9 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    const QStringList arguments = application.arguments().mid(1);
+    if (arguments.value(0) == QStringLiteral("convert") && !arguments.contains(QStringLiteral("--help")))
+        return convertCommand::Run(arguments.mid(1), out, err);
     const CommandLine command = ParseCommandLine(application.arguments().mid(1));
     if (!command.error.isEmpty()) {
         err << QStringLiteral("jedilko-db: ") << command.error << u'\n';
