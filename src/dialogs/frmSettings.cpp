@@ -1,6 +1,7 @@
 #include "dialogs/frmSettings.h"
 
 #include "app/FileChooser.h"
+#include "dialogs/AccessConversion.h"
 #include "app/FormHelpers.h"
 #include "app/controls/TextBox.h"
 #include "app/modGeneral.h"
@@ -202,8 +203,11 @@ void frmSettings::cmdDatabase_Click()
         const QString path = fileChooser::Choose(this, fileChooser::Mode::OpenExisting,
             u"Izberite zbirko podatkov"_s, kDatabaseFilters % u";;Vse datoteke (*)"_s, u"mdb"_s,
             box->text());
-        if (!path.isEmpty())
-            box->setText(path);
+        if (path.isEmpty())
+            return;
+        // A cookbook of the Windows version is offered for conversion; its new file is chosen.
+        const QString converted = accessConversion::Offer(this, path);
+        box->setText(converted.isEmpty() ? path : converted);
     });
 }
 

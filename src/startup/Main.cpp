@@ -7,6 +7,7 @@
 #include "browser/frmMain.h"
 #include "core/Settings.h"
 #include "core/Version.h"
+#include "dialogs/AccessConversion.h"
 #include "data/modDatabase.h"
 #include "dialogs/frmSettings.h"
 
@@ -54,6 +55,16 @@ std::unique_ptr<frmMain> StartUp(int &exitCode)
     report("modGeneral:Main", [&] {
         // The default page file is worked out by ReadSettings itself.
         CurrentSettings() = ReadSettings();
+        // A cookbook of Jedilko for Windows is offered for conversion; "Ne" goes on as after
+        // any connection that failed.
+        if (CurrentSettings().DatabaseType == 1) {
+            const QString converted
+                = accessConversion::Offer(nullptr, CurrentSettings().DatabaseName);
+            if (!converted.isEmpty()) {
+                CurrentSettings().DatabaseName = converted;
+                StoreSettings(CurrentSettings());
+            }
+        }
         if (!CurrentSettings().DatabaseName.isEmpty())
             modDatabase::OpenConnection();
         if (!modDatabase::IsConnectionOpen()) {
