@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "ConvertCommand.h"
 #include "CookbookGenerator.h"
+#include "SafetyCommands.h"
 #include "core/Errors.h"
 #include "data/Schema.h"
 
@@ -39,7 +40,7 @@ int run(const CommandLine &command, QTextStream &out)
 {
     switch (command.action) {
     case CommandLine::Action::Help:
-        out << UsageText();
+        out << UsageText() << SafetyUsageText();
         break;
     case CommandLine::Action::Create:
         schema::CreateDatabaseFile(command.file);
@@ -69,13 +70,16 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList arguments = application.arguments().mid(1);
-    if (arguments.value(0) == QStringLiteral("convert") && !arguments.contains(QStringLiteral("--help")))
+    if (arguments.value(0) == QStringLiteral("convert")
+        && !arguments.contains(QStringLiteral("--help")))
         return convertCommand::Run(arguments.mid(1), out, err);
+    if (IsSafetyCommand(arguments))
+        return RunSafetyCommand(arguments, out, err);
     const CommandLine command = ParseCommandLine(application.arguments().mid(1));
     if (!command.error.isEmpty()) {
         err << QStringLiteral("jedilko-db: ") << command.error << u'\n';
         if (application.arguments().size() == 1)
-            err << UsageText();
+            err << UsageText() << SafetyUsageText();
         else
             err << QStringLiteral("Za pomoč: jedilko-db --help\n");
         return 2;
