@@ -65,6 +65,8 @@ public:
             m_columns << m_table->columnIndex(QString::fromUtf8(column.name));
     }
     bool next() { return m_table->next(); }
+    qint64 expected() const { return m_table->rowCount(); }
+    const QString &name() const { return m_table->name(); }
     qint64 number(int i) const
     {
         const int column = m_columns.at(i);
@@ -87,6 +89,14 @@ QList<Row> readTable(const mdb::Database &database, int spec, const std::functio
         rows << make(table);
         step();
     }
+    // libmdb stops quietly at a page it cannot read; the table's definition says how many rows
+    // there are.
+    if (rows.size() != table.expected())
+        throw AppError::fromProgram(
+            QStringLiteral("Datoteka je poškodovana: v tabeli ") + quoted(table.name())
+            + QStringLiteral(" je ") + QString::number(table.expected())
+            + QStringLiteral(" vrstic, prebrati jih je mogoče ") + QString::number(rows.size())
+            + u'.');
     return rows;
 }
 

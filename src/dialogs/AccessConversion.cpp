@@ -2,6 +2,7 @@
 
 #include "access/AccessFile.h"
 #include "app/ui/Ui.h"
+#include "core/LogError.h"
 #include "dialogs/frmConvert.h"
 
 using namespace Qt::StringLiterals;
@@ -52,8 +53,10 @@ QString Offer(QWidget *parent, const QString &path)
     const QString target = conversion::ConvertedName(path);
     frmConvert dlg(parent, path, target);
     if (ui::runModal(dlg) != QDialog::Accepted) {
-        if (!dlg.failure().isEmpty())
+        if (!dlg.failure().isEmpty()) {
+            LogError(u"accessConversion:Offer->"_s + dlg.failureChain());
             ui::inform(parent, FailureText(dlg.failure()), ui::Icon::Exclamation);
+        }
         return {};
     }
     ui::inform(parent, ReportText(target, dlg.report()));

@@ -70,9 +70,11 @@ int frmConvert::exec()
         closeFromCode(QDialog::Rejected);
     } catch (const AppError &error) {
         m_failure = error.description();
+        m_failureChain = error.source() + u"->"_s + error.description();
         closeFromCode(QDialog::Rejected);
     } catch (const std::exception &error) {
         m_failure = QString::fromLocal8Bit(error.what());
+        m_failureChain = m_failure;
         closeFromCode(QDialog::Rejected);
     }
     hide();

@@ -19,6 +19,8 @@ public:
 
     const conversion::Report &report() const { return m_report; }
     const QString &failure() const { return m_failure; }
+    // The failure as the log keeps it: "source->description".
+    const QString &failureChain() const { return m_failureChain; }
 
 signals:
     // After each step shown, so that a test can act in the middle of the work.
@@ -34,6 +36,7 @@ private:
     bool m_cancelled = false;
     conversion::Report m_report;
     QString m_failure;
+    QString m_failureChain;
     struct Controls;
     std::unique_ptr<Controls> m_controls;
 };

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <QtEndian>
 #include <functional>
 #include <sqlite3.h>
 
@@ -107,6 +108,7 @@ private slots:
     void aCorpusFileThatIsNoCookbook_data();
     void aCorpusFileThatIsNoCookbook();
     void aDamagedFileWritesNothing();
+    void aFileCutShortWritesNothing();
     void aCancelLeavesNothing_data();
     void aCancelLeavesNothing();
     void aFailedWriteLeavesNothing();
@@ -392,6 +394,32 @@ void tst_conversion::aDamagedFileWritesNothing()
     QCOMPARE(failureOf(u"Jedilko.mdb"_s, u"Nova.mdb"_s),
         u"Datoteke ni mogoče prebrati kot zbirke podatkov Access (poškodovana ali neznane "
         "oblike): Jedilko.mdb"_s);
+    QCOMPARE(folderContents(), QStringList({ u"Jedilko.mdb"_s }));
+}
+
+// The catalog and the tables' definitions are whole; the last data pages of the ingredient
+// lines are zeros, as after a write that never reached the disk.
+void tst_conversion::aFileCutShortWritesNothing()
+{
+    QVERIFY(JetCookbook::Generated(1000).write(u"Jedilko.mdb"_s));
+    QFile file(u"Jedilko.mdb"_s);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    QMap<quint32, QList<qsizetype>> dataPages; // by the table that owns them
+    for (qsizetype page = 0; page * 4096 < bytes.size(); ++page)
+        if (bytes.at(page * 4096) == 1 && bytes.mid(page * 4096 + 4, 4) != "LVAL")
+            dataPages[qFromLittleEndian<quint32>(bytes.constData() + page * 4096 + 4)] << page;
+    const QList<qsizetype> &lines = dataPages.last(); // the last table written
+    QVERIFY(lines.size() > 20);
+    for (qsizetype i = lines.size() - 10; i < lines.size(); ++i)
+        bytes.replace(lines.at(i) * 4096, 4096, QByteArray(4096, '\0'));
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    const QString failure = failureOf(u"Jedilko.mdb"_s, u"Nova.mdb"_s);
+    QVERIFY2(failure.startsWith(u"Datoteka je poškodovana: v tabeli »SectionIngredient« je 6000 "
+                                "vrstic, prebrati jih je mogoče "_s),
+        qPrintable(failure));
     QCOMPARE(folderContents(), QStringList({ u"Jedilko.mdb"_s }));
 }
 

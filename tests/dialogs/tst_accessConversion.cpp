@@ -184,7 +184,11 @@ void tst_accessConversion::aFailureIsReported()
             ui::Icon::Exclamation);
     QCOMPARE(accessConversion::Offer(nullptr, u"Jedilko.mdb"_s), QString());
     QVERIFY2(script.finished(), qPrintable(script.problems()));
-    QCOMPARE(folderContents(), QStringList({ u"Jedilko.mdb"_s }));
+    QFile log(u"errors.log"_s);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll())
+                .contains(u"accessConversion:Offer->Jedilko->Datoteka ni kuharska knjiga"_s));
+    QCOMPARE(folderContents(), QStringList({ u"errors.log"_s, u"Jedilko.mdb"_s }));
 }
 
 void tst_accessConversion::theSettingsDialogOffersAChosenFile_data()
