@@ -2,8 +2,8 @@
 // libmdb into nothing, plus the same rows inserted with prepared statements in one transaction.
 #include "access/Conversion.h"
 #include "access/CookbookTables.h"
-#include "access/MdbDatabase.h"
 #include "access/JetCookbook.h"
+#include "access/MdbDatabase.h"
 #include "data/Schema.h"
 
 #include <QDir>
@@ -11,12 +11,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <glib.h>
+#include <mdbtools.h>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <variant>
 #include <vector>
-#include <glib.h>
-#include <mdbtools.h>
 
 using namespace Qt::StringLiterals;
 
@@ -88,25 +88,29 @@ std::vector<Insert> RowsOf(const QString &path)
     const auto entries = [&](const char *sql, const QList<cookbookTables::Entry> &list) {
         Insert insert { sql, {} };
         for (const auto &row : list)
-            insert.rows.push_back({ key(row.id), text(row.name, false), text(row.description, true) });
+            insert.rows.push_back(
+                { key(row.id), text(row.name, false), text(row.description, true) });
         inserts.push_back(std::move(insert));
     };
     entries("INSERT INTO [Group] (groupID, name, description) VALUES (?, ?, ?)", book.groups);
-    Insert types { "INSERT INTO [Type] (typeID, groupID, name, description) VALUES (?, ?, ?, ?)", {} };
+    Insert types { "INSERT INTO [Type] (typeID, groupID, name, description) VALUES (?, ?, ?, ?)",
+        {} };
     for (const auto &row : book.types)
-        types.rows.push_back({ key(row.id), key(row.groupID), text(row.name, false),
-            text(row.description, true) });
+        types.rows.push_back(
+            { key(row.id), key(row.groupID), text(row.name, false), text(row.description, true) });
     inserts.push_back(std::move(types));
     entries("INSERT INTO [Source] (sourceID, name, description) VALUES (?, ?, ?)", book.sources);
     entries("INSERT INTO [Unit] (unitID, name, description) VALUES (?, ?, ?)", book.units);
     entries("INSERT INTO [Ingredient] (ingredientID, name, description) VALUES (?, ?, ?)",
         book.ingredients);
-    Insert recipes { "INSERT INTO [Recipe] (recipeID, typeID, sourceID, title) VALUES (?, ?, ?, ?)", {} };
+    Insert recipes { "INSERT INTO [Recipe] (recipeID, typeID, sourceID, title) VALUES (?, ?, ?, ?)",
+        {} };
     for (const auto &row : book.recipes)
         recipes.rows.push_back(
             { key(row.id), key(row.typeID), key(row.sourceID), text(row.title, false) });
     inserts.push_back(std::move(recipes));
-    Insert sections { "INSERT INTO [Section] (sectionID, title, instructions) VALUES (?, ?, ?)", {} };
+    Insert sections { "INSERT INTO [Section] (sectionID, title, instructions) VALUES (?, ?, ?)",
+        {} };
     for (const auto &row : book.sections)
         sections.rows.push_back(
             { key(row.id), text(row.title, true), text(row.instructions, false) });
@@ -115,7 +119,8 @@ std::vector<Insert> RowsOf(const QString &path)
                    "VALUES (?, ?, ?, ?)",
         {} };
     for (const auto &row : book.recipeSections)
-        links.rows.push_back({ key(row.id), key(row.recipeID), key(row.sectionID), key(row.place) });
+        links.rows.push_back(
+            { key(row.id), key(row.recipeID), key(row.sectionID), key(row.place) });
     inserts.push_back(std::move(links));
     Insert lines { "INSERT INTO [SectionIngredient] (sectionIngredientID, sectionID, "
                    "ingredientID, unitID, amount) VALUES (?, ?, ?, ?, ?)",
@@ -147,16 +152,18 @@ void InsertAll(const QString &path, const std::vector<Insert> &inserts)
 {
     schema::CreateDatabaseFile(path);
     sqlite3 *db = nullptr;
-    Require(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
+    Require(
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
             == SQLITE_OK,
         "cannot open the new file");
-    Require(sqlite3_exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN",
-                nullptr, nullptr, nullptr)
+    Require(sqlite3_exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN", nullptr,
+                nullptr, nullptr)
             == SQLITE_OK,
         "cannot begin");
     for (const Insert &insert : inserts) {
         sqlite3_stmt *statement = nullptr;
-        Require(sqlite3_prepare_v2(db, insert.sql, -1, &statement, nullptr) == SQLITE_OK, "prepare");
+        Require(
+            sqlite3_prepare_v2(db, insert.sql, -1, &statement, nullptr) == SQLITE_OK, "prepare");
         for (const auto &row : insert.rows) {
             for (size_t i = 0; i < row.size(); ++i) {
                 const int at = static_cast<int>(i) + 1;

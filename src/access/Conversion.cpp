@@ -61,8 +61,8 @@ class NewFile
 public:
     explicit NewFile(const QString &path)
     {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE,
-                nullptr)
+        if (sqlite3_open_v2(
+                QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr)
             != SQLITE_OK)
             sqliteFailed(m_db);
         exec("PRAGMA journal_mode = OFF");
@@ -104,8 +104,8 @@ public:
             return;
         }
         const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(statement, at, utf8.constData(), static_cast<int>(utf8.size()),
-            SQLITE_TRANSIENT);
+        sqlite3_bind_text(
+            statement, at, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
     }
     void run(sqlite3_stmt *statement)
     {
@@ -176,8 +176,8 @@ void write(NewFile &file, const Cookbook &book, Steps &steps)
     }
     writeEntries(file, "INSERT INTO [Source] (sourceID, name, description) VALUES (?, ?, ?)",
         book.sources, steps);
-    writeEntries(file, "INSERT INTO [Unit] (unitID, name, description) VALUES (?, ?, ?)",
-        book.units, steps);
+    writeEntries(
+        file, "INSERT INTO [Unit] (unitID, name, description) VALUES (?, ?, ?)", book.units, steps);
     writeEntries(file,
         "INSERT INTO [Ingredient] (ingredientID, name, description) VALUES (?, ?, ?)",
         book.ingredients, steps);
@@ -242,8 +242,7 @@ class TemporaryName
 public:
     explicit TemporaryName(const QFileInfo &target)
         : m_path(target.absolutePath() + QStringLiteral("/.") + target.fileName()
-              + QStringLiteral(".pretvorba-")
-              + QUuid::createUuid().toString(QUuid::Id128).left(12))
+            + QStringLiteral(".pretvorba-") + QUuid::createUuid().toString(QUuid::Id128).left(12))
     { }
     ~TemporaryName()
     {
@@ -323,7 +322,8 @@ QString ConvertedName(const QString &source)
     const QString stem = info.absolutePath() + u'/' + info.completeBaseName();
     QString name = stem + QStringLiteral(" (pretvorjeno).mdb");
     for (int n = 2; QFileInfo(name).exists() || QFileInfo(name).isSymLink(); ++n)
-        name = stem + QStringLiteral(" (pretvorjeno ") + QString::number(n) + QStringLiteral(").mdb");
+        name = stem + QStringLiteral(" (pretvorjeno ") + QString::number(n)
+            + QStringLiteral(").mdb");
     return name;
 }
 

@@ -60,7 +60,8 @@ public:
         : m_table(database.table(QString::fromUtf8(spec.name)))
     {
         if (!m_table)
-            throw AppError::fromProgram(QStringLiteral("Manjka tabela ") + quoted(QString::fromUtf8(spec.name)));
+            throw AppError::fromProgram(
+                QStringLiteral("Manjka tabela ") + quoted(QString::fromUtf8(spec.name)));
         for (const ColumnSpec &column : spec.columns)
             m_columns << m_table->columnIndex(QString::fromUtf8(column.name));
     }
@@ -80,8 +81,8 @@ private:
 };
 
 template <typename Row, typename Make>
-QList<Row> readTable(const mdb::Database &database, int spec, const std::function<void()> &step,
-    Make make)
+QList<Row> readTable(
+    const mdb::Database &database, int spec, const std::function<void()> &step, Make make)
 {
     QList<Row> rows;
     Rows table(database, Specs().at(spec));
@@ -92,9 +93,8 @@ QList<Row> readTable(const mdb::Database &database, int spec, const std::functio
     // libmdb stops quietly at a page it cannot read; the table's definition says how many rows
     // there are.
     if (rows.size() != table.expected())
-        throw AppError::fromProgram(
-            QStringLiteral("Datoteka je poškodovana: v tabeli ") + quoted(table.name())
-            + QStringLiteral(" je ") + QString::number(table.expected())
+        throw AppError::fromProgram(QStringLiteral("Datoteka je poškodovana: v tabeli ")
+            + quoted(table.name()) + QStringLiteral(" je ") + QString::number(table.expected())
             + QStringLiteral(" vrstic, prebrati jih je mogoče ") + QString::number(rows.size())
             + u'.');
     return rows;
@@ -165,11 +165,10 @@ Cookbook Read(const mdb::Database &database, const std::function<void()> &step)
     book.recipeSections = readTable<RecipeSection>(database, 7, step, [](const Rows &row) {
         return RecipeSection { row.number(0), row.number(1), row.number(2), row.number(3) };
     });
-    book.sectionIngredients
-        = readTable<SectionIngredient>(database, 8, step, [](const Rows &row) {
-              return SectionIngredient { row.number(0), row.number(1), row.number(2),
-                  row.number(3), row.number(4) };
-          });
+    book.sectionIngredients = readTable<SectionIngredient>(database, 8, step, [](const Rows &row) {
+        return SectionIngredient { row.number(0), row.number(1), row.number(2), row.number(3),
+            row.number(4) };
+    });
     return book;
 }
 

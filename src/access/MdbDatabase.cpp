@@ -128,8 +128,8 @@ std::unique_ptr<Table> Database::table(const QString &name) const
         definition->mdb = mdb;
         definition->table = mdb_read_table(entry);
         if (!definition->table || !mdb_read_columns(definition->table))
-            throw AppError::fromProgram(
-                QStringLiteral("Tabele ni mogoče prebrati: ") + QString::fromUtf8(entry->object_name));
+            throw AppError::fromProgram(QStringLiteral("Tabele ni mogoče prebrati: ")
+                + QString::fromUtf8(entry->object_name));
         mdb_rewind_table(definition->table);
         return std::unique_ptr<Table>(new Table(std::move(definition)));
     }

@@ -218,7 +218,8 @@ QString Describe(const Repair &repair)
     const QString count = QString::number(repair.count);
     switch (repair.kind) {
     case Kind::TypesWithoutGroup:
-        return QStringLiteral("Podskupine brez skupine, premaknjene v skupino »Pretvorba«: ") + count;
+        return QStringLiteral("Podskupine brez skupine, premaknjene v skupino »Pretvorba«: ")
+            + count;
     case Kind::UnusedTypesWithoutGroup:
         return QStringLiteral("Podskupine brez skupine in brez receptov, izpuščene: ") + count;
     case Kind::RecipesWithoutType:
@@ -230,7 +231,8 @@ QString Describe(const Repair &repair)
         return QStringLiteral("Povezave z manjkajočim receptom ali delom recepta, izpuščene: ")
             + count;
     case Kind::UnusedSections:
-        return QStringLiteral("Deli receptov, ki jih noben recept ne uporablja, izpuščeni: ") + count;
+        return QStringLiteral("Deli receptov, ki jih noben recept ne uporablja, izpuščeni: ")
+            + count;
     case Kind::LinesOfMissingSections:
         return QStringLiteral("Vrstice sestavin manjkajočih delov receptov, izpuščene: ") + count;
     case Kind::LinesWithoutUnit:

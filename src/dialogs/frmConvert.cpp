@@ -62,8 +62,8 @@ int frmConvert::exec()
     setWindowModality(Qt::ApplicationModal);
     show();
     try {
-        m_report = conversion::Convert(
-            m_source, m_target, [this](qint64 done, qint64 total) { return Progress(done, total); });
+        m_report = conversion::Convert(m_source, m_target,
+            [this](qint64 done, qint64 total) { return Progress(done, total); });
         m_controls->prgConvert->setValue(m_controls->prgConvert->maximum());
         closeFromCode(QDialog::Accepted);
     } catch (const conversion::Cancelled &) {
@@ -84,8 +84,7 @@ int frmConvert::exec()
 bool frmConvert::Progress(qint64 done, qint64 total)
 {
     const int maximum = m_controls->prgConvert->maximum();
-    m_controls->prgConvert->setValue(
-        total > 0 ? static_cast<int>(done * maximum / total) : 0);
+    m_controls->prgConvert->setValue(total > 0 ? static_cast<int>(done * maximum / total) : 0);
     emit progressed(done, total);
     QCoreApplication::processEvents();
     return !m_cancelled;

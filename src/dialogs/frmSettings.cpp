@@ -1,7 +1,6 @@
 #include "dialogs/frmSettings.h"
 
 #include "app/FileChooser.h"
-#include "dialogs/AccessConversion.h"
 #include "app/FormHelpers.h"
 #include "app/controls/TextBox.h"
 #include "app/modGeneral.h"
@@ -11,6 +10,7 @@
 #include "data/Connection.h"
 #include "data/Schema.h"
 #include "data/modDatabase.h"
+#include "dialogs/AccessConversion.h"
 
 #include <QFileInfo>
 #include <QGridLayout>

@@ -11,7 +11,7 @@ QString AccessFolder();
 
 } // namespace corpus
 
-#define REQUIRE_ACCESS_CORPUS(folder)                                                           \
-    const QString folder = corpus::AccessFolder();                                              \
-    if (folder.isEmpty())                                                                        \
-        QSKIP("../shared/corpus/access is absent: the tests on real Access files are skipped")
+#define REQUIRE_ACCESS_CORPUS(folder)                                                              \
+    const QString folder = corpus::AccessFolder();                                                 \
+    if (folder.isEmpty())                                                                          \
+    QSKIP("../shared/corpus/access is absent: the tests on real Access files are skipped")

@@ -6,7 +6,9 @@ namespace {
 
 QList<Jet4Writer::Column> columnsOf(JetCookbook::Table table, Jet4Writer::Compression how)
 {
-    const auto key = [](const char *name) { return Jet4Writer::Column { QString::fromUtf8(name), Type::Long }; };
+    const auto key = [](const char *name) {
+        return Jet4Writer::Column { QString::fromUtf8(name), Type::Long };
+    };
     const auto text = [how](const char *name) {
         return Jet4Writer::Column { QString::fromUtf8(name), Type::Text, how };
     };
@@ -34,8 +36,8 @@ QList<Jet4Writer::Column> columnsOf(JetCookbook::Table table, Jet4Writer::Compre
     case JetCookbook::RecipeSection:
         return { key("recipeSectionID"), key("recipeID"), key("sectionID"), integer("place") };
     case JetCookbook::SectionIngredient:
-        return { key("sectionIngredientID"), key("sectionID"), key("ingredientID"),
-            key("unitID"), integer("amount") };
+        return { key("sectionIngredientID"), key("sectionID"), key("ingredientID"), key("unitID"),
+            integer("amount") };
     case JetCookbook::TableCount:
         break;
     }
@@ -46,8 +48,8 @@ QList<Jet4Writer::Column> columnsOf(JetCookbook::Table table, Jet4Writer::Compre
 
 QString JetCookbook::tableName(Table table)
 {
-    static const char *const names[] = { "Group", "Type", "Source", "Unit", "Ingredient",
-        "Recipe", "Section", "RecipeSection", "SectionIngredient" };
+    static const char *const names[] = { "Group", "Type", "Source", "Unit", "Ingredient", "Recipe",
+        "Section", "RecipeSection", "SectionIngredient" };
     return QString::fromUtf8(names[table]);
 }
 
@@ -139,7 +141,8 @@ JetCookbook JetCookbook::Generated(int recipes)
     int section = 0;
     int line = 0;
     for (int r = 1; r <= recipes; ++r) {
-        book.recipe(r, 1 + r % types, 1 + r % 20, QString(QStringLiteral("Recept št. ") + QString::number(r)));
+        book.recipe(r, 1 + r % types, 1 + r % 20,
+            QString(QStringLiteral("Recept št. ") + QString::number(r)));
         for (int place = 1; place <= 2; ++place) {
             ++section;
             book.section(section, QString(QStringLiteral("Del ") + QString::number(place)),

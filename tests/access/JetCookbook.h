@@ -13,20 +13,30 @@
 class JetCookbook
 {
 public:
-    enum Table { Group, Type, Source, Unit, Ingredient, Recipe, Section, RecipeSection,
-        SectionIngredient, TableCount };
+    enum Table {
+        Group,
+        Type,
+        Source,
+        Unit,
+        Ingredient,
+        Recipe,
+        Section,
+        RecipeSection,
+        SectionIngredient,
+        TableCount
+    };
 
     JetCookbook &group(int id, const QVariant &name, const QVariant &description = {});
-    JetCookbook &type(int id, const QVariant &groupID, const QVariant &name,
-        const QVariant &description = {});
+    JetCookbook &type(
+        int id, const QVariant &groupID, const QVariant &name, const QVariant &description = {});
     JetCookbook &source(int id, const QVariant &name, const QVariant &description = {});
     JetCookbook &unit(int id, const QVariant &name, const QVariant &description = {});
     JetCookbook &ingredient(int id, const QVariant &name, const QVariant &description = {});
-    JetCookbook &recipe(int id, const QVariant &typeID, const QVariant &sourceID,
-        const QVariant &title);
+    JetCookbook &recipe(
+        int id, const QVariant &typeID, const QVariant &sourceID, const QVariant &title);
     JetCookbook &section(int id, const QVariant &title, const QVariant &instructions);
-    JetCookbook &link(int id, const QVariant &recipeID, const QVariant &sectionID,
-        const QVariant &place);
+    JetCookbook &link(
+        int id, const QVariant &recipeID, const QVariant &sectionID, const QVariant &place);
     JetCookbook &line(int id, const QVariant &sectionID, const QVariant &ingredientID,
         const QVariant &unitID, const QVariant &amount);
 

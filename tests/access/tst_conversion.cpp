@@ -45,7 +45,7 @@ QStringList query(const QString &path, const QString &sql)
             QStringList values;
             for (int i = 0; i < q.record().count(); ++i) {
                 const QVariant value = q.value(i);
-                values << (value.isNull() ? u"NULL"_s
+                values << (value.isNull()                      ? u"NULL"_s
                         : value.typeId() == QMetaType::QString ? u'\'' + value.toString() + u'\''
                                                                : value.toString());
             }
@@ -76,8 +76,8 @@ QStringList folderContents()
     return QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-QString failureOf(const QString &source, const QString &target,
-    const conversion::Progress &progress = {})
+QString failureOf(
+    const QString &source, const QString &target, const conversion::Progress &progress = {})
 {
     try {
         conversion::Convert(source, target, progress);
@@ -130,7 +130,8 @@ void tst_conversion::theSampleCookbookGivesItsRows()
         QVERIFY(dump.open(QIODevice::ReadOnly));
         sqlite3 *db = nullptr;
         QCOMPARE(sqlite3_open(expected.toUtf8().constData(), &db), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(db, dump.readAll().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(
+            sqlite3_exec(db, dump.readAll().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }
     const conversion::Report report
@@ -201,10 +202,12 @@ void tst_conversion::keysTextsAndNullsAreKept()
         QStringList({ u"8|17|40|1"_s, u"9|250|41|1"_s, u"11|250|43|3"_s }));
     QCOMPARE(table(file, u"SectionIngredient"_s),
         QStringList({ u"100|40|5|2|1500"_s, u"101|41|6|2|0"_s, u"300|43|5|2|3"_s }));
-    QCOMPARE(one(file, u"SELECT typeof(groupID) FROM [Group] WHERE groupID = 90"_s), u"'integer'"_s);
+    QCOMPARE(
+        one(file, u"SELECT typeof(groupID) FROM [Group] WHERE groupID = 90"_s), u"'integer'"_s);
     // A new row gets a key above the highest one of the file.
-    QCOMPARE(query(file, u"INSERT INTO [Recipe] (typeID, sourceID, title) VALUES (7, 4, 'Nov') "
-                         "RETURNING recipeID"_s),
+    QCOMPARE(query(file,
+                 u"INSERT INTO [Recipe] (typeID, sourceID, title) VALUES (7, 4, 'Nov') "
+                 "RETURNING recipeID"_s),
         QStringList({ u"251"_s }));
 }
 
@@ -246,9 +249,9 @@ void tst_conversion::repairs_data()
                               "[SectionIngredient] l JOIN [Unit] u ON u.unitID = l.unitID JOIN "
                               "[Ingredient] i ON i.ingredientID = l.ingredientID ORDER BY 1"_s;
 
-    QTest::newRow("nothing to mend") << Mutation([](JetCookbook &) {}) << QStringList()
-                                     << recipes
-                                     << QStringList({ u"1|'Juhe'|'Goveje juhe'|'Babica'|'Goveja juha'"_s });
+    QTest::newRow("nothing to mend")
+        << Mutation([](JetCookbook &) {}) << QStringList() << recipes
+        << QStringList({ u"1|'Juhe'|'Goveje juhe'|'Babica'|'Goveja juha'"_s });
     QTest::newRow("a section no recipe uses, with its line")
         << Mutation([](JetCookbook &b) { b.section(2, u"Ostanek"_s, u"x"_s).line(2, 2, 1, 1, 5); })
         << lines({ { K::UnusedSections, 1 }, { K::LinesOfMissingSections, 1 } })
@@ -259,8 +262,8 @@ void tst_conversion::repairs_data()
         << u"SELECT sectionIngredientID FROM [SectionIngredient]"_s << QStringList({ u"1"_s });
     QTest::newRow("links of a missing recipe and to a missing section")
         << Mutation([](JetCookbook &b) { b.link(2, 77, 1, 2).link(3, 1, 55, 2); })
-        << lines({ { K::BrokenLinks, 2 } })
-        << u"SELECT recipeSectionID FROM [RecipeSection]"_s << QStringList({ u"1"_s });
+        << lines({ { K::BrokenLinks, 2 } }) << u"SELECT recipeSectionID FROM [RecipeSection]"_s
+        << QStringList({ u"1"_s });
     QTest::newRow("a recipe of a missing subgroup")
         << Mutation([](JetCookbook &b) {
                b.recipe(2, 9, 1, u"Sirota"_s).section(2, {}, u"x"_s).link(2, 2, 2, 1);
@@ -269,9 +272,8 @@ void tst_conversion::repairs_data()
         << QStringList({ u"1|'Juhe'|'Goveje juhe'|'Babica'|'Goveja juha'"_s,
                u"2|'Pretvorba'|'Recepti brez podskupine'|'Babica'|'Sirota'"_s });
     QTest::newRow("a subgroup of a missing group, with a recipe")
-        << Mutation([](JetCookbook &b) {
-               b.type(2, 8, u"Zelenjavne"_s).recipe(2, 2, 1, u"Bučna"_s);
-           })
+        << Mutation(
+               [](JetCookbook &b) { b.type(2, 8, u"Zelenjavne"_s).recipe(2, 2, 1, u"Bučna"_s); })
         << lines({ { K::TypesWithoutGroup, 1 } }) << recipes
         << QStringList({ u"1|'Juhe'|'Goveje juhe'|'Babica'|'Goveja juha'"_s,
                u"2|'Pretvorba'|'Zelenjavne'|'Babica'|'Bučna'"_s });
@@ -293,19 +295,21 @@ void tst_conversion::repairs_data()
     QTest::newRow("lines of a missing unit and a missing ingredient")
         << Mutation([](JetCookbook &b) { b.line(2, 1, 1, 42, 3).line(3, 1, 42, 1, 4); })
         << lines({ { K::LinesWithoutUnit, 1 }, { K::LinesWithoutIngredient, 1 } }) << lineNames
-        << QStringList({ u"1|'g'|'govedina'"_s, u"2|'(neznano)'|'govedina'"_s,
-               u"3|'g'|'(neznano)'"_s });
+        << QStringList(
+               { u"1|'g'|'govedina'"_s, u"2|'(neznano)'|'govedina'"_s, u"3|'g'|'(neznano)'"_s });
     QTest::newRow("duplicate names")
         << Mutation([](JetCookbook &b) {
-               b.group(2, u"JUHE"_s).unit(2, u"g"_s).ingredient(2, u"Govedina"_s)
-                   .type(2, 1, u"goveje juhe"_s).type(3, 2, u"Goveje juhe"_s);
+               b.group(2, u"JUHE"_s)
+                   .unit(2, u"g"_s)
+                   .ingredient(2, u"Govedina"_s)
+                   .type(2, 1, u"goveje juhe"_s)
+                   .type(3, 2, u"Goveje juhe"_s);
            })
         << lines({ { K::DuplicateNames, 4 } })
         << u"SELECT name FROM [Group] UNION ALL SELECT name FROM [Type] UNION ALL "
            "SELECT name FROM [Unit] UNION ALL SELECT name FROM [Ingredient]"_s
-        << QStringList({ u"'Juhe'"_s, u"'JUHE (2)'"_s, u"'Goveje juhe'"_s,
-               u"'goveje juhe (2)'"_s, u"'Goveje juhe'"_s, u"'g'"_s, u"'g (2)'"_s,
-               u"'govedina'"_s, u"'Govedina (2)'"_s });
+        << QStringList({ u"'Juhe'"_s, u"'JUHE (2)'"_s, u"'Goveje juhe'"_s, u"'goveje juhe (2)'"_s,
+               u"'Goveje juhe'"_s, u"'g'"_s, u"'g (2)'"_s, u"'govedina'"_s, u"'Govedina (2)'"_s });
     QTest::newRow("the home's names taken already")
         << Mutation([](JetCookbook &b) {
                b.group(2, u"Pretvorba"_s).source(2, u"(neznano)"_s).recipe(2, 9, 7, u"Sirota"_s);
@@ -315,7 +319,9 @@ void tst_conversion::repairs_data()
                u"2|'Pretvorba (2)'|'Recepti brez podskupine'|'(neznano) (2)'|'Sirota'"_s });
     QTest::newRow("an empty place and an empty amount")
         << Mutation([](JetCookbook &b) {
-               b.section(2, u"Drugi"_s, u"x"_s).link(2, 1, 2, QVariant()).line(2, 2, 1, 1, QVariant());
+               b.section(2, u"Drugi"_s, u"x"_s)
+                   .link(2, 1, 2, QVariant())
+                   .line(2, 2, 1, 1, QVariant());
            })
         << lines({ { K::EmptyNumbers, 2 } })
         << u"SELECT place FROM [RecipeSection] UNION ALL SELECT amount FROM [SectionIngredient]"_s
@@ -358,9 +364,11 @@ void tst_conversion::notACookbook()
 {
     QFETCH(QStringList, leaveOut);
     QFETCH(QString, missing);
-    QVERIFY(JetCookbook::Small().write(u"Jedilko.mdb"_s, Jet4Writer::Compression::Compressed, leaveOut));
+    QVERIFY(JetCookbook::Small().write(
+        u"Jedilko.mdb"_s, Jet4Writer::Compression::Compressed, leaveOut));
     QCOMPARE(failureOf(u"Jedilko.mdb"_s, u"Nova.mdb"_s),
-        u"Datoteka ni kuharska knjiga Jedilka za Windows: Jedilko.mdb\nManjka: "_s + missing + u'.');
+        u"Datoteka ni kuharska knjiga Jedilka za Windows: Jedilko.mdb\nManjka: "_s + missing
+            + u'.');
     QCOMPARE(folderContents(), QStringList({ u"Jedilko.mdb"_s }));
 }
 
@@ -378,8 +386,9 @@ void tst_conversion::aCorpusFileThatIsNoCookbook()
     QFETCH(QString, file);
     const QString failure = failureOf(folder + u'/' + file, u"Nova.mdb"_s);
     QVERIFY2(failure.startsWith(u"Datoteka ni kuharska knjiga Jedilka za Windows: "_s + folder
-                 + u'/' + file + u"\nManjka: »Group«, »Type«, »Source«, »Unit«, »Ingredient«, "
-                                 "»Recipe«, »Section«, »RecipeSection«, »SectionIngredient«."_s),
+                 + u'/' + file
+                 + u"\nManjka: »Group«, »Type«, »Source«, »Unit«, »Ingredient«, "
+                   "»Recipe«, »Section«, »RecipeSection«, »SectionIngredient«."_s),
         qPrintable(failure));
     QVERIFY(folderContents().isEmpty());
 }
@@ -447,8 +456,7 @@ void tst_conversion::aCancelLeavesNothing()
             return cancelAt < 0 ? done < all : calls < cancelAt;
         });
         QFAIL("the conversion went on");
-    } catch (const conversion::Cancelled &) {
-    }
+    } catch (const conversion::Cancelled &) { }
     QVERIFY(cancelAt < 0 ? lastDone == total : calls == cancelAt);
     QCOMPARE(folderContents(), QStringList({ u"Jedilko.mdb"_s }));
 }
@@ -470,7 +478,8 @@ void tst_conversion::anExistingFileIsNeverReplaced()
     QVERIFY(existing.open(QIODevice::WriteOnly));
     existing.write("moje");
     existing.close();
-    QCOMPARE(failureOf(u"Jedilko.mdb"_s, u"Nova.mdb"_s), u"Datoteka ali mapa že obstaja: Nova.mdb"_s);
+    QCOMPARE(
+        failureOf(u"Jedilko.mdb"_s, u"Nova.mdb"_s), u"Datoteka ali mapa že obstaja: Nova.mdb"_s);
     QVERIFY(existing.open(QIODevice::ReadOnly));
     QCOMPARE(existing.readAll(), QByteArray("moje"));
 }
@@ -482,9 +491,9 @@ void tst_conversion::convertedName_data()
     QTest::newRow("free") << QStringList() << u"Jedilko (pretvorjeno).mdb"_s;
     QTest::newRow("taken once") << QStringList({ u"Jedilko (pretvorjeno).mdb"_s })
                                 << u"Jedilko (pretvorjeno 2).mdb"_s;
-    QTest::newRow("taken twice")
-        << QStringList({ u"Jedilko (pretvorjeno).mdb"_s, u"Jedilko (pretvorjeno 2).mdb"_s })
-        << u"Jedilko (pretvorjeno 3).mdb"_s;
+    QTest::newRow("taken twice") << QStringList(
+        { u"Jedilko (pretvorjeno).mdb"_s, u"Jedilko (pretvorjeno 2).mdb"_s })
+                                 << u"Jedilko (pretvorjeno 3).mdb"_s;
 }
 
 void tst_conversion::convertedName()

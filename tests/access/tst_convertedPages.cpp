@@ -71,7 +71,8 @@ void tst_convertedPages::theSampleCookbooksPagesAreTheSame()
         QVERIFY(dump.open(QIODevice::ReadOnly));
         sqlite3 *db = nullptr;
         QCOMPARE(sqlite3_open("expected.db", &db), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(db, dump.readAll().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(
+            sqlite3_exec(db, dump.readAll().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }
     conversion::Convert(folder + u"/cookbooks/sample.mdb"_s, u"Vzorec.mdb"_s);

@@ -22,8 +22,7 @@ QString describe(const QVariant &value)
 {
     if (value.isNull())
         return u"(NULL)"_s;
-    return value.typeId() == QMetaType::QString ? u'"' + value.toString() + u'"'
-                                                : value.toString();
+    return value.typeId() == QMetaType::QString ? u'"' + value.toString() + u'"' : value.toString();
 }
 
 QString describe(const QJsonObject &row, const QString &column)
@@ -31,8 +30,7 @@ QString describe(const QJsonObject &row, const QString &column)
     if (!row.contains(column))
         return u"(NULL)"_s;
     const QJsonValue value = row.value(column);
-    return value.isString() ? u'"' + value.toString() + u'"'
-                            : QString::number(value.toInteger());
+    return value.isString() ? u'"' + value.toString() + u'"' : QString::number(value.toInteger());
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -93,8 +91,7 @@ void tst_mdbDatabase::otherFilesAreNoAccessFiles_data()
     QTest::newRow("an SQLite cookbook") << QByteArray("(sqlite)");
     QTest::newRow("missing") << QByteArray("(none)");
     QTest::newRow("empty") << QByteArray();
-    QTest::newRow("only the engine's name")
-        << QByteArray("\0\1\0\0Standard Jet DB", 19);
+    QTest::newRow("only the engine's name") << QByteArray("\0\1\0\0Standard Jet DB", 19);
     QTest::newRow("a text naming the engine") << QByteArray("xxxxStandard Jet DB\0\1\0\0\0", 24);
 }
 
@@ -135,7 +132,8 @@ void tst_mdbDatabase::readsWhatMdbToolsShow()
         const QList<QJsonObject> expected = mdbtools::Rows(path, name);
         qsizetype row = 0;
         while (table->next()) {
-            QVERIFY2(row < expected.size(), qPrintable(name + u": more rows than mdb-json shows"_s));
+            QVERIFY2(
+                row < expected.size(), qPrintable(name + u": more rows than mdb-json shows"_s));
             for (int c = 0; c < table->columns().size(); ++c) {
                 const mdb::Table::Column &column = table->columns().at(c);
                 if (column.kind == mdb::Table::Kind::Other)
@@ -189,10 +187,12 @@ void tst_mdbDatabase::textsComeBackExact_data()
         longMemo += u"Testo razvaljamo, namažemo s smetano in potresemo z orehi; "_s
                     u"štrukelj zvijemo in ga kuhamo v slanem kropu.\r\n"_s;
     longMemo.truncate(20'000);
-    for (const int compression : { int(Jet4Writer::Compression::Compressed),
-             int(Jet4Writer::Compression::Plain) }) {
-        const char *how = compression == int(Jet4Writer::Compression::Plain) ? "plain" : "compressed";
-        QTest::addRow("%s, Slovenian letters", how) << compression << u"Čežana s češnjami, žličnik"_s;
+    for (const int compression :
+        { int(Jet4Writer::Compression::Compressed), int(Jet4Writer::Compression::Plain) }) {
+        const char *how
+            = compression == int(Jet4Writer::Compression::Plain) ? "plain" : "compressed";
+        QTest::addRow("%s, Slovenian letters", how)
+            << compression << u"Čežana s češnjami, žličnik"_s;
         QTest::addRow("%s, CR LF kept", how) << compression << u"Prva vrstica.\r\nDruga.\r\n"_s;
         QTest::addRow("%s, ASCII only", how) << compression << u"plain text"_s;
         QTest::addRow("%s, 20,000 characters", how) << compression << longMemo;

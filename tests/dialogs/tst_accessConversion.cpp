@@ -48,9 +48,8 @@ std::function<int(QDialog &)> runConversion(bool cancel = false)
         if (!convert)
             return int(QDialog::Rejected);
         if (cancel)
-            QObject::connect(convert, &frmConvert::progressed, convert, [convert] {
-                convert->findChild<QPushButton *>(u"cmdCancel"_s)->click();
-            });
+            QObject::connect(convert, &frmConvert::progressed, convert,
+                [convert] { convert->findChild<QPushButton *>(u"cmdCancel"_s)->click(); });
         return convert->exec();
     };
 }
@@ -139,8 +138,7 @@ void tst_accessConversion::yesConvertsAndReports()
         .expectMessage(smallReport(target));
     QCOMPARE(accessConversion::Offer(nullptr, u"Jedilko.mdb"_s), target);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
-    QCOMPARE(folderContents(),
-        QStringList({ u"Jedilko (pretvorjeno).mdb"_s, u"Jedilko.mdb"_s }));
+    QCOMPARE(folderContents(), QStringList({ u"Jedilko (pretvorjeno).mdb"_s, u"Jedilko.mdb"_s }));
 }
 
 void tst_accessConversion::repairsAreReported()
@@ -155,8 +153,8 @@ void tst_accessConversion::repairsAreReported()
     accessConversion::Offer(nullptr, u"Jedilko.mdb"_s);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QVERIFY2(script.shown().value(1).endsWith(u"\r\nVrstice sestavin: 3\r\n\r\nPopravljeno:\r\n"
-                                               "Vrstice sestavin brez enote, z enoto "
-                                               "»(neznano)«: 2"_s),
+                                              "Vrstice sestavin brez enote, z enoto "
+                                              "»(neznano)«: 2"_s),
         qPrintable(script.shown().value(1)));
 }
 
@@ -173,8 +171,8 @@ void tst_accessConversion::aCancelLeavesNothing()
 
 void tst_accessConversion::aFailureIsReported()
 {
-    QVERIFY(JetCookbook::Small().write(u"Jedilko.mdb"_s, Jet4Writer::Compression::Compressed,
-        { u"Section"_s }));
+    QVERIFY(JetCookbook::Small().write(
+        u"Jedilko.mdb"_s, Jet4Writer::Compression::Compressed, { u"Section"_s }));
     UiScript script;
     script.expectQuestion(accessConversion::Question(u"Jedilko.mdb"_s), true)
         .expectDialog(u"frmConvert"_s, runConversion())

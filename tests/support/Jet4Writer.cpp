@@ -229,8 +229,8 @@ QByteArray memoField(const QByteArray &text, RowPages &longValues)
     return field;
 }
 
-QByteArray encodeRow(const QList<Jet4Writer::Column> &columns, const QVariantList &values,
-    RowPages &longValues)
+QByteArray encodeRow(
+    const QList<Jet4Writer::Column> &columns, const QVariantList &values, RowPages &longValues)
 {
     QByteArray row;
     append16(row, static_cast<quint32>(columns.size()));
@@ -291,7 +291,8 @@ QByteArray usageMap(const QList<int> &dataPages, Pages &pages)
         append32(map, static_cast<quint32>(first));
         QByteArray bits(kUsageBitmapBytes, '\0');
         for (const int page : dataPages)
-            bits[(page - first) / 8] = static_cast<char>(bits.at((page - first) / 8) | (1 << ((page - first) % 8)));
+            bits[(page - first) / 8]
+                = static_cast<char>(bits.at((page - first) / 8) | (1 << ((page - first) % 8)));
         return map + bits;
     }
     map.append('\1');
@@ -344,8 +345,8 @@ void writeDefinition(QByteArray &page, const QList<Jet4Writer::Column> &columns,
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const Jet4Writer::Column &column = columns.at(i);
         const bool fixed = isFixed(column.type);
-        const bool text = column.type == Jet4Writer::Type::Text
-            || column.type == Jet4Writer::Type::Memo;
+        const bool text
+            = column.type == Jet4Writer::Type::Text || column.type == Jet4Writer::Type::Memo;
         page[at] = static_cast<char>(typeCode(column.type));
         put32(page, at + 1, kStructureTag);
         put16(page, at + 5, static_cast<quint32>(i));
@@ -360,8 +361,9 @@ void writeDefinition(QByteArray &page, const QList<Jet4Writer::Column> &columns,
         page[at + 15] = static_cast<char>(flags);
         page[at + 16] = text && column.compression == Jet4Writer::Compression::Compressed ? 1 : 0;
         put16(page, at + 21, fixed ? static_cast<quint32>(fixedOffset) : 0);
-        const int length = fixed ? fixedSize(column.type)
-            : column.type == Jet4Writer::Type::Text ? 2 * column.length : 0;
+        const int length = fixed                    ? fixedSize(column.type)
+            : column.type == Jet4Writer::Type::Text ? 2 * column.length
+                                                    : 0;
         put16(page, at + 23, static_cast<quint32>(length));
         if (fixed)
             fixedOffset += fixedSize(column.type);
@@ -390,7 +392,8 @@ void writeTable(Pages &pages, int definitionPage, const QList<Jet4Writer::Column
     for (const QVariantList &row : rows) {
         data.add(encodeRow(columns, row, longValues));
         if (!columns.isEmpty() && columns.first().type == Jet4Writer::Type::Long)
-            highestKey = std::max(highestKey, static_cast<quint32>(std::max(0, row.value(0).toInt())));
+            highestKey
+                = std::max(highestKey, static_cast<quint32>(std::max(0, row.value(0).toInt())));
     }
     QByteArray &map = pages.at(mapPage);
     map[0] = 0x01;

@@ -33,8 +33,8 @@ public:
 
     // A row holds one value for each column: null for NULL, a number or a text. An empty text
     // is stored as Access stores one, not as NULL.
-    void addTable(const QString &name, const QList<Column> &columns,
-        const QList<QVariantList> &rows);
+    void addTable(
+        const QString &name, const QList<Column> &columns, const QList<QVariantList> &rows);
 
     // Writes the file, replacing what is at path. False when it cannot be written.
     bool write(const QString &path) const;

@@ -79,8 +79,9 @@ void tst_convertCommand::failuresSayWhy_data()
     QTest::newRow("one name") << QStringList({ u"Stara.mdb"_s }) << 2
                               << u"jedilko-db: Ukaz convert potrebuje dve imeni datotek: staro "
                                  "zbirko Access in novo zbirko.\nZa pomoč: jedilko-db --help\n"_s;
-    QTest::newRow("an existing target") << QStringList({ u"Stara.mdb"_s, u"Stara.mdb"_s }) << 1
-                                        << u"jedilko-db: Datoteka ali mapa že obstaja: Stara.mdb\n"_s;
+    QTest::newRow("an existing target")
+        << QStringList({ u"Stara.mdb"_s, u"Stara.mdb"_s }) << 1
+        << u"jedilko-db: Datoteka ali mapa že obstaja: Stara.mdb\n"_s;
     QTest::newRow("not an Access file")
         << QStringList({ u"nikjer.mdb"_s, u"Nova.mdb"_s }) << 1
         << u"jedilko-db: Datoteke ni mogoče prebrati kot zbirke podatkov Access (poškodovana ali "
@@ -106,14 +107,16 @@ void tst_convertCommand::killedHalfWayLeavesNoCookbook()
     for (const int afterMs : { 20, 80, 200 }) {
         QFile::remove(u"Nova.mdb"_s);
         QProcess process;
-        process.start(QStringLiteral(JEDILKO_DB_PATH), { u"convert"_s, u"Stara.mdb"_s, u"Nova.mdb"_s });
+        process.start(
+            QStringLiteral(JEDILKO_DB_PATH), { u"convert"_s, u"Stara.mdb"_s, u"Nova.mdb"_s });
         QVERIFY(process.waitForStarted());
         QTest::qWait(afterMs);
         ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
         QVERIFY(process.waitForFinished(60'000));
         if (QFile::exists(u"Nova.mdb"_s)) {
             QProcess check;
-            check.start(u"sqlite3"_s, { u"Nova.mdb"_s, u"SELECT count(*) FROM [Recipe]; PRAGMA integrity_check;"_s });
+            check.start(u"sqlite3"_s,
+                { u"Nova.mdb"_s, u"SELECT count(*) FROM [Recipe]; PRAGMA integrity_check;"_s });
             QVERIFY(check.waitForFinished(60'000));
             QCOMPARE(QString::fromUtf8(check.readAllStandardOutput()), u"20000\nok\n"_s);
         }
