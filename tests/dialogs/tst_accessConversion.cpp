@@ -73,6 +73,7 @@ private slots:
     void aCancelLeavesNothing();
     void aFailureIsReported();
     void theSettingsDialogOffersAChosenFile_data();
+    void okOnAnAccessFileSaysHowToConvertIt();
     void theSettingsDialogOffersAChosenFile();
 
 private:
@@ -214,6 +215,20 @@ void tst_accessConversion::theSettingsDialogOffersAChosenFile()
     dlg.findChild<QPushButton *>(u"cmdDatabase"_s)->click();
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(dlg.findChild<QLineEdit *>(u"txtDatabase"_s)->text(), convert ? target : chosen);
+}
+
+void tst_accessConversion::okOnAnAccessFileSaysHowToConvertIt()
+{
+    QVERIFY(JetCookbook::Small().write(u"Stara.mdb"_s));
+    UiScript script;
+    script.expectMessage(u"Povezava z zbirko podatkov ni bila vzpostavljena.\r\n\r\n"
+                         "Datoteka je zbirka podatkov Access, kakršno uporablja Jedilko za "
+                         "Windows: Stara.mdb\r\nV novo kuharsko knjigo jo pretvorite tako, da jo "
+                         "izberete z gumbom »...«."_s);
+    frmSettings dlg;
+    dlg.findChild<QLineEdit *>(u"txtDatabase"_s)->setText(u"Stara.mdb"_s);
+    dlg.findChild<QPushButton *>(u"cmdOK"_s)->click();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
 }
 
 QTEST_MAIN(tst_accessConversion)

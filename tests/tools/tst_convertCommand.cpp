@@ -3,9 +3,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <csignal>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -18,9 +20,17 @@ struct Run
     QString err;
 };
 
-Run convert(const QStringList &arguments)
+// fileSizeLimit, when set, caps the size of every file the tool writes.
+Run convert(const QStringList &arguments, rlim_t fileSizeLimit = RLIM_INFINITY)
 {
     QProcess process;
+    if (fileSizeLimit != RLIM_INFINITY)
+        process.setChildProcessModifier([fileSizeLimit] {
+            const rlimit limit { fileSizeLimit, fileSizeLimit };
+            setrlimit(RLIMIT_FSIZE, &limit);
+            // A write past the limit then fails with EFBIG instead of ending the process.
+            signal(SIGXFSZ, SIG_IGN);
+        });
     process.start(QStringLiteral(JEDILKO_DB_PATH), QStringList { u"convert"_s } + arguments);
     Run run;
     if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit)
@@ -50,6 +60,7 @@ private slots:
     void failuresSayWhy_data();
     void failuresSayWhy();
     void killedHalfWayLeavesNoCookbook();
+    void aFullDiskLeavesNothing();
 
 private:
     std::unique_ptr<TestFolders> m_folders;
@@ -126,6 +137,20 @@ void tst_convertCommand::killedHalfWayLeavesNoCookbook()
                     || left.startsWith(u"..Nova.mdb.pretvorba-"_s),
                 qPrintable(left));
     }
+}
+
+void tst_convertCommand::aFullDiskLeavesNothing()
+{
+    QVERIFY(JetCookbook::Generated(2000).write(u"Stara.mdb"_s));
+    const qint64 size = QFileInfo(u"Stara.mdb"_s).size();
+    const Run run = convert({ u"Stara.mdb"_s, u"Nova.mdb"_s }, 256 * 1024);
+    QCOMPARE(run.exitCode, 1);
+    // SQLite's own words for the failed write, on one line.
+    QVERIFY2(
+        run.err.startsWith(u"jedilko-db: "_s) && run.err.count(u'\n') == 1, qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(folderContents(), QStringList({ u"Stara.mdb"_s }));
+    QCOMPARE(QFileInfo(u"Stara.mdb"_s).size(), size);
 }
 
 QTEST_GUILESS_MAIN(tst_convertCommand)
