@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "app/RecordType.h"
 #include "app/controls/Dialog.h"
 #include "editor/RecipeEntry.h"
@@ -39,7 +41,12 @@ private:
 
     // Loading and the section controls.
     void Form_Load();
+    // The stored recipe as it was loaded, to notice a change by someone else at the save.
+    QByteArray m_loadedVersion;
     void LoadRecipe(qint64 recipeID);
+    // Where the save goes when the stored recipe was changed or deleted meanwhile: the loaded
+    // key, -1 for a new recipe after the user said so, or nothing when the user said no.
+    std::optional<qint64> SaveTarget();
     void LoadSection(qint64 sectionID);
     void DisplaySection(int intIndex);
     void StoreSection(int intIndex);

@@ -7,6 +7,7 @@
 #include "app/ui/Ui.h"
 #include "core/Errors.h"
 #include "data/modDatabase.h"
+#include "editor/RecipeVersion.h"
 #include "editor/frmNew.h"
 
 #include <QCloseEvent>
@@ -71,6 +72,7 @@ void frmNew::Form_Load()
         booSectionList = false;
         if (lngRecipeID < 0)
             return;
+        m_loadedVersion = RecipeVersion::Of(lngRecipeID);
         LoadRecipe(lngRecipeID);
         Recordset rs = modDatabase::GetRecordset(u"SELECT sectionID FROM [RecipeSection] WHERE "
                                                  u"recipeID = "_s
