@@ -109,6 +109,8 @@ TreeView::TreeView(QWidget *parent)
 {
     setColumnCount(1);
     setHeaderHidden(true);
+    // A screen reader reads the hidden heading out; Qt would have it say "1".
+    setHeaderLabel(QString());
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     // Every row is one line of text; this keeps a tree of many thousand recipes quick to lay out.
