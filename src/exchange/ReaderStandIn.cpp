@@ -12,16 +12,6 @@ namespace exchange {
 
 namespace {
 
-ImportedLine LineOf(const QString &text, bool *ok)
-{
-    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
-    ImportedLine line;
-    *ok = words.size() >= 3;
-    if (*ok)
-        line = { words.at(0).toInt(ok), words.at(1), words.mid(2).join(u' ') };
-    return line;
-}
-
 ImportedRecipe RecipeOf(const QJsonObject &object, const QString &address)
 {
     ImportedRecipe recipe;
@@ -40,7 +30,9 @@ ImportedRecipe RecipeOf(const QJsonObject &object, const QString &address)
     }
     if (recipe.sections.isEmpty())
         recipe.sections.append(ImportedSection {});
+    const QJsonArray supplies = object.value(u"supply"_s).toArray();
     qsizetype section = 0;
+    qsizetype supply = 0;
     bool headed = false;
     for (const QJsonValue &value : object.value(u"recipeIngredient"_s).toArray()) {
         const QString text = value.toString();
@@ -49,12 +41,10 @@ ImportedRecipe RecipeOf(const QJsonObject &object, const QString &address)
             headed = true;
             continue;
         }
-        bool ok = false;
-        const ImportedLine line = LineOf(text, &ok);
-        if (ok)
-            recipe.sections[section].lines.append(line);
-        else
-            recipe.sections[section].textLines.append(text);
+        const QJsonObject item = supplies.at(supply++).toObject();
+        const QJsonObject quantity = item.value(u"requiredQuantity"_s).toObject();
+        recipe.sections[section].lines.append({ quantity.value(u"value"_s).toInt(),
+            quantity.value(u"unitText"_s).toString(), item.value(u"name"_s).toString() });
     }
     if (!address.isEmpty())
         recipe.sections.last().instructions += u"\r\nVir: "_s % address;

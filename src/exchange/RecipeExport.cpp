@@ -31,11 +31,18 @@ QString Condition(ExportScope scope, qint64 id)
     return u"1 = 1"_s;
 }
 
+struct Line
+{
+    int amount = 0;
+    QString unit;
+    QString ingredient;
+};
+
 struct Section
 {
     QString title;
     QString instructions;
-    QStringList lines;
+    QList<Line> lines;
 };
 
 struct Recipe
@@ -46,11 +53,19 @@ struct Recipe
     QList<Section> sections;
 };
 
-QString LineText(const Recordset &rs)
+QString LineText(const Line &line)
 {
-    return QString::number(rs.field(u"amount"_s).toInt()) % u' '
-        % modDatabase::NullToStr(rs.field(u"unitName"_s)) % u' '
-        % modDatabase::NullToStr(rs.field(u"ingredientName"_s));
+    return QString::number(line.amount) % u' ' % line.unit % u' ' % line.ingredient;
+}
+
+// The same line with its parts apart, so that a unit or an ingredient of several words is read
+// back as it was.
+QJsonObject Supply(const Line &line)
+{
+    return { { u"@type"_s, u"HowToSupply"_s }, { u"name"_s, line.ingredient },
+        { u"requiredQuantity"_s,
+            QJsonObject { { u"@type"_s, u"QuantitativeValue"_s }, { u"value"_s, line.amount },
+                { u"unitText"_s, line.unit } } } };
 }
 
 // The recipes by title with their sections and lines, read in three queries whatever their
@@ -100,7 +115,9 @@ QList<Recipe> ReadRecipes(const QString &condition)
         const auto place = sectionPlaces.constFind(rs.field(0).toLongLong());
         if (place == sectionPlaces.constEnd())
             continue;
-        recipes[place->first].sections[place->second].lines.append(LineText(rs));
+        recipes[place->first].sections[place->second].lines.append(
+            { rs.field(u"amount"_s).toInt(), modDatabase::NullToStr(rs.field(u"unitName"_s)),
+                modDatabase::NullToStr(rs.field(u"ingredientName"_s)) });
     }
     rs.close();
     return recipes;
@@ -114,20 +131,17 @@ QJsonObject RecipeObject(const Recipe &recipe)
         object.insert(u"publisher"_s,
             QJsonObject { { u"@type"_s, u"Organization"_s }, { u"name"_s, recipe.source } });
     QJsonArray ingredients;
-    if (recipe.sections.size() == 1) {
-        const Section &only = recipe.sections.first();
-        for (const QString &line : only.lines)
-            ingredients.append(line);
-        object.insert(u"recipeIngredient"_s, ingredients);
-        object.insert(u"recipeInstructions"_s, only.instructions);
-        return object;
-    }
+    QJsonArray supplies;
     QJsonArray sections;
+    const bool titled = recipe.sections.size() > 1;
     for (const Section &section : recipe.sections) {
         // The heading ties the lines to the section of the same name.
-        ingredients.append(QString(section.title % u':'));
-        for (const QString &line : section.lines)
-            ingredients.append(line);
+        if (titled)
+            ingredients.append(QString(section.title % u':'));
+        for (const Line &line : section.lines) {
+            ingredients.append(LineText(line));
+            supplies.append(Supply(line));
+        }
         sections.append(QJsonObject { { u"@type"_s, u"HowToSection"_s },
             { u"name"_s, section.title },
             { u"itemListElement"_s,
@@ -135,7 +149,11 @@ QJsonObject RecipeObject(const Recipe &recipe)
                     { u"@type"_s, u"HowToStep"_s }, { u"text"_s, section.instructions } } } } });
     }
     object.insert(u"recipeIngredient"_s, ingredients);
-    object.insert(u"recipeInstructions"_s, sections);
+    object.insert(u"supply"_s, supplies);
+    if (titled)
+        object.insert(u"recipeInstructions"_s, sections);
+    else
+        object.insert(u"recipeInstructions"_s, recipe.sections.value(0).instructions);
     return object;
 }
 

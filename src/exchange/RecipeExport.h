@@ -4,9 +4,11 @@
 #include <QList>
 #include <QString>
 
-// Recipes of the cookbook written as schema.org JSON-LD: a list of Recipe objects, UTF-8. A
-// recipe of several sections has one HowToSection per section with its title, and its
-// ingredient lines under a heading of the same title; the source is the publisher.
+// Recipes of the cookbook written as schema.org JSON-LD: a list of Recipe objects, UTF-8. Each
+// ingredient line is a text ("250 g moka") in recipeIngredient and, in the same order, a
+// HowToSupply with its amount, unit and ingredient apart. A recipe of several sections has one
+// HowToSection per section with its title, and its lines under a heading of the same title
+// ("Testo:"); the source is the publisher.
 namespace exchange {
 
 enum class ExportScope { Recipe, Type, Group, All };
