@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "CookbookGenerator.h"
+#include "ExchangeCommands.h"
 #include "SafetyCommands.h"
 #include "core/Errors.h"
 #include "data/Schema.h"
@@ -39,7 +40,7 @@ int run(const CommandLine &command, QTextStream &out)
 {
     switch (command.action) {
     case CommandLine::Action::Help:
-        out << UsageText() << SafetyUsageText();
+        out << UsageText() << SafetyUsageText() << ExchangeUsageText();
         break;
     case CommandLine::Action::Create:
         schema::CreateDatabaseFile(command.file);
@@ -70,11 +71,13 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
     if (IsSafetyCommand(application.arguments().mid(1)))
         return RunSafetyCommand(application.arguments().mid(1), out, err);
+    if (IsExchangeCommand(application.arguments().mid(1)))
+        return RunExchangeCommand(application.arguments().mid(1), out, err);
     const CommandLine command = ParseCommandLine(application.arguments().mid(1));
     if (!command.error.isEmpty()) {
         err << QStringLiteral("jedilko-db: ") << command.error << u'\n';
         if (application.arguments().size() == 1)
-            err << UsageText() << SafetyUsageText();
+            err << UsageText() << SafetyUsageText() << ExchangeUsageText();
         else
             err << QStringLiteral("Za pomoč: jedilko-db --help\n");
         return 2;
