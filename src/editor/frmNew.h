@@ -3,8 +3,10 @@
 #include "app/RecordType.h"
 #include "app/controls/Dialog.h"
 #include "editor/RecipeEntry.h"
+#include "exchange/RecipeDraft.h"
 
 #include <QList>
+#include <optional>
 
 class ComboBox;
 class ListView;
@@ -27,6 +29,11 @@ public:
     // The section picked in the section picker, -1 when none was.
     qint32 lngSectionID = -1;
 
+    // Opens a new recipe filled in from an imported one, with the group and subgroup chosen
+    // (-1: none); set before the dialog is shown. Units, ingredients and a source that the
+    // lists do not have yet are shown by name and made only by the save.
+    void Prefill(const exchange::RecipeDraft &draft, qint32 groupID, qint32 typeID);
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -41,6 +48,7 @@ private:
     void Form_Load();
     void LoadRecipe(qint32 recipeID);
     void LoadSection(qint32 sectionID);
+    void LoadDraft();
     void DisplaySection(int intIndex);
     void StoreSection(int intIndex);
     SectionEntry SectionFromControls() const;
@@ -105,6 +113,9 @@ private:
     QTreeWidgetItem *itmCurrentSection = nullptr;
     bool booSectionList = false;
     QTreeWidgetItem *itmEditedLine = nullptr;
+    std::optional<exchange::RecipeDraft> m_draft;
+    qint32 m_draftGroupID = -1;
+    qint32 m_draftTypeID = -1;
     int m_nextSectionKey = 0;
     bool m_loaded = false;
 

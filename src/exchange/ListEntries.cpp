@@ -29,22 +29,27 @@ QString KeyOf(ListEntries::List list)
 } // namespace
 
 ListEntries::ListEntries(List list)
-    : m_find(u"SELECT "_s % KeyOf(list) % u" FROM ["_s % TableOf(list) % u"] WHERE name = ?;"_s)
+    : m_find(u"SELECT "_s % KeyOf(list) % u", name FROM ["_s % TableOf(list) % u"] WHERE name = ?;"_s)
     , m_add(TableOf(list), { u"name"_s }, KeyOf(list))
 {
 }
 
-qint64 ListEntries::find(const QString &name)
+qint64 ListEntries::find(const QString &name, QString *storedName)
 {
     const QString trimmed = name.trimmed();
-    if (const auto known = m_known.constFind(trimmed); known != m_known.constEnd())
-        return known.value();
-    QSqlQuery &query = m_find.run({ trimmed });
-    const qint64 id = query.next() ? query.value(0).toLongLong() : -1;
-    query.finish();
-    if (id > 0)
-        m_known.insert(trimmed, id);
-    return id;
+    auto known = m_known.constFind(trimmed);
+    if (known == m_known.constEnd()) {
+        QSqlQuery &query = m_find.run({ trimmed });
+        if (!query.next()) {
+            query.finish();
+            return -1;
+        }
+        known = m_known.insert(trimmed, { query.value(0).toLongLong(), query.value(1).toString() });
+        query.finish();
+    }
+    if (storedName)
+        *storedName = known->name;
+    return known->id;
 }
 
 qint64 ListEntries::idOf(const QString &name)
@@ -54,7 +59,7 @@ qint64 ListEntries::idOf(const QString &name)
         return found;
     const QString trimmed = name.trimmed();
     const qint64 id = m_add.insert({ trimmed });
-    m_known.insert(trimmed, id);
+    m_known.insert(trimmed, { id, trimmed });
     return id;
 }
 

@@ -20,13 +20,19 @@ public:
 
     // The key of the entry with this name (trimmed, not empty), made when there is none.
     qint64 idOf(const QString &name);
-    // The key of the entry with this name, or -1 when there is none; makes nothing.
-    qint64 find(const QString &name);
+    // The key of the entry with this name, or -1 when there is none; makes nothing. storedName,
+    // when given, receives the entry's name as the list holds it.
+    qint64 find(const QString &name, QString *storedName = nullptr);
 
 private:
     PreparedStatement m_find;
     PreparedStatement m_add;
-    QHash<QString, qint64> m_known; // by the exact name asked for
+    struct Known
+    {
+        qint64 id;
+        QString name;
+    };
+    QHash<QString, Known> m_known; // by the exact name asked for
 };
 
 } // namespace exchange

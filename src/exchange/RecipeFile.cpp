@@ -1,6 +1,9 @@
 #include "exchange/RecipeFile.h"
 
+#include "core/Errors.h"
 #include "exchange/PageFetch.h"
+#include "exchange/RecipeDraft.h"
+#include "exchange/RecipeDraftStore.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,6 +53,27 @@ ReadResult ReadRecipeSource(const QString &fileOrAddress)
     if (!page.error.isEmpty())
         return None(page.error);
     return readRecipes(page.bytes, page.fileName, page.address);
+}
+
+StoredSource ImportRecipeSource(const QString &fileOrAddress, qint64 typeID)
+{
+    StoredSource stored;
+    const ReadResult read = ReadRecipeSource(fileOrAddress);
+    if (read.recipes.isEmpty()) {
+        stored.whyNone = read.whyNone.isEmpty() ? u"V viru ni recepta."_s : read.whyNone;
+        return stored;
+    }
+    try {
+        storeRecipes(read.recipes, typeID);
+    } catch (const AppError &error) {
+        stored.error = error.source() % u"->"_s % error.description();
+        stored.whyNone = u"Receptov ni bilo mogoče shraniti."_s;
+        return stored;
+    }
+    stored.recipes = int(read.recipes.size());
+    for (const ImportedRecipe &recipe : read.recipes)
+        stored.textLines += PrepareRecipe(recipe).textLines;
+    return stored;
 }
 
 } // namespace exchange

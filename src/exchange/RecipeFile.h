@@ -16,4 +16,16 @@ ReadResult ReadRecipeFile(const QString &path);
 // The same for a file or an http(s) address, waiting for the page to come.
 ReadResult ReadRecipeSource(const QString &fileOrAddress);
 
+struct StoredSource
+{
+    int recipes = 0;
+    int textLines = 0; // ingredient lines written into the instructions
+    QString whyNone; // when no recipe was taken: why, in Slovenian
+    QString error; // when storing failed: the error's whole chain, for the log
+};
+
+// Reads every recipe of the file or address and stores them into the subgroup typeID, in one
+// transaction: all of them or none.
+StoredSource ImportRecipeSource(const QString &fileOrAddress, qint64 typeID);
+
 } // namespace exchange
