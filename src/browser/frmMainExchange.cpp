@@ -89,7 +89,7 @@ void frmMain::mnuDocumentImport_Click()
                 u"Receptov v viru: %1. Odpira se prvi; vse hkrati uvozi ukaz »Uvozi recepte...«."_s
                     .arg(read.recipes.size()));
         const QString selected = m_tvRecipes->selectedKey();
-        const SelectedKeys keys = KeysOf(selected, qint32(KeyNumber(selected)));
+        const SelectedKeys keys = KeysOf(selected, selected.isEmpty() ? -1 : qint32(KeyNumber(selected)));
         const ui::ScreenWaitPointer wait;
         {
             frmNew editor(this);
@@ -112,7 +112,7 @@ void frmMain::mnuDocumentImportMany_Click()
         if (files.isEmpty())
             return;
         const QString selected = m_tvRecipes->selectedKey();
-        const SelectedKeys keys = KeysOf(selected, qint32(KeyNumber(selected)));
+        const SelectedKeys keys = KeysOf(selected, selected.isEmpty() ? -1 : qint32(KeyNumber(selected)));
         qint32 typeID = -1;
         {
             frmImportFiles target(int(files.size()), keys.groupID, keys.typeID, this);
@@ -139,7 +139,7 @@ void frmMain::mnuDocumentExport_Click()
 {
     report("frmMain:mnuDocumentExport_Click", [&] {
         const QString selected = m_tvRecipes->selectedKey();
-        const SelectedKeys keys = KeysOf(selected, qint32(KeyNumber(selected)));
+        const SelectedKeys keys = KeysOf(selected, selected.isEmpty() ? -1 : qint32(KeyNumber(selected)));
         exchange::ExportScope scope = exchange::ExportScope::All;
         qint32 id = 0;
         {
