@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "ConvertCommand.h"
 #include "CookbookGenerator.h"
 #include "ExchangeCommands.h"
 #include "SafetyCommands.h"
@@ -69,10 +70,14 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (IsSafetyCommand(application.arguments().mid(1)))
-        return RunSafetyCommand(application.arguments().mid(1), out, err);
-    if (IsExchangeCommand(application.arguments().mid(1)))
-        return RunExchangeCommand(application.arguments().mid(1), out, err);
+    const QStringList arguments = application.arguments().mid(1);
+    if (arguments.value(0) == QStringLiteral("convert")
+        && !arguments.contains(QStringLiteral("--help")))
+        return convertCommand::Run(arguments.mid(1), out, err);
+    if (IsSafetyCommand(arguments))
+        return RunSafetyCommand(arguments, out, err);
+    if (IsExchangeCommand(arguments))
+        return RunExchangeCommand(arguments, out, err);
     const CommandLine command = ParseCommandLine(application.arguments().mid(1));
     if (!command.error.isEmpty()) {
         err << QStringLiteral("jedilko-db: ") << command.error << u'\n';

@@ -25,18 +25,18 @@ namespace {
 // The recipe, subgroup and group of the selected node, as far as it has them; -1 otherwise.
 struct SelectedKeys
 {
-    qint32 recipeID = -1;
-    qint32 typeID = -1;
-    qint32 groupID = -1;
+    qint64 recipeID = -1;
+    qint64 typeID = -1;
+    qint64 groupID = -1;
 };
 
-qint32 Lookup(const QString &sql, qint32 key)
+qint64 Lookup(const QString &sql, qint64 key)
 {
     Recordset rs = modDatabase::GetRecordset(sql % QString::number(key) % u';');
-    return rs.isEOF() ? -1 : rs.field(0).toInt();
+    return rs.isEOF() ? -1 : rs.field(0).toLongLong();
 }
 
-SelectedKeys KeysOf(const QString &key, qint32 number)
+SelectedKeys KeysOf(const QString &key, qint64 number)
 {
     SelectedKeys keys;
     if (key.startsWith(u'R')) {
@@ -89,7 +89,7 @@ void frmMain::mnuDocumentImport_Click()
                 u"Receptov v viru: %1. Odpira se prvi; vse hkrati uvozi ukaz »Uvozi recepte...«."_s
                     .arg(read.recipes.size()));
         const QString selected = m_tvRecipes->selectedKey();
-        const SelectedKeys keys = KeysOf(selected, selected.isEmpty() ? -1 : qint32(KeyNumber(selected)));
+        const SelectedKeys keys = KeysOf(selected, selected.isEmpty() ? -1 : TreeView::numberOf(selected));
         const ui::ScreenWaitPointer wait;
         {
             frmNew editor(this);
@@ -112,8 +112,8 @@ void frmMain::mnuDocumentImportMany_Click()
         if (files.isEmpty())
             return;
         const QString selected = m_tvRecipes->selectedKey();
-        const SelectedKeys keys = KeysOf(selected, selected.isEmpty() ? -1 : qint32(KeyNumber(selected)));
-        qint32 typeID = -1;
+        const SelectedKeys keys = KeysOf(selected, selected.isEmpty() ? -1 : TreeView::numberOf(selected));
+        qint64 typeID = -1;
         {
             frmImportFiles target(int(files.size()), keys.groupID, keys.typeID, this);
             if (ui::runModal(target) != QDialog::Accepted)
@@ -139,9 +139,9 @@ void frmMain::mnuDocumentExport_Click()
 {
     report("frmMain:mnuDocumentExport_Click", [&] {
         const QString selected = m_tvRecipes->selectedKey();
-        const SelectedKeys keys = KeysOf(selected, selected.isEmpty() ? -1 : qint32(KeyNumber(selected)));
+        const SelectedKeys keys = KeysOf(selected, selected.isEmpty() ? -1 : TreeView::numberOf(selected));
         exchange::ExportScope scope = exchange::ExportScope::All;
-        qint32 id = 0;
+        qint64 id = 0;
         {
             frmExport dlg(keys.recipeID, keys.typeID, keys.groupID, this);
             if (ui::runModal(dlg) != QDialog::Accepted)

@@ -12,7 +12,7 @@
 using namespace Qt::StringLiterals;
 using modGeneral::TwipsToPixels;
 
-frmExport::frmExport(qint32 recipeID, qint32 typeID, qint32 groupID, QWidget *parent)
+frmExport::frmExport(qint64 recipeID, qint64 typeID, qint64 groupID, QWidget *parent)
     : Dialog(parent)
     , m_recipeID(recipeID)
     , m_typeID(typeID)

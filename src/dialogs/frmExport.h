@@ -11,17 +11,17 @@ class frmExport : public Dialog
 {
     Q_OBJECT
 public:
-    frmExport(qint32 recipeID, qint32 typeID, qint32 groupID, QWidget *parent = nullptr);
+    frmExport(qint64 recipeID, qint64 typeID, qint64 groupID, QWidget *parent = nullptr);
 
     exchange::ExportScope scope = exchange::ExportScope::All;
-    qint32 lngID = 0;
+    qint64 lngID = 0;
 
 private:
     void cmdOK_Click();
 
-    qint32 m_recipeID;
-    qint32 m_typeID;
-    qint32 m_groupID;
+    qint64 m_recipeID;
+    qint64 m_typeID;
+    qint64 m_groupID;
     QRadioButton *m_optRecipe;
     QRadioButton *m_optType;
     QRadioButton *m_optGroup;

@@ -23,13 +23,13 @@ void Fill(ComboBox &combo, const QString &sql, const QString &keyColumn)
     combo.removeAll();
     Recordset rs = modDatabase::GetRecordset(sql);
     for (; !rs.isEOF(); rs.moveNext())
-        combo.addEntry(modDatabase::NullToStr(rs.field(u"name"_s)), rs.field(keyColumn).toInt());
+        combo.addEntry(modDatabase::NullToStr(rs.field(u"name"_s)), rs.field(keyColumn).toLongLong());
     rs.close();
 }
 
 } // namespace
 
-frmImportFiles::frmImportFiles(int fileCount, qint32 groupID, qint32 typeID, QWidget *parent)
+frmImportFiles::frmImportFiles(int fileCount, qint64 groupID, qint64 typeID, QWidget *parent)
     : Dialog(parent)
     , m_cmbGroup(named(new ComboBox, u"cmbGroup"_s))
     , m_cmbType(named(new ComboBox, u"cmbType"_s))

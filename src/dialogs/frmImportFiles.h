@@ -11,9 +11,9 @@ class frmImportFiles : public Dialog
 {
     Q_OBJECT
 public:
-    explicit frmImportFiles(int fileCount, qint32 groupID, qint32 typeID, QWidget *parent = nullptr);
+    explicit frmImportFiles(int fileCount, qint64 groupID, qint64 typeID, QWidget *parent = nullptr);
 
-    qint32 lngTypeID = -1;
+    qint64 lngTypeID = -1;
 
 private:
     void FillCmbType();

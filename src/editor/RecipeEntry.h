@@ -8,9 +8,9 @@
 struct LineEntry
 {
     qint16 amount = 0;
-    qint32 unitID = 0;
+    qint64 unitID = 0;
     QString unitName;
-    qint32 ingredientID = 0;
+    qint64 ingredientID = 0;
     QString ingredientName;
 };
 
@@ -27,8 +27,8 @@ struct SectionEntry
 // single-section mode (booSectionList false) there is one section and its title is stored NULL.
 struct RecipeEntry
 {
-    qint32 typeID = 0;
-    qint32 sourceID = 0;
+    qint64 typeID = 0;
+    qint64 sourceID = 0;
     QString sourceName; // for a source key of 0: the source the save makes, or finds, by name
     QString title;
     bool booSectionList = false;

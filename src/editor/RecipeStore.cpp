@@ -31,13 +31,13 @@ struct NewRows
 };
 
 void WriteSection(
-    NewRows &rows, qint32 recipeID, int place, const SectionEntry &section, bool titled)
+    NewRows &rows, qint64 recipeID, int place, const SectionEntry &section, bool titled)
 {
     rows.sections.addNew();
     rows.sections.setField(u"title"_s, titled ? QVariant(section.title.trimmed()) : QVariant());
     rows.sections.setField(u"instructions"_s, StoredInstructions(section.instructions));
     rows.sections.update();
-    const qint32 sectionID = rows.sections.field(u"sectionID"_s).toInt();
+    const qint64 sectionID = rows.sections.field(u"sectionID"_s).toLongLong();
 
     rows.links.addNew();
     rows.links.setField(u"recipeID"_s, recipeID);
@@ -61,7 +61,7 @@ RecipeEntry WithEntriesMade(RecipeEntry recipe)
 {
     using exchange::ListEntries;
     if (recipe.sourceID <= 0 && !recipe.sourceName.trimmed().isEmpty())
-        recipe.sourceID = qint32(ListEntries(ListEntries::Source).idOf(recipe.sourceName));
+        recipe.sourceID = ListEntries(ListEntries::Source).idOf(recipe.sourceName);
     std::optional<ListEntries> units;
     std::optional<ListEntries> ingredients;
     for (SectionEntry &section : recipe.sections) {
@@ -70,12 +70,12 @@ RecipeEntry WithEntriesMade(RecipeEntry recipe)
             if (line.unitID <= 0 && !line.unitName.trimmed().isEmpty()) {
                 if (!units)
                     units.emplace(ListEntries::Unit);
-                line.unitID = qint32(units->idOf(line.unitName));
+                line.unitID = units->idOf(line.unitName);
             }
             if (line.ingredientID <= 0 && !line.ingredientName.trimmed().isEmpty()) {
                 if (!ingredients)
                     ingredients.emplace(ListEntries::Ingredient);
-                line.ingredientID = qint32(ingredients->idOf(line.ingredientName));
+                line.ingredientID = ingredients->idOf(line.ingredientName);
             }
         }
     }
@@ -84,7 +84,7 @@ RecipeEntry WithEntriesMade(RecipeEntry recipe)
 
 } // namespace
 
-qint32 SaveRecipe(qint32 lngRecipeID, const RecipeEntry &entry)
+qint64 SaveRecipe(qint64 lngRecipeID, const RecipeEntry &entry)
 {
     return passOn("RecipeStore:SaveRecipe", [&] {
         // Saved whole or not at all: a failure leaves neither half a recipe nor a second row.
@@ -99,7 +99,7 @@ qint32 SaveRecipe(qint32 lngRecipeID, const RecipeEntry &entry)
         rsRecipe.setField(u"title"_s, recipe.title.trimmed());
         rsRecipe.setField(u"sourceID"_s, recipe.sourceID);
         rsRecipe.update();
-        const qint32 recipeID = rsRecipe.field(u"recipeID"_s).toInt();
+        const qint64 recipeID = rsRecipe.field(u"recipeID"_s).toLongLong();
         rsRecipe.close();
 
         if (lngRecipeID > -1) {

@@ -9,7 +9,7 @@
 using namespace Qt::StringLiterals;
 using exchange::ListEntries;
 
-void frmNew::Prefill(const exchange::RecipeDraft &draft, qint32 groupID, qint32 typeID)
+void frmNew::Prefill(const exchange::RecipeDraft &draft, qint64 groupID, qint64 typeID)
 {
     m_draft = draft;
     m_draftGroupID = groupID;
@@ -27,7 +27,7 @@ void frmNew::LoadDraft()
         QString name;
         const qint64 sourceID = ListEntries(ListEntries::Source).find(draft.source, &name);
         if (sourceID > 0) {
-            modGeneral::SelectComboItem(*cmbSource, qint32(sourceID));
+            modGeneral::SelectComboItem(*cmbSource, sourceID);
         } else {
             cmbSource->addEntry(draft.source, 0);
             modGeneral::SelectComboItem(*cmbSource, 0);
@@ -44,10 +44,10 @@ void frmNew::LoadDraft()
                 LineEntry held;
                 held.amount = qint16(line.amount);
                 held.unitName = line.unit;
-                held.unitID = qint32(qMax<qint64>(0, units.find(line.unit, &held.unitName)));
+                held.unitID = qMax<qint64>(0, units.find(line.unit, &held.unitName));
                 held.ingredientName = line.ingredient;
                 held.ingredientID
-                    = qint32(qMax<qint64>(0, ingredients.find(line.ingredient, &held.ingredientName)));
+                    = qMax<qint64>(0, ingredients.find(line.ingredient, &held.ingredientName));
                 entry.lines.append(held);
             }
             arrSections.append(entry);
