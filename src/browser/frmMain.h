@@ -94,6 +94,9 @@ private:
     void mnuDocumentQuit_Click();
     void mnuDocumentBackup_Click();
     void mnuDocumentRestore_Click();
+    void mnuDocumentImport_Click();
+    void mnuDocumentImportMany_Click();
+    void mnuDocumentExport_Click();
     void mnuEditGroupNew_Click();
     void mnuEditGroupEdit_Click();
     void mnuEditGroupDelete_Click();

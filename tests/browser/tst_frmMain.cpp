@@ -452,6 +452,9 @@ void tst_frmMain::menus_data()
                                      u"mnuDocumentEdit=&Uredi recept...=Ctrl+E"_s,
                                      u"mnuDocumentDelete=Iz&briši recept=Ctrl+D"_s, u"-"_s,
                                      u"mnuDocumentPrint=Na&tisni recept...=Ctrl+P"_s, u"-"_s,
+                                     u"mnuDocumentImport=Uvozi &recept...="_s,
+                                     u"mnuDocumentImportMany=Uvozi recept&e...="_s,
+                                     u"mnuDocumentExport=I&zvozi...="_s, u"-"_s,
                                      u"mnuDocumentBackup=&Varnostna kopija...="_s,
                                      u"mnuDocumentRestore=&Obnovi iz varnostne kopije...="_s,
                                      u"-"_s, u"mnuDocumentQuit=&Izhod=Ctrl+Q"_s };
