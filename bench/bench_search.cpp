@@ -97,12 +97,23 @@ Criteria Search(int kind)
     case 2:
         criteria.fields.at(fldInstructions).values = { u"pokrijemo"_s };
         break;
-    default:
+    case 3:
         criteria.fields.at(fldIngredient).values = { u"kvas"_s };
         criteria.fields.at(fldInstructions).values = { u"testo"_s };
         break;
+    default:
+        criteria.fields.at(fldIngredient).values = { u"tartuf"_s };
+        break;
     }
     return criteria;
+}
+
+// The last search looks for an ingredient that only one recipe holds.
+QString CookbookFor(const benchmark::State &state)
+{
+    const int recipes = int(state.range(0));
+    return state.range(1) == 4 ? bench::CookbookWithRareIngredient(recipes)
+                               : bench::CookbookWithRecipes(recipes);
 }
 
 [[gnu::noinline]] int RunSearch(const Criteria &criteria)
@@ -114,7 +125,7 @@ Criteria Search(int kind)
 
 void BM_Search(benchmark::State &state)
 {
-    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    bench::UseCookbook(CookbookFor(state));
     const Criteria criteria = Search(int(state.range(1)));
     int rows = 0;
     for (auto _ : state)
@@ -124,7 +135,7 @@ void BM_Search(benchmark::State &state)
 
 void BM_Search_Floor(benchmark::State &state)
 {
-    PlainConnection connection(bench::CookbookWithRecipes(int(state.range(0))));
+    PlainConnection connection(CookbookFor(state));
     const Statement statement = GenerateStatement(Search(int(state.range(1))));
     for (auto _ : state)
         ReadIntoNothing(connection, statement);
@@ -133,7 +144,7 @@ void BM_Search_Floor(benchmark::State &state)
 // The same searches as a user runs them: "Išči" in the window, the rows in its result list.
 void BM_SearchWindow(benchmark::State &state)
 {
-    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    bench::UseCookbook(CookbookFor(state));
     frmFind window;
     auto *criteria = window.findChild<ListView *>(u"lstCriteria"_s);
     auto *filter = window.findChild<TextBox *>(u"txtFilter"_s);
@@ -158,7 +169,7 @@ void BM_SearchWindow(benchmark::State &state)
 
 void BM_SearchWindow_Floor(benchmark::State &state)
 {
-    PlainConnection connection(bench::CookbookWithRecipes(int(state.range(0))));
+    PlainConnection connection(CookbookFor(state));
     const Statement statement = GenerateStatement(Search(int(state.range(1))));
     ListView list;
     for (int column = 0; column < 4; ++column)
@@ -262,7 +273,7 @@ void BM_AvailableValues_Floor(benchmark::State &state)
 void Searches(benchmark::internal::Benchmark *b)
 {
     for (int recipes : { 10000, 50000, 250000 })
-        for (int kind = 0; kind < 4; ++kind)
+        for (int kind = 0; kind < 5; ++kind)
             b->Args({ recipes, kind });
     b->ArgNames({ "recipes", "search" });
     b->Unit(benchmark::kMillisecond)->UseRealTime();
