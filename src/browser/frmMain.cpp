@@ -163,6 +163,10 @@ void frmMain::BuildMenus()
             { "mnuDocumentPrint", "Na&tisni recept...", QKeySequence(u"Ctrl+P"_s),
                 &frmMain::mnuDocumentPrint_Click },
             { "mnuDocumentBar1", nullptr, none, nullptr },
+            { "mnuDocumentBackup", "&Varnostna kopija...", none, &frmMain::mnuDocumentBackup_Click },
+            { "mnuDocumentRestore", "&Obnovi iz varnostne kopije...", none,
+                &frmMain::mnuDocumentRestore_Click },
+            { "mnuDocumentBar2", nullptr, none, nullptr },
             { "mnuDocumentQuit", "&Izhod", QKeySequence(u"Ctrl+Q"_s),
                 &frmMain::mnuDocumentQuit_Click },
         });

@@ -105,6 +105,8 @@ private:
     void mnuDocumentDelete_Click();
     void mnuDocumentPrint_Click();
     void mnuDocumentQuit_Click();
+    void mnuDocumentBackup_Click();
+    void mnuDocumentRestore_Click();
     void mnuEditGroupNew_Click();
     void mnuEditGroupEdit_Click();
     void mnuEditGroupDelete_Click();

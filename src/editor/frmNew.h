@@ -78,6 +78,8 @@ private:
     void cmdSectionIngredientEdit_Click();
     void cmdSectionIngredientDelete_Click();
     void cmdIngredientOk_Click();
+    // Takes the line being written over into the line list; false, with its message, when invalid.
+    bool ConfirmLine();
     void cmdIngredientCancel_Click();
     void txtFilter_Change();
 

@@ -118,9 +118,14 @@ void frmNew::cmdSectionIngredientDelete_Click()
 
 void frmNew::cmdIngredientOk_Click()
 {
-    report("frmNew:cmdIngredientOk_Click", [&] {
+    report("frmNew:cmdIngredientOk_Click", [&] { ConfirmLine(); });
+}
+
+bool frmNew::ConfirmLine()
+{
+    return passOn("frmNew:ConfirmLine", [&] {
         if (!CheckSectionIngredient())
-            return;
+            return false;
         QTreeWidgetItem *line = itmEditedLine;
         if (!line)
             line = lstSectionIngredient->addItem(
@@ -136,6 +141,7 @@ void frmNew::cmdIngredientOk_Click()
         EnableIngredient(false);
         cmdSectionIngredientAdd->setFocus();
         EnableControls();
+        return true;
     });
 }
 
@@ -160,5 +166,14 @@ void frmNew::txtFilter_Change()
         const QString selected = lstIngredient->selectedKey();
         FillLstIngredient();
         modGeneral::SelectListItem(*lstIngredient, selected);
+        // A whole name typed is the ingredient meant, not the first one that holds it.
+        const QString typed = txtFilter->text().simplified();
+        for (int i = 0; !typed.isEmpty() && i < lstIngredient->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = lstIngredient->topLevelItem(i);
+            if (item->text(0).simplified().compare(typed, Qt::CaseInsensitive) == 0) {
+                lstIngredient->selectItem(item);
+                break;
+            }
+        }
     });
 }

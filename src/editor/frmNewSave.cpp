@@ -9,6 +9,8 @@
 #include "editor/RecipeStore.h"
 #include "editor/frmNew.h"
 
+#include <QPushButton>
+
 using namespace Qt::StringLiterals;
 
 bool frmNew::CheckRecipe()
@@ -34,6 +36,10 @@ void frmNew::cmdOK_Click()
 {
     report("frmNew:cmdOK_Click", [&] {
         const ui::WindowWaitPointer wait(this);
+        // A line still being written belongs to the recipe: it is taken over first, as its own
+        // "Potrdi" would.
+        if (cmdIngredientOk->isEnabled() && !ConfirmLine())
+            return;
         if (!ui::ask(this, u"Ali res želite shraniti recept?"_s))
             return;
         if (!CheckRecipe())

@@ -7,6 +7,7 @@
 #include "app/ui/Ui.h"
 #include "core/Errors.h"
 #include "data/modDatabase.h"
+#include "dialogs/BackupCommands.h"
 #include "lists/ConfirmButtons.h"
 #include "lists/MoveLinks.h"
 
@@ -95,6 +96,8 @@ void frmChangeLink::cmdOK_Click()
             ui::inform(this, u"Izbrati morate nadomestni zapis."_s);
             return;
         }
+        // Every use of the entry changes at once: a copy from just before can bring them back.
+        backupCommands::CopyBeforeWork(this, u"zamenjavo"_s);
         MoveLinksAndDelete(
             { strTable, strFieldID, strRelTable }, lngID, m_cmbReplacement->itemDataAt(index));
         booDelete = true;

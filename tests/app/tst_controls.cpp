@@ -113,6 +113,8 @@ private slots:
     void textBoxSelectsAllOnEntering_data();
     void textBoxSelectsAllOnEntering();
     void multiLineChange();
+    void multiLineBreaksLinesWithCrLf_data();
+    void multiLineBreaksLinesWithCrLf();
 
     void dialogEnterPressesDefaultButton();
     void dialogEnterPressesFocusedButton_data();
@@ -689,6 +691,33 @@ void TestControls::multiLineChange()
     box.setText(u"Zavremo vodo."_s);
     QCOMPARE(changes.count(), 1);
     QCOMPARE(box.text(), u"Zavremo vodo."_s);
+}
+
+void TestControls::multiLineBreaksLinesWithCrLf_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("edited");
+    QTest::addRow("CR LF") << u"Zavremo.\r\nSolimo."_s << u"Zavremo.\r\nSolimo.\r\nKuhamo."_s;
+    QTest::addRow("LF") << u"Zavremo.\nSolimo."_s << u"Zavremo.\r\nSolimo.\r\nKuhamo."_s;
+    QTest::addRow("CR") << u"Zavremo.\rSolimo."_s << u"Zavremo.\r\nSolimo.\r\nKuhamo."_s;
+    QTest::addRow("none") << u"Zavremo."_s << u"Zavremo.\r\nKuhamo."_s;
+}
+
+void TestControls::multiLineBreaksLinesWithCrLf()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, edited);
+    MultiLineTextBox box;
+    box.setText(given);
+    QCOMPARE(box.text(), given);
+    box.moveCursor(QTextCursor::End);
+    QTest::keyClick(&box, Qt::Key_Return);
+    QTest::keyClicks(&box, u"Kuhamo."_s);
+    QCOMPARE(box.text(), edited);
+    // Typed away again, the text is the one given.
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(box.text(), given);
 }
 
 void TestControls::dialogEnterPressesDefaultButton()

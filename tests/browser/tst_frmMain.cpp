@@ -453,7 +453,9 @@ void tst_frmMain::menus_data()
                                      u"mnuDocumentEdit=&Uredi recept...=Ctrl+E"_s,
                                      u"mnuDocumentDelete=Iz&briši recept=Ctrl+D"_s, u"-"_s,
                                      u"mnuDocumentPrint=Na&tisni recept...=Ctrl+P"_s, u"-"_s,
-                                     u"mnuDocumentQuit=&Izhod=Ctrl+Q"_s };
+                                     u"mnuDocumentBackup=&Varnostna kopija...="_s,
+                                     u"mnuDocumentRestore=&Obnovi iz varnostne kopije...="_s,
+                                     u"-"_s, u"mnuDocumentQuit=&Izhod=Ctrl+Q"_s };
     QTest::newRow("edit") << u"mnuEdit=&Urejanje"_s
                           << QStringList { u"mnuEditGroupNew=&Nova skupina...="_s,
                                  u"mnuEditGroupEdit=&Uredi skupino...="_s,
