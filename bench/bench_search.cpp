@@ -10,13 +10,16 @@
 #include "search/frmFind.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <memory>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace searchStatement;
@@ -167,6 +170,44 @@ void BM_SearchWindow(benchmark::State &state)
     state.counters["rows"] = results->topLevelItemCount();
 }
 
+double ResidentMegabytes()
+{
+    QFile statm(u"/proc/self/statm"_s);
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Not a time: what the search window holds in memory with the rows of a search in its result
+// list, and what stays once it is closed, over what the program held before it opened.
+void BM_SearchWindowMemory(benchmark::State &state)
+{
+    bench::UseCookbook(CookbookFor(state));
+    const QString value = Search(int(state.range(1))).fields.at(fldIngredient).values.value(0);
+    const auto searchIn = [&](frmFind &window) {
+        auto *criteria = window.findChild<ListView *>(u"lstCriteria"_s);
+        auto *filter = window.findChild<TextBox *>(u"txtFilter"_s);
+        auto *add = window.findChild<QPushButton *>(u"cmdAdd"_s);
+        auto *find = window.findChild<QPushButton *>(u"cmdFind"_s);
+        Require(criteria && filter && add && find, "no search controls");
+        emit criteria->itemClick(criteria->topLevelItem(fldIngredient));
+        filter->setText(value);
+        add->click();
+        find->click();
+    };
+    // Once before: the database's page cache is filled as it would be after any search.
+    searchIn(*std::make_unique<frmFind>());
+    for (auto _ : state) {
+        const double before = ResidentMegabytes();
+        auto window = std::make_unique<frmFind>();
+        searchIn(*window);
+        state.counters["searched MB"] = ResidentMegabytes() - before;
+        window.reset();
+        state.counters["closed MB"] = ResidentMegabytes() - before;
+    }
+}
+
 void BM_SearchWindow_Floor(benchmark::State &state)
 {
     PlainConnection connection(CookbookFor(state));
@@ -293,5 +334,10 @@ BENCHMARK(BM_Search)->Apply(Searches);
 BENCHMARK(BM_Search_Floor)->Apply(Searches);
 BENCHMARK(BM_SearchWindow)->Apply(Searches);
 BENCHMARK(BM_SearchWindow_Floor)->Apply(Searches);
+BENCHMARK(BM_SearchWindowMemory)
+    ->Args({ 250000, 0 })
+    ->ArgNames({ "recipes", "search" })
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AvailableValues)->Apply(Filters);
 BENCHMARK(BM_AvailableValues_Floor)->Apply(Filters);

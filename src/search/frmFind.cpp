@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+#include <malloc.h>
 
 using namespace Qt::StringLiterals;
 using modGeneral::TwipsToPixels;
@@ -176,6 +177,14 @@ frmFind::frmFind(QWidget *parent)
     Form_Load();
     MakeFixedSizeDialog(this, QSize(TwipsToPixels(8985), TwipsToPixels(7845)));
     m_lstCriteria->setFocus();
+}
+
+frmFind::~frmFind()
+{
+    // Tens of thousands of small result items leave the heap's free lists holding their pages;
+    // a user who closes the window expects the program to shrink again.
+    m_lstResults->removeAll();
+    malloc_trim(0);
 }
 
 void frmFind::Form_Load()
