@@ -198,8 +198,8 @@ void BM_NodeClick_Floor(benchmark::State &state)
 qint64 SubgroupOf(qint64 recipeID)
 {
     QSqlQuery query(Database());
-    Require(query.exec(u"SELECT typeID FROM [Recipe] WHERE recipeID = "_s
-                + QString::number(recipeID))
+    Require(
+        query.exec(u"SELECT typeID FROM [Recipe] WHERE recipeID = "_s + QString::number(recipeID))
             && query.next(),
         "no recipe");
     return query.value(0).toLongLong();
@@ -208,8 +208,8 @@ qint64 SubgroupOf(qint64 recipeID)
 QString TitleOf(qint64 recipeID)
 {
     QSqlQuery query(Database());
-    Require(query.exec(u"SELECT title FROM [Recipe] WHERE recipeID = "_s
-                + QString::number(recipeID))
+    Require(
+        query.exec(u"SELECT title FROM [Recipe] WHERE recipeID = "_s + QString::number(recipeID))
             && query.next(),
         "no recipe");
     return query.value(0).toString();

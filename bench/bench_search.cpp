@@ -1,7 +1,7 @@
 // What a user waits for in the search window, each beside its floor on a connection without the
 // program's Slovenian text rules: the same statement run by SQLite alone, its rows read into
-// nothing; the same search through the window, beside those rows put into the same list in one
-// insertion; and the same rows of available values put into the same list in one insertion.
+// nothing; the same search through the window, and the same rows of available values, beside
+// those rows put into the same list as plain items in one insertion.
 #include "BenchDatabase.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
@@ -16,8 +16,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <memory>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -218,15 +218,19 @@ void BM_SearchWindow_Floor(benchmark::State &state)
     for (auto _ : state) {
         sqlite3_stmt *query = connection.prepare(statement.sql, statement.params);
         list.clear();
-        QList<QStringList> rows;
+        // Plain items straight into the tree widget, the first one selected as the window shows
+        // it: nothing of the list view's own in between.
+        QList<QTreeWidgetItem *> items;
         while (sqlite3_step(query) == SQLITE_ROW) {
             QStringList texts;
             for (int column = 0; column < 4; ++column)
                 texts.append(Text(query, column));
-            rows.append(texts);
+            items.append(new QTreeWidgetItem(texts));
         }
         sqlite3_finalize(query);
-        list.addItems({}, rows);
+        list.addTopLevelItems(items);
+        if (!items.isEmpty())
+            list.setCurrentItem(items.first());
     }
 }
 

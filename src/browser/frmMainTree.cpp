@@ -208,9 +208,9 @@ void frmMain::UpdateTreeView(const QList<qint64> &typeIDs)
                     continue;
                 LevelNodes recipeNodes(ChildrenOf(type));
                 QList<QTreeWidgetItem *> wanted;
-                Recordset recipes = modDatabase::GetForwardRecordset(
-                    u"SELECT * FROM [Recipe] WHERE typeID = "_s % QString::number(typeID)
-                    % u" ORDER BY title;"_s);
+                Recordset recipes
+                    = modDatabase::GetForwardRecordset(u"SELECT * FROM [Recipe] WHERE typeID = "_s
+                        % QString::number(typeID) % u" ORDER BY title;"_s);
                 const int recipeID = ColumnOf(recipes, u"recipeID"_s);
                 const int title = ColumnOf(recipes, u"title"_s);
                 for (; !recipes.isEOF(); recipes.moveNext())
@@ -236,8 +236,8 @@ QTreeWidgetItem *frmMain::NodeOfKey(const QString &key)
     return passOn("frmMain:NodeOfKey", [&]() -> QTreeWidgetItem * {
         // A recipe is looked for only under its subgroup: the tree may hold many thousands.
         const QChar kind = KindOf(key);
-        const QString typeKey = kind == u'R' ? u"T"_s + QString::number(SubgroupOfRecipe(key))
-                                             : key;
+        const QString typeKey
+            = kind == u'R' ? u"T"_s + QString::number(SubgroupOfRecipe(key)) : key;
         for (QTreeWidgetItem *group : ChildrenOf(m_tvRecipes->invisibleRootItem())) {
             if (kind == u'G' && TreeView::keyOf(group) == key)
                 return group;

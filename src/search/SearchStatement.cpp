@@ -20,7 +20,8 @@ const QString kSelectPart
 // reached from there through the key indexes: a few ingredient names lead to their lines, their
 // sections and the recipes that hold them, instead of every line of the cookbook being joined
 // and tested. The nested IN form plans this way on SQLite and on SQL Server alike.
-const QString kRecipesOfTypes = u"[Recipe].[typeID] IN (SELECT [Type].[typeID] FROM [Type] WHERE "_s;
+const QString kRecipesOfTypes
+    = u"[Recipe].[typeID] IN (SELECT [Type].[typeID] FROM [Type] WHERE "_s;
 
 const QString kRecipesOfGroups
     = u"[Recipe].[typeID] IN (SELECT [Type].[typeID] FROM [Type] WHERE [Type].[groupID] IN "
@@ -71,15 +72,14 @@ QString GenerateSubQuery(const QString &strColumn, const QString &strOperator,
 QString GenerateKeyQuery(const QString &strKeys, const QString &strColumn, int closing,
     const QString &strOperator, const QStringList &values, QVariantList &params)
 {
-    return JoinValueTests(strKeys + strColumn + u" LIKE ?"_s + QString(closing, u')'), strOperator,
-        values, params);
+    return JoinValueTests(
+        strKeys + strColumn + u" LIKE ?"_s + QString(closing, u')'), strOperator, values, params);
 }
 
 QString GenerateGroupQuery(
     const QString &strOperator, const QStringList &values, QVariantList &params)
 {
-    return GenerateKeyQuery(
-        kRecipesOfGroups, u"[Group].[name]"_s, 2, strOperator, values, params);
+    return GenerateKeyQuery(kRecipesOfGroups, u"[Group].[name]"_s, 2, strOperator, values, params);
 }
 
 QString GenerateTypeQuery(

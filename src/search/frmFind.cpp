@@ -434,9 +434,9 @@ void frmFind::RunSearch()
         Recordset rs = modDatabase::GetForwardRecordset(statement.sql, statement.params);
         QList<QStringList> rows;
         for (; !rs.isEOF(); rs.moveNext())
-            rows.append({ modDatabase::NullToStr(rs.field(0)),
-                QString::number(rs.field(1).toLongLong()), modDatabase::NullToStr(rs.field(2)),
-                modDatabase::NullToStr(rs.field(3)) });
+            rows.append(
+                { modDatabase::NullToStr(rs.field(0)), QString::number(rs.field(1).toLongLong()),
+                    modDatabase::NullToStr(rs.field(2)), modDatabase::NullToStr(rs.field(3)) });
         const auto repaint = Unpainted(*m_lstResults);
         m_lstResults->removeAll();
         m_lstResults->addItems({}, rows);

@@ -11,8 +11,8 @@
 #include "data/modDatabase.h"
 #include "support/LeakCheck.h"
 #include "support/MainWindowTest.h"
-#include "support/RebuiltTree.h"
 #include "support/OpenedUrls.h"
+#include "support/RebuiltTree.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 

@@ -37,8 +37,8 @@ Statement Joined(const Criteria &criteria)
         u"[title] LIKE ?"_s, kSectionJoin + u"[Section].[title] LIKE ?)"_s,
         kIngredientJoin + u"[Ingredient].[name] LIKE ?)"_s,
         kSectionJoin + u"[Section].[instructions] LIKE ?)"_s };
-    const QString columns[] = { u"[title]"_s, u"[Recipe].[recipeID]"_s, u"[Group].[name]"_s,
-        u"[Type].[name]"_s };
+    const QString columns[]
+        = { u"[title]"_s, u"[Recipe].[recipeID]"_s, u"[Group].[name]"_s, u"[Type].[name]"_s };
     Statement statement { kSelect, {} };
     QStringList conditions;
     for (int field = 0; field < kFieldCount; ++field) {
@@ -53,7 +53,8 @@ Statement Joined(const Criteria &criteria)
                 u'(' + valueTests.join(u' ' + GetOperator(values.mode) + u' ') + u')');
     }
     if (!conditions.isEmpty())
-        statement.sql += u" WHERE "_s + conditions.join(u' ' + GetOperator(criteria.condition) + u' ');
+        statement.sql
+            += u" WHERE "_s + conditions.join(u' ' + GetOperator(criteria.condition) + u' ');
     statement.sql += u" ORDER BY "_s + columns[std::abs(criteria.sortState) - 1]
         + (criteria.sortState > 0 ? u" ASC"_s : u" DESC"_s) + u", [Recipe].[recipeID];"_s;
     return statement;

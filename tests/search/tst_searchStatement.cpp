@@ -140,11 +140,10 @@ void tst_searchStatement::statementText_data()
         << kSelect + u" WHERE (("_s + kTypeIn + u") OR ("_s + kTypeIn + u")) AND (("_s
             + kIngredientIn + u")) ORDER BY [title] ASC"_s + kByKey
         << QVariantList { u"%torta%"_s, u"%pita%"_s, u"%jajc%"_s };
-    QTest::newRow("group, all values")
-        << With({ { fldGroup, 0, { u"a"_s, u"b"_s } } })
-        << kSelect + u" WHERE (("_s + kGroupIn + u") AND ("_s + kGroupIn
-            + u")) ORDER BY [title] ASC"_s + kByKey
-        << QVariantList { u"%a%"_s, u"%b%"_s };
+    QTest::newRow("group, all values") << With({ { fldGroup, 0, { u"a"_s, u"b"_s } } })
+                                       << kSelect + u" WHERE (("_s + kGroupIn + u") AND ("_s
+            + kGroupIn + u")) ORDER BY [title] ASC"_s + kByKey
+                                       << QVariantList { u"%a%"_s, u"%b%"_s };
     QTest::newRow("recipe title") << With({ { fldRecipeTitle, 0, { u"torta"_s } } })
                                   << kSelect + u" WHERE (([title] LIKE ?)) ORDER BY [title] ASC"_s
             + kByKey << QVariantList { u"%torta%"_s };
@@ -169,10 +168,9 @@ void tst_searchStatement::statementText_data()
             + u"[Section].[title] LIKE ?)))) OR (("_s + kIngredientIn + u")) OR (("_s + kSectionIn
             + u"[Section].[instructions] LIKE ?)))) ORDER BY [recipeID] DESC;"_s
         << QVariantList { u"%a%"_s, u"%b%"_s, u"%c%"_s, u"%d%"_s, u"%e%"_s, u"%f%"_s };
-    QTest::newRow("empty value")
-        << With({ { fldGroup, 0, { QString() } } }, 0, 3)
-        << kSelect + u" WHERE (("_s + kGroupIn + u")) ORDER BY [Group].[name] ASC"_s + kByKey
-        << QVariantList { u"%%"_s };
+    QTest::newRow("empty value") << With({ { fldGroup, 0, { QString() } } }, 0,
+        3) << kSelect + u" WHERE (("_s + kGroupIn + u")) ORDER BY [Group].[name] ASC"_s + kByKey
+                                 << QVariantList { u"%%"_s };
     QTest::newRow("wildcards stay as they are")
         << With({ { fldRecipeTitle, 0, { u"50%_x"_s } } }, 0, -4)
         << kSelect + u" WHERE (([title] LIKE ?)) ORDER BY [Type].[name] DESC"_s + kByKey
