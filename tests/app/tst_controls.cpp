@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
