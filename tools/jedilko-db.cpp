@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "ConvertCommand.h"
 #include "CookbookGenerator.h"
 #include "SafetyCommands.h"
 #include "core/Errors.h"
@@ -68,8 +69,12 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (IsSafetyCommand(application.arguments().mid(1)))
-        return RunSafetyCommand(application.arguments().mid(1), out, err);
+    const QStringList arguments = application.arguments().mid(1);
+    if (arguments.value(0) == QStringLiteral("convert")
+        && !arguments.contains(QStringLiteral("--help")))
+        return convertCommand::Run(arguments.mid(1), out, err);
+    if (IsSafetyCommand(arguments))
+        return RunSafetyCommand(arguments, out, err);
     const CommandLine command = ParseCommandLine(application.arguments().mid(1));
     if (!command.error.isEmpty()) {
         err << QStringLiteral("jedilko-db: ") << command.error << u'\n';

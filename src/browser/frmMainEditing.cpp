@@ -34,10 +34,13 @@ void frmMain::mnuDocumentEdit_Click()
         const qint64 before = SubgroupOfRecipe(key);
         {
             frmNew editor(this);
-            editor.lngRecipeID = key.mid(1).toInt();
+            editor.lngRecipeID = TreeView::numberOf(key);
             ui::runModal(editor);
         }
-        const QString after = m_tvRecipes->selectedKey();
+        // A recipe changed or deleted by someone else meanwhile may have been saved as a new one.
+        const QString after = modGeneral::lngReturnID != -1
+            ? u"R"_s % QString::number(modGeneral::lngReturnID)
+            : m_tvRecipes->selectedKey();
         UpdateAndReselect({ before, SubgroupOfRecipe(after) }, after);
     });
 }
