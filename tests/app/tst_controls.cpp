@@ -23,6 +23,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 #include <limits>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -131,6 +132,7 @@ private slots:
     void listAddsManyAsOneByOne_data();
     void listAddsManyAsOneByOne();
     void listColumns();
+    void listRowTextsAndAlignments();
     void listWidensToLongTextsAndBack();
     void listUserClickRaisesItemClick();
     void listColumnClick();
@@ -571,6 +573,29 @@ void TestControls::listAddsManyAsOneByOne()
     list.addItems(keys, {}); // nothing to add changes nothing
     QCOMPARE(list.topLevelItemCount(), before.size() + rows.size());
     QCOMPARE(clicks.count(), 0);
+}
+
+void TestControls::listRowTextsAndAlignments()
+{
+    ListView list;
+    list.addColumn(QString(), 3000);
+    list.addColumn(QString(), 1500, Qt::AlignHCenter);
+    list.addColumn(QString(), 1500);
+    QTreeWidgetItem *item = list.addItem(u"I1"_s, { u"Jajca"_s });
+    // Texts set later, past those it was made with, and a column's alignment given to one row.
+    item->setText(2, u"kos"_s);
+    QCOMPARE(item->text(0), u"Jajca"_s);
+    QCOMPARE(item->text(1), QString());
+    QCOMPARE(item->text(2), u"kos"_s);
+    QVERIFY(Qt::Alignment(item->textAlignment(1)) & Qt::AlignHCenter);
+    QCOMPARE(Qt::Alignment(item->textAlignment(2)) & Qt::AlignHorizontal_Mask, Qt::Alignment());
+    item->setTextAlignment(1, Qt::AlignRight);
+    QCOMPARE(Qt::Alignment(item->textAlignment(1)), Qt::AlignRight);
+    QCOMPARE(ListView::keyOf(item), u"I1"_s);
+    // A row taken into another list keeps its texts and its own data.
+    std::unique_ptr<QTreeWidgetItem> copy(item->clone());
+    QCOMPARE(copy->text(2), u"kos"_s);
+    QCOMPARE(ListView::keyOf(copy.get()), u"I1"_s);
 }
 
 void TestControls::listColumns()
