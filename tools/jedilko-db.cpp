@@ -1,5 +1,8 @@
 #include "CommandLine.h"
+#include "ConvertCommand.h"
 #include "CookbookGenerator.h"
+#include "ExchangeCommands.h"
+#include "SafetyCommands.h"
 #include "core/Errors.h"
 #include "data/Schema.h"
 
@@ -38,7 +41,7 @@ int run(const CommandLine &command, QTextStream &out)
 {
     switch (command.action) {
     case CommandLine::Action::Help:
-        out << UsageText();
+        out << UsageText() << SafetyUsageText() << ExchangeUsageText();
         break;
     case CommandLine::Action::Create:
         schema::CreateDatabaseFile(command.file);
@@ -67,11 +70,19 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    const QStringList arguments = application.arguments().mid(1);
+    if (arguments.value(0) == QStringLiteral("convert")
+        && !arguments.contains(QStringLiteral("--help")))
+        return convertCommand::Run(arguments.mid(1), out, err);
+    if (IsSafetyCommand(arguments))
+        return RunSafetyCommand(arguments, out, err);
+    if (IsExchangeCommand(arguments))
+        return RunExchangeCommand(arguments, out, err);
     const CommandLine command = ParseCommandLine(application.arguments().mid(1));
     if (!command.error.isEmpty()) {
         err << QStringLiteral("jedilko-db: ") << command.error << u'\n';
         if (application.arguments().size() == 1)
-            err << UsageText();
+            err << UsageText() << SafetyUsageText() << ExchangeUsageText();
         else
             err << QStringLiteral("Za pomoč: jedilko-db --help\n");
         return 2;

@@ -10,6 +10,7 @@
 #include "data/Connection.h"
 #include "data/Schema.h"
 #include "data/modDatabase.h"
+#include "dialogs/AccessConversion.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -91,6 +92,8 @@ frmSettings::frmSettings(QWidget *parent)
     // Every style draws its own mask character; the program shows "*" whatever the style.
     c.txtPassword->setStyleSheet(u"lineedit-password-character: 42;"_s);
     c.cmdDatabase->setFixedWidth(kBrowseButtonWidth);
+    c.cmdDatabase->setAccessibleDescription(u"Izberi datoteko zbirke podatkov"_s);
+    c.cmdTempFilename->setAccessibleDescription(u"Izberi začasno datoteko"_s);
     c.cmdTempFilename->setFixedWidth(kBrowseButtonWidth);
     // The database box takes the place of the hidden "..." with SQL Server.
     for (QWidget *w : std::initializer_list<QWidget *> { c.lblServer, c.txtServer, c.cmdNew })
@@ -202,8 +205,11 @@ void frmSettings::cmdDatabase_Click()
         const QString path = fileChooser::Choose(this, fileChooser::Mode::OpenExisting,
             u"Izberite zbirko podatkov"_s, kDatabaseFilters % u";;Vse datoteke (*)"_s, u"mdb"_s,
             box->text());
-        if (!path.isEmpty())
-            box->setText(path);
+        if (path.isEmpty())
+            return;
+        // A cookbook of the Windows version is offered for conversion; its new file is chosen.
+        const QString converted = accessConversion::Offer(this, path);
+        box->setText(converted.isEmpty() ? path : converted);
     });
 }
 

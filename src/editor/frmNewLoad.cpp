@@ -7,6 +7,7 @@
 #include "app/ui/Ui.h"
 #include "core/Errors.h"
 #include "data/modDatabase.h"
+#include "editor/RecipeVersion.h"
 #include "editor/frmNew.h"
 
 #include <QCloseEvent>
@@ -69,15 +70,20 @@ void frmNew::Form_Load()
         const auto enable = qScopeGuard([this] { EnableControls(); });
         itmCurrentSection = nullptr;
         booSectionList = false;
-        if (lngRecipeID < 0)
+        if (lngRecipeID < 0 && !m_draft)
             return;
-        LoadRecipe(lngRecipeID);
-        Recordset rs = modDatabase::GetRecordset(u"SELECT sectionID FROM [RecipeSection] WHERE "
-                                                 u"recipeID = "_s
-            % QString::number(lngRecipeID) % u" ORDER BY place;"_s);
-        for (; !rs.isEOF(); rs.moveNext())
-            LoadSection(rs.field(u"sectionID"_s).toLongLong());
-        rs.close();
+        if (lngRecipeID < 0) {
+            LoadDraft();
+        } else {
+            m_loadedVersion = RecipeVersion::Of(lngRecipeID);
+            LoadRecipe(lngRecipeID);
+            Recordset rs = modDatabase::GetRecordset(u"SELECT sectionID FROM [RecipeSection] "
+                                                     u"WHERE recipeID = "_s
+                % QString::number(lngRecipeID) % u" ORDER BY place;"_s);
+            for (; !rs.isEOF(); rs.moveNext())
+                LoadSection(rs.field(u"sectionID"_s).toLongLong());
+            rs.close();
+        }
         if (arrSections.size() > 2) {
             itmCurrentSection = lstSections->selectedItem();
             DisplaySection(IndexOf(itmCurrentSection));
@@ -144,8 +150,11 @@ void frmNew::LoadSection(qint64 sectionID)
 void frmNew::DisplaySection(int intIndex)
 {
     passOn("frmNew:DisplaySection", [&] {
-        // A line being changed goes with its section; confirming it adds it to the shown one.
-        itmEditedLine = nullptr;
+        // A line being changed goes with its section, and its editor closes unchanged.
+        if (itmEditedLine) {
+            itmEditedLine = nullptr;
+            EnableIngredient(false);
+        }
         lstSectionIngredient->removeAll();
         if (intIndex == -1) {
             txtSectionTitle->clear();
@@ -193,6 +202,7 @@ RecipeEntry frmNew::CurrentRecipe() const
     RecipeEntry recipe;
     recipe.typeID = SelectedData(*cmbType);
     recipe.sourceID = SelectedData(*cmbSource);
+    recipe.sourceName = cmbSource->currentText();
     recipe.title = txtRecipeTitle->text();
     recipe.booSectionList = booSectionList;
     if (booSectionList)

@@ -10,7 +10,6 @@
 #include "data/modDatabase.h"
 
 #include <QHash>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -53,17 +52,13 @@ frmSelectSection::frmSelectSection(qint64 &lngSectionID, QWidget *parent)
     : Dialog(parent)
     , m_lngSectionID(lngSectionID)
     , tvSections(named(new TreeView(this), u"tvSections"_s))
-    , cmdCancel(named(new QPushButton(u"Prekliči"_s, this), u"cmdCancel"_s))
+    , cmdCancel(named(HiddenButton(new QPushButton(u"Prekliči"_s), this), u"cmdCancel"_s))
 {
     setObjectName(u"frmSelectSection"_s);
     setWindowTitle(u"Izbira obstoječega razdelka"_s);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    cmdCancel->setAutoDefault(false);
-    cmdCancel->hide();
+    tvSections->setAccessibleName(u"Obstoječi razdelki"_s);
     tvSections->move(0, 0);
-    // Long names scroll sideways instead of being cut off.
-    tvSections->header()->setStretchLastSection(false);
-    tvSections->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setCancelButton(cmdCancel);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSelectSection::cmdCancel_Click);
     connect(tvSections, &TreeView::dblClick, this, &frmSelectSection::tvSections_DblClick);

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+#include <malloc.h>
 
 using namespace Qt::StringLiterals;
 using modGeneral::TwipsToPixels;
@@ -50,9 +51,7 @@ QPushButton *Button(const QString &caption, const QString &name)
 
 QLabel *Label(const QString &caption, const QString &name, QWidget *buddy)
 {
-    auto *label = named(new QLabel(caption), name);
-    label->setBuddy(buddy);
-    return label;
+    return labelling(named(new QLabel(caption), name), buddy);
 }
 
 ListView *ValueList(const QString &name)
@@ -90,7 +89,7 @@ frmFind::frmFind(QWidget *parent)
     , m_cmbField(named(new ComboBox, u"cmbField"_s))
     , m_cmdDelete(Button(u"&Odstrani"_s, u"cmdDelete"_s))
     , m_lstResults(named(new ListView, u"lstResults"_s))
-    , m_cmdCancel(Button({}, u"cmdCancel"_s))
+    , m_cmdCancel(named(HiddenButton(new QPushButton, this), u"cmdCancel"_s))
     , m_mnuResults(named(new QMenu(this), u"mnuResults"_s))
 {
     setObjectName(u"frmFind"_s);
@@ -99,8 +98,10 @@ frmFind::frmFind(QWidget *parent)
     setModal(false);
 
     m_txtFilter->setMaxLength(50);
+    // The frames' access keys reach these lists.
+    m_lstCriteria->setAccessibleName(u"Kriteriji"_s);
+    m_lstResults->setAccessibleName(u"Rezultati"_s);
     m_lstCriteria->setFixedHeight(TwipsToPixels(1500));
-    m_cmdCancel->hide();
 
     auto *condition = new QHBoxLayout;
     condition->addWidget(Label(u"&Rezultati naj zadoščajo:"_s, u"lblCondition"_s, m_cmbCondition));
@@ -137,7 +138,6 @@ frmFind::frmFind(QWidget *parent)
     form->addWidget(frmCriteria);
     form->addWidget(m_frmField);
     form->addWidget(frmResults, 1);
-    form->addWidget(m_cmdCancel);
 
     setDefaultButton(m_cmdFind);
     setCancelButton(m_cmdCancel);
@@ -163,6 +163,14 @@ frmFind::frmFind(QWidget *parent)
     Form_Load();
     MakeFixedSizeDialog(this, QSize(TwipsToPixels(8985), TwipsToPixels(7845)));
     m_lstCriteria->setFocus();
+}
+
+frmFind::~frmFind()
+{
+    // Tens of thousands of small result items leave the heap's free lists holding their pages;
+    // a user who closes the window expects the program to shrink again.
+    m_lstResults->removeAll();
+    malloc_trim(0);
 }
 
 void frmFind::Form_Load()
@@ -409,20 +417,16 @@ void frmFind::RunSearch()
         StoreSelected();
         m_criteria.condition = m_cmbCondition->currentIndex();
         const Statement statement = GenerateStatement(m_criteria);
-        Recordset rs = modDatabase::GetRecordset(statement.sql, statement.params);
-        QStringList keys;
+        // Read forward: a result of 50,000 rows is held once, in the list, not twice.
+        Recordset rs = modDatabase::GetForwardRecordset(statement.sql, statement.params);
         QList<QStringList> rows;
-        keys.reserve(rs.recordCount());
-        rows.reserve(rs.recordCount());
-        for (; !rs.isEOF(); rs.moveNext()) {
-            const QString recipeID = QString::number(rs.field(1).toLongLong());
-            keys.append(u'R' + recipeID);
-            rows.append({ modDatabase::NullToStr(rs.field(0)), recipeID,
-                modDatabase::NullToStr(rs.field(2)), modDatabase::NullToStr(rs.field(3)) });
-        }
+        for (; !rs.isEOF(); rs.moveNext())
+            rows.append(
+                { modDatabase::NullToStr(rs.field(0)), QString::number(rs.field(1).toLongLong()),
+                    modDatabase::NullToStr(rs.field(2)), modDatabase::NullToStr(rs.field(3)) });
         const auto repaint = Unpainted(*m_lstResults);
         m_lstResults->removeAll();
-        m_lstResults->addItems(keys, rows);
+        m_lstResults->addItems({}, rows);
         m_lstResults->widenToContents();
         rs.close();
     });

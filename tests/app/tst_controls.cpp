@@ -1,4 +1,5 @@
 #include "SampleTree.h"
+#include "app/FormHelpers.h"
 #include "app/controls/ComboBox.h"
 #include "app/controls/Dialog.h"
 #include "app/controls/ListView.h"
@@ -7,14 +8,23 @@
 #include "core/Errors.h"
 #include "support/LeakCheck.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpontaneKeyEvent>
+#include <QStyleOptionComboBox>
+#include <QToolTip>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QtTest>
 #include <limits>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +75,21 @@ protected:
     }
 };
 
+// Where a control's style option is read as its paint event reads it.
+class ProbeCombo : public ComboBox
+{
+public:
+    using ComboBox::initStyleOption;
+};
+
+// The tooltip the widget shows when the pointer rests at at; empty when it shows none.
+QString ToolTipAt(QWidget &widget, QPoint at)
+{
+    QHelpEvent help(QEvent::ToolTip, at, widget.mapToGlobal(at));
+    QApplication::sendEvent(&widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
 void showActive(QWidget &widget)
 {
     widget.show();
@@ -98,6 +123,7 @@ private slots:
     void treeKeepsEveryKeyAsGiven();
     void treeKeyFromKindAndNumber_data();
     void treeKeyFromKindAndNumber();
+    void treeHighlightFillsTheRow();
     void keyNumber_data();
     void keyNumber();
     void keyWithoutNumberIsRefused_data();
@@ -107,15 +133,22 @@ private slots:
     void listAddsManyAsOneByOne_data();
     void listAddsManyAsOneByOne();
     void listColumns();
+    void listRowTextsAndAlignments();
     void listWidensToLongTextsAndBack();
     void listUserClickRaisesItemClick();
     void listColumnClick();
+    void viewsShowACutTextWhole_data();
+    void viewsShowACutTextWhole();
     void viewShowsItsSelectionBrightOnlyWithTheFocus();
 
     void comboSelectInCodeRaisesClick();
     void comboUserChoiceRaisesClick();
     void comboRefillSelectsNothing();
+    void comboTakesTheWheelOnlyWithTheFocus();
     void comboKeepsKeysPast32Bits();
+    void comboIsNamedByItsLabelNotItsEntry_data();
+    void comboIsNamedByItsLabelNotItsEntry();
+    void comboShowsACutEntryWhole();
 
     void textBoxChange();
     void textBoxesDropControlCharacters_data();
@@ -125,12 +158,15 @@ private slots:
     void textBoxSelectsAllOnEntering_data();
     void textBoxSelectsAllOnEntering();
     void multiLineChange();
+    void multiLineBreaksLinesWithCrLf_data();
+    void multiLineBreaksLinesWithCrLf();
 
     void dialogEnterPressesDefaultButton();
     void dialogEnterPressesFocusedButton_data();
     void dialogEnterPressesFocusedButton();
     void dialogEnterAfterClickPressesDefaultButton();
     void dialogEscPressesHiddenCancelButton();
+    void hiddenButtonIsNoControlOfItsDialog();
     void dialogFrameCloseCountsAsCancel();
     void dialogFrameCloseStaysOpenWhenCancelDoes();
     void dialogRefusedCloseStaysOpen();
@@ -462,6 +498,27 @@ void TestControls::keyWithoutNumberIsRefused()
     QVERIFY_THROWS_EXCEPTION(AppError, KeyedView::numberOf(key));
 }
 
+void TestControls::treeHighlightFillsTheRow()
+{
+    TreeView tree;
+    tree.resize(300, 200);
+    tree.addNode(u"G1"_s, u"Juhe"_s, true);
+    QTreeWidgetItem *node = tree.addChild(u"G1"_s, u"T1"_s, u"Goveja"_s);
+    tree.selectNode(node);
+    showActive(tree);
+    QTRY_VERIFY(tree.visualItemRect(node).right() >= tree.viewport()->rect().right());
+    QCOMPARE(tree.horizontalScrollBar()->maximum(), 0);
+    // A wider view, and the row is still filled.
+    tree.resize(500, 200);
+    QTRY_VERIFY(tree.visualItemRect(node).right() >= tree.viewport()->rect().right());
+    // A long name widens the column and scrolls sideways.
+    tree.resize(300, 200);
+    const QString name = u"Goveja juha z jetrnimi cmoki, rezanci in drobno narezano zelenjavo"_s;
+    tree.addChild(u"G1"_s, u"T2"_s, name);
+    QTRY_VERIFY(tree.columnWidth(0) > tree.fontMetrics().horizontalAdvance(name));
+    QTRY_VERIFY(tree.horizontalScrollBar()->maximum() > 0);
+}
+
 void TestControls::listSelectsFirstItemOfAnEmptyList()
 {
     ListView list;
@@ -521,6 +578,29 @@ void TestControls::listAddsManyAsOneByOne()
     list.addItems(keys, {}); // nothing to add changes nothing
     QCOMPARE(list.topLevelItemCount(), before.size() + rows.size());
     QCOMPARE(clicks.count(), 0);
+}
+
+void TestControls::listRowTextsAndAlignments()
+{
+    ListView list;
+    list.addColumn(QString(), 3000);
+    list.addColumn(QString(), 1500, Qt::AlignHCenter);
+    list.addColumn(QString(), 1500);
+    QTreeWidgetItem *item = list.addItem(u"I1"_s, { u"Jajca"_s });
+    // Texts set later, past those it was made with, and a column's alignment given to one row.
+    item->setText(2, u"kos"_s);
+    QCOMPARE(item->text(0), u"Jajca"_s);
+    QCOMPARE(item->text(1), QString());
+    QCOMPARE(item->text(2), u"kos"_s);
+    QVERIFY(Qt::Alignment(item->textAlignment(1)) & Qt::AlignHCenter);
+    QCOMPARE(Qt::Alignment(item->textAlignment(2)) & Qt::AlignHorizontal_Mask, Qt::Alignment());
+    item->setTextAlignment(1, Qt::AlignRight);
+    QCOMPARE(Qt::Alignment(item->textAlignment(1)), Qt::AlignRight);
+    QCOMPARE(ListView::keyOf(item), u"I1"_s);
+    // A row taken into another list keeps its texts and its own data.
+    std::unique_ptr<QTreeWidgetItem> copy(item->clone());
+    QCOMPARE(copy->text(2), u"kos"_s);
+    QCOMPARE(ListView::keyOf(copy.get()), u"I1"_s);
 }
 
 void TestControls::listColumns()
@@ -612,6 +692,52 @@ bool brightSelection(KeyedView &view)
 
 } // namespace
 
+void TestControls::viewsShowACutTextWhole_data()
+{
+    QTest::addColumn<bool>("tree");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("ownTip");
+    QTest::addColumn<QString>("shown");
+    const QString name = u"prekajena svinjska krača s kislim zeljem in repo"_s;
+    QTest::newRow("list, cut by the view's edge") << false << name << QString() << name;
+    QTest::newRow("list, whole") << false << u"sol"_s << QString() << QString();
+    QTest::newRow("list, the item's own tooltip")
+        << false << name << u"Svinjina"_s << u"Svinjina"_s;
+    QTest::newRow("tree, cut by the view's edge") << true << name << QString() << name;
+    QTest::newRow("tree, whole") << true << u"Juhe"_s << QString() << QString();
+}
+
+void TestControls::viewsShowACutTextWhole()
+{
+    QFETCH(bool, tree);
+    QFETCH(QString, text);
+    QFETCH(QString, ownTip);
+    QFETCH(QString, shown);
+    QTRY_VERIFY(!QToolTip::isVisible());
+    std::unique_ptr<KeyedView> view;
+    QTreeWidgetItem *item = nullptr;
+    if (tree) {
+        auto *treeView = new TreeView;
+        view.reset(treeView);
+        item = treeView->addNode(u"G1"_s, text);
+    } else {
+        auto *list = new ListView;
+        view.reset(list);
+        list->addColumn(QString(), 1500);
+        item = list->addItem(u"I1"_s, { text });
+        list->widenToItem(item);
+    }
+    if (!ownTip.isEmpty())
+        item->setToolTip(0, ownTip);
+    view->resize(
+        view->fontMetrics().horizontalAdvance(u"prekajena svinjska"_s) + view->indentation(), 100);
+    showActive(*view);
+    const QRect row = view->visualItemRect(item);
+    QCOMPARE(ToolTipAt(*view->viewport(), QPoint(row.left() + 5, row.center().y())), shown);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
 void TestControls::viewShowsItsSelectionBrightOnlyWithTheFocus()
 {
     QWidget window;
@@ -698,6 +824,109 @@ void TestControls::comboRefillSelectsNothing()
     QVERIFY(combo.currentText().isEmpty());
 }
 
+void TestControls::comboTakesTheWheelOnlyWithTheFocus()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *box = new TextBox;
+    auto *combo = new ComboBox;
+    layout->addWidget(box);
+    layout->addWidget(combo);
+    for (const QString &unit : { u"g"_s, u"dl"_s, u"kos"_s })
+        combo->addEntry(unit, int(combo->count()));
+    combo->selectIndex(0);
+    showActive(window);
+    box->setFocus();
+    QSignalSpy clicks(combo, &ComboBox::click);
+    // As the window system delivers it: a wheel turn may also move the focus.
+    const auto turnWheel = [combo] {
+        QWheelEvent wheel(QPointF(combo->rect().center()),
+            QPointF(combo->mapToGlobal(combo->rect().center())), {}, { 0, -120 }, Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(combo, &wheel);
+    };
+    turnWheel();
+    QCOMPARE(combo->currentIndex(), 0);
+    QCOMPARE(clicks.count(), 0);
+    QCOMPARE(QApplication::focusWidget(), box);
+
+    combo->setFocus();
+    turnWheel();
+    QCOMPARE(combo->currentIndex(), 1);
+    QCOMPARE(clicks.count(), 1);
+}
+
+void TestControls::comboIsNamedByItsLabelNotItsEntry_data()
+{
+    QTest::addColumn<bool>("byLabel");
+    QTest::newRow("its label") << true;
+    QTest::newRow("its own name") << false;
+}
+
+void TestControls::comboIsNamedByItsLabelNotItsEntry()
+{
+    QFETCH(bool, byLabel);
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *combo = new ComboBox;
+    auto *label = new QLabel(byLabel ? u"I&šči:"_s : u"Drugo"_s);
+    layout->addWidget(label);
+    layout->addWidget(combo);
+    if (byLabel)
+        labelling(label, combo);
+    else
+        combo->setAccessibleName(u"Išči:"_s);
+    combo->addEntry(u"vse vrednosti"_s, 0);
+    combo->addEntry(u"vsaj eno vrednost!"_s, 1);
+    combo->selectIndex(0);
+    showActive(form);
+
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(combo);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::ComboBox);
+    QCOMPARE(accessible->text(QAccessible::Name), u"Išči:"_s);
+    QCOMPARE(accessible->text(QAccessible::Value), u"vse vrednosti"_s);
+    combo->selectIndex(1);
+    QCOMPARE(accessible->text(QAccessible::Name), u"Išči:"_s);
+    QCOMPARE(accessible->text(QAccessible::Value), u"vsaj eno vrednost!"_s);
+
+    // A screen reader still opens the list of entries and finds them there.
+    QAccessibleActionInterface *actions = accessible->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY(combo->view()->isVisible());
+    QVERIFY(accessible->state().expanded);
+    QCOMPARE(accessible->childCount(), 1);
+    QCOMPARE(accessible->child(0)->object(), combo->view());
+    combo->hidePopup();
+}
+
+void TestControls::comboShowsACutEntryWhole()
+{
+    ProbeCombo combo;
+    combo.addEntry(u"skodelica"_s, 1);
+    combo.addEntry(u"g"_s, 2);
+    combo.setFixedWidth(combo.fontMetrics().horizontalAdvance(u"skodelica"_s));
+    combo.selectIndex(0);
+    showActive(combo);
+    QStyleOptionComboBox option;
+    combo.initStyleOption(&option);
+    QVERIFY2(option.currentText.endsWith(u'…'), qPrintable(option.currentText));
+    QVERIFY(u"skodelica"_s.startsWith(option.currentText.chopped(1)));
+    QCOMPARE(ToolTipAt(combo, combo.rect().center()), u"skodelica"_s);
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(&combo)->text(QAccessible::Value), u"skodelica"_s);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    combo.selectIndex(1);
+    combo.initStyleOption(&option);
+    QCOMPARE(option.currentText, u"g"_s);
+    QCOMPARE(ToolTipAt(combo, combo.rect().center()), QString());
+}
+
 void TestControls::textBoxChange()
 {
     TextBox box;
@@ -724,7 +953,7 @@ void TestControls::textBoxesDropControlCharacters_data()
     QTest::newRow("bell, delete, C1") << u"a\ab\x7f\u0085c"_s << u"abc"_s << u"abc"_s;
     QTest::newRow("tab") << u"200\tg"_s << u"200g"_s << u"200\tg"_s;
     QTest::newRow("line breaks") << u"Zmešaj.\nPeci.\r\nPostrezi."_s << u"Zmešaj.Peci.Postrezi."_s
-                                 << u"Zmešaj.\nPeci.\nPostrezi."_s;
+                                 << u"Zmešaj.\r\nPeci.\r\nPostrezi."_s;
     QTest::newRow("Slovenian letters stay")
         << u"Čežana šklebanka"_s << u"Čežana šklebanka"_s << u"Čežana šklebanka"_s;
 }
@@ -799,6 +1028,33 @@ void TestControls::multiLineChange()
     QCOMPARE(box.text(), u"Zavremo vodo."_s);
 }
 
+void TestControls::multiLineBreaksLinesWithCrLf_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("edited");
+    QTest::addRow("CR LF") << u"Zavremo.\r\nSolimo."_s << u"Zavremo.\r\nSolimo.\r\nKuhamo."_s;
+    QTest::addRow("LF") << u"Zavremo.\nSolimo."_s << u"Zavremo.\r\nSolimo.\r\nKuhamo."_s;
+    QTest::addRow("CR") << u"Zavremo.\rSolimo."_s << u"Zavremo.\r\nSolimo.\r\nKuhamo."_s;
+    QTest::addRow("none") << u"Zavremo."_s << u"Zavremo.\r\nKuhamo."_s;
+}
+
+void TestControls::multiLineBreaksLinesWithCrLf()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, edited);
+    MultiLineTextBox box;
+    box.setText(given);
+    QCOMPARE(box.text(), given);
+    box.moveCursor(QTextCursor::End);
+    QTest::keyClick(&box, Qt::Key_Return);
+    QTest::keyClicks(&box, u"Kuhamo."_s);
+    QCOMPARE(box.text(), edited);
+    // Typed away again, the text is the one given.
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(box.text(), given);
+}
+
 void TestControls::dialogEnterPressesDefaultButton()
 {
     ProbeDialog dlg;
@@ -868,6 +1124,30 @@ void TestControls::dialogEscPressesHiddenCancelButton()
     QTest::keyClick(dlg.box, Qt::Key_Escape);
     QCOMPARE(cancels.count(), 1);
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QVERIFY(!dlg.isVisible());
+}
+
+void TestControls::hiddenButtonIsNoControlOfItsDialog()
+{
+    ProbeDialog dlg;
+    QPushButton *cancel = HiddenButton(dlg.cancel, &dlg);
+    showActive(dlg);
+    QVERIFY(dlg.findChildren<QPushButton *>().contains(cancel));
+    QVERIFY(!cancel->isVisible());
+    // The Tab key goes round the dialog's controls without landing on it.
+    dlg.box->setFocus();
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != cancel);
+    }
+    // A screen reader does not list it among the dialog's controls.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&dlg);
+    for (int i = 0; i < accessible->childCount(); ++i)
+        QVERIFY(accessible->child(i)->object() != cancel);
+    // Esc still presses it.
+    QSignalSpy cancels(cancel, &QPushButton::clicked);
+    QTest::keyClick(dlg.box, Qt::Key_Escape);
+    QCOMPARE(cancels.count(), 1);
     QVERIFY(!dlg.isVisible());
 }
 

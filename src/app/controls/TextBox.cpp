@@ -98,3 +98,19 @@ void MultiLineTextBox::insertFromMimeData(const QMimeData *source)
     plain.setText(Cleaned(source->text(), true));
     QPlainTextEdit::insertFromMimeData(&plain);
 }
+
+QString MultiLineTextBox::text() const
+{
+    const QString shown = toPlainText();
+    if (shown == m_shownAsGiven)
+        return m_given;
+    return QString(shown).replace(u'\n', QStringLiteral("\r\n"));
+}
+
+void MultiLineTextBox::setText(const QString &text)
+{
+    setPlainText(text);
+    // The box shows every kind of line break as its own; the given text keeps them.
+    m_given = text;
+    m_shownAsGiven = toPlainText();
+}

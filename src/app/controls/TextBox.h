@@ -26,19 +26,25 @@ private:
     bool m_settingText = false;
 };
 
-// A multi-line text box with a scroll bar; change as above. Control characters pasted or dropped
-// into it are left out, but for tabs and line breaks.
+// A multi-line text box with a scroll bar; change as above. Its text breaks its lines with CR LF,
+// as the cookbook stores them; a text set in code and not changed since comes back as it was
+// given, whatever its line breaks. Control characters pasted or dropped into it are left out, but
+// for tabs and line breaks.
 class MultiLineTextBox : public QPlainTextEdit
 {
     Q_OBJECT
 public:
     explicit MultiLineTextBox(QWidget *parent = nullptr);
-    QString text() const { return toPlainText(); }
-    void setText(const QString &text) { setPlainText(text); }
+    QString text() const;
+    void setText(const QString &text);
 
 signals:
     void change();
 
 protected:
     void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    QString m_given;
+    QString m_shownAsGiven;
 };
