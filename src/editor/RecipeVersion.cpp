@@ -92,7 +92,9 @@ QString MissingReferences(const RecipeEntry &recipe)
         QStringList missing;
         if (Existing(u"Type"_s, u"typeID"_s, { recipe.typeID }).isEmpty())
             missing << u"Podskupina recepta je bila medtem izbrisana."_s;
-        if (Existing(u"Source"_s, u"sourceID"_s, { recipe.sourceID }).isEmpty())
+        // A key of 0 is an entry the save makes from its name: it cannot have gone.
+        if (recipe.sourceID != 0
+            && Existing(u"Source"_s, u"sourceID"_s, { recipe.sourceID }).isEmpty())
             missing << u"Vir recepta je bil medtem izbrisan."_s;
         QSet<qint64> units;
         QSet<qint64> ingredients;
@@ -108,10 +110,10 @@ QString MissingReferences(const RecipeEntry &recipe)
         for (qsizetype s = 1; s < recipe.sections.size(); ++s) {
             for (qsizetype l = 1; l < recipe.sections.at(s).lines.size(); ++l) {
                 const LineEntry &line = recipe.sections.at(s).lines.at(l);
-                if (!unitsThere.contains(line.unitID))
+                if (line.unitID != 0 && !unitsThere.contains(line.unitID))
                     missing << u"Enota »"_s % line.unitName % u"« "_s % Where(recipe, s, l)
                             % u" je bila medtem izbrisana ali zamenjana."_s;
-                if (!ingredientsThere.contains(line.ingredientID))
+                if (line.ingredientID != 0 && !ingredientsThere.contains(line.ingredientID))
                     missing << u"Sestavina »"_s % line.ingredientName % u"« "_s
                             % Where(recipe, s, l) % u" je bila medtem izbrisana ali zamenjana."_s;
             }

@@ -58,8 +58,8 @@ ReadResult readRecipes(const QByteArray &bytes, const QString &fileName, const Q
     Q_UNUSED(fileName);
     ReadResult result;
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
-    const QJsonArray list = document.isArray() ? document.array()
-                                               : QJsonArray { document.object() };
+    const QJsonArray list
+        = document.isArray() ? document.array() : QJsonArray { document.object() };
     for (const QJsonValue &value : list)
         if (value.toObject().value(u"@type"_s).toString() == u"Recipe"_s)
             result.recipes.append(RecipeOf(value.toObject(), address));

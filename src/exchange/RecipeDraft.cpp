@@ -103,8 +103,8 @@ RecipeDraft PrepareRecipe(const ImportedRecipe &recipe)
             head.append(wholeTitle);
         const QString title = CleanName(from.title);
         if (titled) {
-            section.title = title.isEmpty() ? u"Razdelek %1"_s.arg(i + 1)
-                                            : CutAtWord(title, kMostNameLength);
+            section.title
+                = title.isEmpty() ? u"Razdelek %1"_s.arg(i + 1) : CutAtWord(title, kMostNameLength);
             if (section.title != title && !title.isEmpty())
                 head.append(title);
         } else if (!title.isEmpty()) {
