@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -121,9 +120,6 @@ frmMain::frmMain(QWidget *parent, Load load)
     connect(m_webDisplay, &webDisplay::printTemplateTeardown, this,
         &frmMain::webDisplay_PrintTemplateTeardown);
 
-    // Long titles scroll sideways instead of being cut off in a narrow tree.
-    m_tvRecipes->header()->setStretchLastSection(false);
-    m_tvRecipes->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setTabOrder(m_tvRecipes, m_webDisplay);
     m_tvRecipes->setFocus();
     Form_Load(load);

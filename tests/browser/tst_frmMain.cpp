@@ -12,6 +12,7 @@
 #include "support/LeakCheck.h"
 #include "support/MainWindowTest.h"
 #include "support/OpenedUrls.h"
+#include "support/RebuiltTree.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 
@@ -973,6 +974,7 @@ void tst_frmMain::deleteRecipe()
     QCOMPARE(modGeneral::SelectNodesItem(tree->firstNode(), recipeKey(u"Sirova torta"_s)), nullptr);
     QCOMPARE(tree->selectedKey(), TreeView::keyOf(tree->topLevelItem(0)));
     QVERIFY(WebOf(window)->toPlainText().contains(u"Cmoki"_s));
+    QCOMPARE(TreeSnapshot(*tree), RebuiltTree(window));
 }
 
 void tst_frmMain::failingDeleteLeavesTheRecipeWhole()
