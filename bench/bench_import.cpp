@@ -109,13 +109,14 @@ Rows RowsOf(const QByteArray &file)
 {
     Rows rows;
     QHash<QString, int> sources, units, ingredients;
-    const auto index = [](QHash<QString, int> &known, QList<QByteArray> &list, const QString &name) {
-        const auto found = known.constFind(name);
-        if (found != known.constEnd())
-            return *found;
-        list.append(name.toUtf8());
-        return *known.insert(name, int(list.size()));
-    };
+    const auto index
+        = [](QHash<QString, int> &known, QList<QByteArray> &list, const QString &name) {
+              const auto found = known.constFind(name);
+              if (found != known.constEnd())
+                  return *found;
+              list.append(name.toUtf8());
+              return *known.insert(name, int(list.size()));
+          };
     for (const exchange::ImportedRecipe &recipe :
         exchange::readRecipes(file, u"recepti.json"_s, QString()).recipes) {
         Rows::Recipe row { index(sources, rows.sources, recipe.source), recipe.title.toUtf8(), {} };
@@ -176,8 +177,8 @@ void BM_ImportJsonFile_Floor(benchmark::State &state)
             if (value.isNull())
                 sqlite3_bind_null(statement, column);
             else
-                sqlite3_bind_text(statement, column, value.constData(), int(value.size()),
-                    SQLITE_STATIC);
+                sqlite3_bind_text(
+                    statement, column, value.constData(), int(value.size()), SQLITE_STATIC);
         };
         // The lists are new in an empty cookbook: their keys are 1, 2, 3, ... in order.
         for (const auto &[statement, names] : { std::pair { source, &rows.sources },
