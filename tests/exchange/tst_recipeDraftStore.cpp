@@ -187,6 +187,12 @@ private slots:
         empty.title = u"Nič"_s;
         QTest::newRow("no sections, no instructions")
             << empty << u"Nič"_s << u" "_s << QStringList() << 0;
+
+        ImportedRecipe untitled;
+        untitled.title = u" \r\n "_s;
+        untitled.sections = { { {}, {}, {}, u"Kuhamo."_s } };
+        QTest::newRow("no title") << untitled << u"Recept brez naslova"_s << u"Kuhamo."_s
+                                  << QStringList() << 0;
     }
 
     void keepsWhatDoesNotFit()
