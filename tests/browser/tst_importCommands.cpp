@@ -296,7 +296,7 @@ private slots:
             return target.result();
         });
         m_script->expectDialog(u"frmImportProgress"_s, WaitForClose);
-        m_script->expectMessageStartingWith(u"Uvoženih receptov: 2 iz 3 datotek; vrstic "
+        m_script->expectMessageStartingWith(u"Uvoženih receptov: 2. Prebranih datotek: 3. Vrstic "
                                             u"sestavin, zapisanih v potek dela: 2.\r\n\r\n"_s);
         ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
         QCOMPARE(
@@ -307,6 +307,28 @@ private slots:
             qPrintable(summary));
         QVERIFY2(summary.contains(u"pokvarjen.json: ni receptov ("_s), qPrintable(summary));
         QCOMPARE(TreeOf(*m_window)->selectedKey(), u"T"_s % QString::number(m_cakes));
+    }
+
+    // "Prekliči" stops before the next file: the files not reached leave nothing.
+    void cancelledImportStopsBeforeTheNextFile()
+    {
+        const QString second = QDir(m_folders->workDir()).filePath(u"drugi.json"_s);
+        Write(second, RecipeFile(u"Kruh"_s, u"Pekarna"_s));
+        const QString before = ListRows();
+        m_script->expectDialog(u"QFileDialog"_s, ChooseFiles({ m_file, second }));
+        m_script->expectDialog(u"frmImportFiles"_s, [](QDialog &target) {
+            Click(target, u"cmdOK"_s);
+            return target.result();
+        });
+        m_script->expectDialog(u"frmImportProgress"_s, [](QDialog &progress) {
+            Click(progress, u"cmdCancel"_s);
+            return WaitForClose(progress);
+        });
+        m_script->expectMessage(u"Uvoženih receptov: 0. Prebranih datotek: 0. Vrstic sestavin, "
+                                u"zapisanih v potek dela: 0.\r\nUvoz je bil preklican; "
+                                u"neprebranih datotek: 2.\r\n\r\n"_s);
+        ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
+        QCOMPARE(ListRows(), before);
     }
 
     // The selection names what can be written; the file holds the chosen recipes.
