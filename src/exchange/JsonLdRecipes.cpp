@@ -58,8 +58,10 @@ struct Finder
         if ((hasType(object, "WebSite"_L1) || hasType(object, "Organization"_L1))
             && siteName.isEmpty())
             siteName = object.value(u"name"_s).toString();
-        for (const QString &key : { u"@graph"_s, u"mainEntity"_s, u"itemListElement"_s, u"item"_s })
-            look(object.value(key), depth + 1);
+        // @graph, mainEntity, itemListElement and the like; some pages number their objects.
+        for (const QJsonValue &inner : object)
+            if (inner.isObject() || inner.isArray())
+                look(inner, depth + 1);
     }
 
     // An object given by reference ({"@id": …}) is the object of that id elsewhere on the page.

@@ -1,5 +1,7 @@
 #include "exchange/PlainText.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QStringList>
 #include <libxml/HTMLparser.h>
 
@@ -85,9 +87,23 @@ QString decodeEntities(const QString &text)
     return out;
 }
 
+QString repairDoubleEncoding(const QString &text)
+{
+    // UTF-8 read as Windows-1252 and written out again: "Â½" for "½", "Ã¨" for "è".
+    if (!text.contains(u'Â') && !text.contains(u'Ã'))
+        return text;
+    QStringEncoder encoder("windows-1252");
+    const QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError())
+        return text;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString repaired = decoder.decode(bytes);
+    return decoder.hasError() ? text : repaired;
+}
+
 QString cleanLine(const QString &text)
 {
-    return foldBlanks(decodeEntities(text));
+    return foldBlanks(repairDoubleEncoding(decodeEntities(text)));
 }
 
 QStringList cleanLines(const QString &text)
@@ -95,7 +111,7 @@ QStringList cleanLines(const QString &text)
     QStringList lines;
     const QString decoded = decodeEntities(text);
     for (const QStringView line : QStringView(decoded).split(u'\n')) {
-        QString cleaned = foldBlanks(line);
+        QString cleaned = foldBlanks(repairDoubleEncoding(line.toString()));
         if (!cleaned.isEmpty())
             lines.append(cleaned);
     }

@@ -9,8 +9,12 @@ namespace exchange {
 // ampersand that starts no known reference stays as it is.
 QString decodeEntities(const QString &text);
 
-// One line of text: entities decoded, NUL and control characters dropped, every run of blanks
-// (line breaks and non-breaking spaces included) made one space, none at either end.
+// Text that was UTF-8, read as Windows-1252 and written out as UTF-8 again ("Â½"), as it was.
+QString repairDoubleEncoding(const QString &text);
+
+// One line of text: entities decoded, text encoded twice repaired, NUL and control characters
+// dropped, every run of blanks (line breaks and non-breaking spaces included) made one space, none
+// at either end.
 QString cleanLine(const QString &text);
 
 // Lines of text, each cleaned as cleanLine does; empty lines are left out.

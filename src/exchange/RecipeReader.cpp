@@ -43,6 +43,9 @@ Kind kindOf(const QByteArray &bytes, const QString &fileName)
 std::optional<QJsonValue> parseJson(const QByteArray &utf8, QJsonParseError *error)
 {
     QJsonDocument document = QJsonDocument::fromJson(utf8, error);
+    // A block that ends in a semicolon or a second object still holds its first.
+    if (error->error == QJsonParseError::GarbageAtEnd)
+        document = QJsonDocument::fromJson(utf8.left(error->offset), error);
     if (error->error != QJsonParseError::NoError) {
         QByteArray mended = utf8;
         for (char &c : mended)

@@ -25,7 +25,8 @@ struct UnitWords
 // kitchens differ from it and from each other, so they are a "skodelica" of no measure.
 const UnitWords kWords[] = {
     { { u"g"_s, Measure::Mass, 1 }, true,
-        u"g|gr|gram|grama|grami|gramov|grams|gramm|gramme|grammes|gramos|gramas|grammi|grammo|"
+        u"g|gr|gms|grs|gram|grama|grami|gramov|grams|gramm|gramme|grammes|gramos|gramas|grammi|"
+        u"grammo|"
         u"gramů|gramy|gramów|gramu|gramo|克" },
     { { u"dag"_s, Measure::Mass, 10 }, false,
         u"dag|dkg|dekagram|dekagrama|dekagrami|dekagramov|dekagramů|dekagramy" },
@@ -213,8 +214,9 @@ const Unit *unitAtStart(QStringView text, qsizetype *length)
     const Tables &t = tables();
     const QString lower = text.left(t.longestWord + 1).toString().toLower();
     for (qsizetype n = std::min(t.longestWord, lower.size()); n > 0; --n) {
-        // A unit is a whole word, except that CJK units stand right before the next word.
-        if (n < lower.size() && lower[n].isLetter() && lower[n - 1].unicode() < 0x2E80)
+        // A unit is a whole word, except that in CJK text no blank stands between words.
+        if (n < lower.size() && lower[n].isLetter() && lower[n - 1].unicode() < 0x2E80
+            && lower[n].unicode() < 0x2E80)
             continue;
         const auto found = t.byWord.constFind(lower.left(n));
         if (found == t.byWord.constEnd())
