@@ -3,6 +3,7 @@
 #include "exchange/ByteText.h"
 #include "exchange/HtmlPage.h"
 #include "exchange/JsonLdRecipes.h"
+#include "exchange/MealMaster.h"
 #include "exchange/MicrodataRecipes.h"
 #include "exchange/RecipeAssembly.h"
 
@@ -21,7 +22,7 @@ namespace {
 // Larger than any page or recipe collection a cook saves; a larger file is something else.
 constexpr qsizetype kLargestFile = 64 * 1024 * 1024;
 
-enum class Kind { Page, Json };
+enum class Kind { Page, Json, Text };
 
 Kind kindOf(const QByteArray &bytes, const QString &fileName)
 {
@@ -34,7 +35,7 @@ Kind kindOf(const QByteArray &bytes, const QString &fileName)
             return Kind::Page;
         if (!std::isspace(static_cast<unsigned char>(c)) && c != '\xEF' && c != '\xBB'
             && c != '\xBF')
-            break;
+            return Kind::Text;
     }
     return Kind::Page;
 }
@@ -128,8 +129,20 @@ ReadResult readRecipes(const QByteArray &bytes, const QString &fileName, const Q
     if (looksBinary(bytes))
         return { {},
             u"Datoteka ni besedilo: ni ne spletna stran ne datoteka JSON ali MealMaster."_s };
-    if (kindOf(bytes, fileName) == Kind::Json)
+    switch (kindOf(bytes, fileName)) {
+    case Kind::Json:
         return readJson(bytes, address);
+    case Kind::Text:
+        if (const QString text = decodeText(bytes); isMealMaster(text)) {
+            ReadResult result { readMealMaster(text, address), QString() };
+            if (result.recipes.isEmpty())
+                result.whyNone = u"V datoteki MealMaster ni nobenega recepta."_s;
+            return result;
+        }
+        break;
+    case Kind::Page:
+        break;
+    }
     return readPage(bytes, address);
 }
 
