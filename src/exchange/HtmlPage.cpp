@@ -1,9 +1,12 @@
 #include "exchange/HtmlPage.h"
 
 #include <QHash>
+#include <QStringList>
 #include <cstring>
 #include <libxml/HTMLparser.h>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace exchange {
 
@@ -23,8 +26,16 @@ struct Collector
     QString text;
 };
 
+enum class Headed { None, Ingredients, Steps };
+
 struct Scan
 {
+    Headed headed = Headed::None;
+    int headedLevel = 0; // the level of the heading that began the part
+    int headingLevel = 0; // of the heading being read, 0 outside any
+    QByteArray headingText;
+    int itemDepth = 0; // <li> or <p> elements open within the part
+    QByteArray itemText;
     HtmlPage page;
     std::vector<OpenElement> open;
     std::vector<int> items; // the open items, innermost last
@@ -70,6 +81,37 @@ bool breaksLines(const xmlChar *name)
         if (is(name, block))
             return true;
     return false;
+}
+
+int headingLevel(const xmlChar *name)
+{
+    if (name != nullptr && name[0] == 'h' && name[1] >= '1' && name[1] <= '6' && name[2] == 0)
+        return name[1] - '0';
+    return 0;
+}
+
+Headed headedPart(const QString &heading)
+{
+    static const QStringList kIngredients { u"ingredients"_s, u"ingredient"_s, u"sestavine"_s,
+        u"zutaten"_s, u"ingrédients"_s, u"ingredienten"_s, u"ingrediënten"_s, u"ingredienser"_s,
+        u"ingredientes"_s, u"ingredienti"_s, u"składniki"_s, u"suroviny"_s, u"ingrediencie"_s,
+        u"hozzávalók"_s, u"malzemeler"_s, u"what you need"_s, u"you will need"_s,
+        u"potrebujete"_s };
+    static const QStringList kSteps { u"instructions"_s, u"directions"_s, u"method"_s,
+        u"preparation"_s, u"steps"_s, u"postopek"_s, u"priprava"_s, u"navodila"_s, u"zubereitung"_s,
+        u"anleitung"_s, u"préparation"_s, u"bereiding"_s, u"bereidingswijze"_s, u"werkwijze"_s,
+        u"gör så här"_s, u"instruktioner"_s, u"fremgangsmåde"_s, u"instrucciones"_s,
+        u"preparación"_s, u"elaboración"_s, u"preparazione"_s, u"procedimento"_s,
+        u"modo de preparo"_s, u"przygotowanie"_s, u"sposób przygotowania"_s, u"postup"_s,
+        u"príprava"_s, u"elkészítés"_s, u"yapılışı"_s, u"how to make it"_s };
+    QString text = heading.simplified().toLower();
+    while (text.endsWith(u':'))
+        text.chop(1);
+    if (kIngredients.contains(text))
+        return Headed::Ingredients;
+    if (kSteps.contains(text))
+        return Headed::Steps;
+    return Headed::None;
 }
 
 void appendToCollectors(Scan &scan, const QString &part)
@@ -155,6 +197,20 @@ void startElement(void *context, const xmlChar *name, const xmlChar **attributes
         return;
     }
     readHead(scan, name, attributes);
+    if (const int level = headingLevel(name); level > 0) {
+        if (scan.headed != Headed::None && level <= scan.headedLevel)
+            scan.headed = Headed::None;
+        scan.headingLevel = level;
+        scan.headingText.clear();
+    } else if (scan.itemDepth > 0 && (is(name, "li") || is(name, "p"))) {
+        ++scan.itemDepth;
+    } else if (scan.headed != Headed::None
+        && (is(name, "li") || (is(name, "p") && scan.headed == Headed::Steps))) {
+        scan.itemDepth = 1;
+        scan.itemText.clear();
+    } else if (scan.itemDepth > 0 && is(name, "br")) {
+        scan.itemText.append(' ');
+    }
 
     bool scoped = false;
     attribute(attributes, "itemscope", &scoped);
@@ -203,6 +259,33 @@ void endElement(void *context, const xmlChar *name)
         --scan.skippedDepth;
         return;
     }
+    if (const int level = headingLevel(name); level > 0 && level == scan.headingLevel) {
+        scan.headingLevel = 0;
+        const QString heading = QString::fromUtf8(scan.headingText).simplified();
+        if (level == 1 && scan.page.heading.isEmpty())
+            scan.page.heading = heading;
+        if (const Headed part = headedPart(heading); part != Headed::None) {
+            const QStringList &lines
+                = part == Headed::Ingredients ? scan.page.headedIngredients : scan.page.headedSteps;
+            // The first such part of the page is the recipe's; later ones are other recipes'.
+            if (lines.isEmpty()) {
+                scan.headed = part;
+                scan.headedLevel = level;
+            }
+        } else if (scan.headed != Headed::None && !heading.isEmpty()) {
+            QStringList &lines = scan.headed == Headed::Ingredients ? scan.page.headedIngredients
+                                                                    : scan.page.headedSteps;
+            lines.append(heading.endsWith(u':') ? heading : heading + u':');
+        }
+    } else if (scan.itemDepth > 0 && (is(name, "li") || is(name, "p"))) {
+        if (--scan.itemDepth == 0 && scan.headed != Headed::None) {
+            const QString item = QString::fromUtf8(scan.itemText).simplified();
+            QStringList &lines = scan.headed == Headed::Ingredients ? scan.page.headedIngredients
+                                                                    : scan.page.headedSteps;
+            if (!item.isEmpty())
+                lines.append(item);
+        }
+    }
     if (scan.inTitle && is(name, "title")) {
         scan.inTitle = false;
         scan.page.title = QString::fromUtf8(scan.title).simplified();
@@ -231,6 +314,10 @@ void characters(void *context, const xmlChar *characters, int length)
         return;
     if (scan.inTitle)
         scan.title.append(reinterpret_cast<const char *>(characters), length);
+    if (scan.headingLevel > 0)
+        scan.headingText.append(reinterpret_cast<const char *>(characters), length);
+    if (scan.itemDepth > 0)
+        scan.itemText.append(reinterpret_cast<const char *>(characters), length);
     if (!scan.collecting.empty())
         appendToCollectors(
             scan, QString::fromUtf8(reinterpret_cast<const char *>(characters), length));

@@ -5,9 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-// What a saved web page says about its recipe: its JSON-LD blocks, its microdata items and the
-// few facts of its head that name the page and its site. Read in one pass of libxml2's HTML
-// parser, without building the page's tree.
+// What a saved web page says about its recipe: its JSON-LD blocks, its microdata items, the
+// few facts of its head that name the page and its site, and the lists it shows under the
+// headings of a recipe's parts, for the pages whose data leave them out. Read in one pass of
+// libxml2's HTML parser, without building the page's tree.
 namespace exchange {
 
 struct MicrodataProperty
@@ -31,6 +32,12 @@ struct HtmlPage
     QString canonical; // <link rel="canonical"> or og:url
     QString siteName; // og:site_name or application-name
     QString title; // <title>
+    QString heading; // the text of the first <h1>
+    // What the page shows under a heading "Ingredients", "Sestavine", "Zutaten" … and under a
+    // heading "Instructions", "Postopek", "Zubereitung" …: the items of its lists (the
+    // paragraphs too, for the instructions), headings below it as "Name:".
+    QStringList headedIngredients;
+    QStringList headedSteps;
 };
 
 // utf8 is the page as UTF-8; charsets declared inside it are not followed.

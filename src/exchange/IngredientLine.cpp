@@ -177,6 +177,21 @@ QStringView withoutJoiningWord(QStringView text)
     return text;
 }
 
+// "1 cup (240 ml) milk": the same amount in other units, in brackets before the ingredient,
+// goes after it, so that the line names its ingredient first and keeps every word.
+QString withMeasureLast(QStringView text)
+{
+    if (!text.startsWith(u'('))
+        return text.toString();
+    const qsizetype close = text.indexOf(u')');
+    if (close < 0 || text.mid(1, close - 1).contains(u'('))
+        return text.toString();
+    const QStringView after = text.mid(close + 1).trimmed();
+    if (after.isEmpty() || !after.front().isLetter())
+        return text.toString();
+    return after.toString() + u' ' + text.left(close + 1).toString();
+}
+
 } // namespace
 
 std::optional<Amount> amountAtStart(QStringView text, qsizetype *length)
@@ -220,11 +235,17 @@ std::optional<ImportedLine> readIngredientLine(const QString &line)
         return std::nullopt;
     qsizetype unitLength = 0;
     const Unit *unit = unitAtStart(rest, &unitLength);
-    if (unit != nullptr)
-        rest = withoutJoiningWord(rest.mid(unitLength).trimmed());
-    else
-        unit = &pieceUnit();
-    return exactLine(*amount, *unit, rest.toString());
+    if (unit != nullptr) {
+        rest = rest.mid(unitLength);
+        // "pièce(s)", "clove(s)": the unit's plural ending in brackets.
+        for (const QStringView ending : { u"(s)", u"(es)", u"(n)", u"(e)" })
+            if (rest.startsWith(ending)) {
+                rest = rest.mid(ending.size());
+                break;
+            }
+        return exactLine(*amount, *unit, withMeasureLast(withoutJoiningWord(rest.trimmed())));
+    }
+    return exactLine(*amount, pieceUnit(), rest.toString());
 }
 
 } // namespace exchange

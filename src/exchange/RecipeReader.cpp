@@ -92,9 +92,18 @@ ReadResult readPage(const QByteArray &bytes, const QString &address)
     QList<FoundRecipe> found = jsonLd.recipes;
     if (found.isEmpty())
         found = findMicrodataRecipes(page);
-    for (FoundRecipe &recipe : found)
+    // A page whose data name the recipe but leave out its parts, or that has no data at all
+    // but shows both parts under their headings.
+    if (found.isEmpty() && !page.headedIngredients.isEmpty() && !page.headedSteps.isEmpty())
+        found.append(FoundRecipe());
+    for (FoundRecipe &recipe : found) {
         if (recipe.name.isEmpty())
-            recipe.name = page.title;
+            recipe.name = page.heading.isEmpty() ? page.title : page.heading;
+        if (recipe.ingredients.isEmpty())
+            recipe.ingredients = page.headedIngredients;
+        if (recipe.instructions.isEmpty() && !page.headedSteps.isEmpty())
+            recipe.instructions.append(InstructionGroup { QString(), page.headedSteps });
+    }
 
     Origin origin;
     origin.address = address;

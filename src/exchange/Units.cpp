@@ -70,7 +70,7 @@ const UnitWords kWords[] = {
         u"ek|evőkanál|yemek kaşığı|汤匙|大匙|大勺" },
     { { u"fl oz"_s, Measure::Kitchen, 6 }, false,
         u"fl oz|fl. oz|fl.oz|floz|fluid ounce|fluid ounces" },
-    { { u"skodelica"_s, Measure::Kitchen, 48 }, true, u"cup|cups" },
+    { { u"skodelica"_s, Measure::Kitchen, 48 }, true, u"cup|cups|c" },
     { { u"skodelica"_s, Measure::None, 1 }, false,
         u"skodelica|skodelice|skodelici|skodelic|skodelico|"
         u"tasse|tassen|tasses|kopje|kopjes|tazza|tazze|taza|tazas|xícara|xícaras|"

@@ -45,6 +45,11 @@ void IngredientLineTest::exactLines_data()
     QTest::newRow("cloves") << u"4 cloves garlic, minced"_s << 4 << u"strok"_s
                             << u"garlic, minced"_s;
     QTest::newRow("czech spoon") << u"2 lžíce cukru"_s << 2 << u"žlica"_s << u"cukru"_s;
+    QTest::newRow("plural in brackets") << u"2 gousse(s) d'ail"_s << 2 << u"strok"_s << u"ail"_s;
+    QTest::newRow("measure in brackets goes last")
+        << u"3 Tbsp (43g) butter, softened"_s << 3 << u"žlica"_s << u"butter, softened (43g)"_s;
+    QTest::newRow("cup abbreviated") << u"3/4 c. flour"_s << 12 << u"žlica"_s << u"flour"_s;
+    QTest::newRow("glued to CJK") << u"120g淡奶油"_s << 120 << u"g"_s << u"淡奶油"_s;
 }
 
 void IngredientLineTest::exactLines()

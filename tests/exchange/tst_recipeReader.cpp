@@ -19,6 +19,7 @@ private slots:
     void sourceFromSiteOrHost();
     void microdataRecipe();
     void jsonFileWithList();
+    void partsUnderHeadings();
     void yieldLines_data();
     void yieldLines();
     void badInput_data();
@@ -201,6 +202,30 @@ void RecipeReaderTest::jsonFileWithList()
     QCOMPARE(result.recipes.size(), 2);
     QCOMPARE(result.recipes[0].title, u"Prva"_s);
     QCOMPARE(result.recipes[1].sections.first().instructions, u"Speci."_s);
+}
+
+void RecipeReaderTest::partsUnderHeadings()
+{
+    // The data name the recipe only; the page shows its parts under their headings.
+    const QByteArray body = R"(<nav><h2>Recipes</h2><ul><li>Soups</li></ul></nav>
+      <h1>Zelenjavna juha</h1>
+      <h2>Sestavine</h2><h3>Za juho</h3><ul><li>2 <b>korenja</b></li><li>1 l vode</li></ul>
+      <h2>Postopek</h2><p>Narež zelenjavo.</p><ol><li>Kuhaj <br>pol ure.</li></ol>
+      <h2>Komentarji</h2><ul><li>Odlično!</li></ul>)";
+    const auto named = onlyRecipe(exchange::readRecipes(
+        page(jsonLd(R"({"@type":"Recipe","name":"Juha"})"), body), u"juha.html"_s, QString()));
+    QCOMPARE(named.title, u"Juha"_s);
+    const exchange::ImportedSection &section = named.sections.first();
+    QCOMPARE(section.lines.size(), 2);
+    QCOMPARE(section.lines[0].ingredient, u"korenja"_s);
+    QCOMPARE(section.textLines, QStringList { u"Za juho:"_s });
+    QCOMPARE(section.instructions, u"Narež zelenjavo.\r\nKuhaj pol ure."_s);
+
+    // Without any data, the headings alone make the recipe, titled by the page's heading.
+    const auto unnamed
+        = onlyRecipe(exchange::readRecipes(page({}, body), u"juha.html"_s, QString()));
+    QCOMPARE(unnamed.title, u"Zelenjavna juha"_s);
+    QCOMPARE(unnamed.sections.first().lines.size(), 2);
 }
 
 void RecipeReaderTest::yieldLines_data()

@@ -103,8 +103,16 @@ bool saysTheSame(const exchange::ImportedLine &line, const QString &expectedLine
     if (!leadingAmount(expected, &numerator, &denominator, &end))
         return false;
     const QString rest = expected.mid(end).trimmed();
-    const QString ingredient = key(line.ingredient);
-    if (ingredient.isEmpty() || !key(rest).endsWith(ingredient))
+    QString ingredient = key(line.ingredient);
+    if (ingredient.isEmpty())
+        return false;
+    // The reader writes a measure in brackets before the ingredient after it instead.
+    if (!key(rest).endsWith(ingredient) && line.ingredient.endsWith(u')')) {
+        const qsizetype open = line.ingredient.lastIndexOf(u" ("_s);
+        if (open > 0)
+            ingredient = key(line.ingredient.mid(open + 1) + line.ingredient.left(open));
+    }
+    if (!key(rest).endsWith(ingredient))
         return false;
     // The unit's words are what stands before the words of the ingredient.
     qsizetype before = -1;
@@ -119,6 +127,10 @@ bool saysTheSame(const exchange::ImportedLine &line, const QString &expectedLine
             unitWords.chop(joining.size());
     if (unitWords.endsWith(u"d'"_s) || unitWords.endsWith(u"d’"_s))
         unitWords.chop(2);
+    for (const QString &plural : { u"(s)"_s, u"(es)"_s, u"(n)"_s, u"(e)"_s })
+        if (unitWords.endsWith(plural))
+            unitWords.chop(plural.size());
+    unitWords = unitWords.trimmed();
     unitWords = unitWords.trimmed();
     const exchange::Unit *pageUnit = &exchange::pieceUnit();
     if (!unitWords.isEmpty()) {
@@ -176,8 +188,14 @@ PageComparison comparePage(const QJsonObject &expected, const exchange::Imported
             result.misses.append(u"missing line: "_s + line);
         }
     }
+    const QStringList expectedLines = texts(expected.value(u"ingredients"_s));
+    const auto onPage = [&](const exchange::ImportedLine &line) {
+        return std::any_of(expectedLines.begin(), expectedLines.end(),
+            [&](const QString &e) { return saysTheSame(line, e); });
+    };
+    // A page that lists a line twice gives it twice; only a line the page does not say is wrong.
     for (qsizetype i = 0; i < lines.size(); ++i)
-        if (!used[i]) {
+        if (!used[i] && !onPage(lines[i])) {
             ++result.wrongLines;
             result.misses.append(u"line the page does not say: %1 | %2 | %3"_s.arg(lines[i].amount)
                                      .arg(lines[i].unit, lines[i].ingredient));

@@ -1,6 +1,6 @@
 // Reads every saved page of the corpus as the program imports it and compares each recipe with
 // what a careful reader took from the page; prints the figures and, with --misses, what is
-// missing or wrong on each page.
+// missing or wrong on each page, with --text the lines it keeps as text.
 #include "CorpusComparison.h"
 #include "CorpusPages.h"
 #include "exchange/RecipeReader.h"
@@ -26,9 +26,10 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     QStringList arguments = application.arguments().mid(1);
     const bool misses = arguments.removeAll(u"--misses"_s) > 0;
+    const bool asText = arguments.removeAll(u"--text"_s) > 0;
     QTextStream out(stdout);
     if (arguments.isEmpty()) {
-        out << "usage: jedilko-corpus-check PAGES.tar.xz|FOLDER [--misses]\n";
+        out << "usage: jedilko-corpus-check PAGES.tar.xz|FOLDER [--misses] [--text]\n";
         return 2;
     }
     try {
@@ -54,6 +55,10 @@ int main(int argc, char *argv[])
             expectedLines += c.expectedLines;
             exactLines += c.exactLines;
             wrongLines += c.wrongLines;
+            if (asText)
+                for (const exchange::ImportedSection &section : read.recipes.first().sections)
+                    for (const QString &line : section.textLines)
+                        out << page.name << ": as text: " << line << '\n';
             if (misses)
                 for (const QString &miss : c.misses)
                     out << page.name << ": " << miss << '\n';
