@@ -1,8 +1,12 @@
 #pragma once
 
+#include "exchange/ImportedRecipe.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // A recipe's fields as a page or a file gives them, before they are made into the cookbook's
 // sections and lines.
@@ -25,6 +29,8 @@ struct FoundRecipe
     QString totalTime;
     QString publisher;
     QString url;
+    // The recipe as it stands, where the object gives its lines apart (the export does).
+    std::optional<ImportedRecipe> exact;
 };
 
 } // namespace exchange

@@ -1,5 +1,7 @@
 #include "exchange/JsonLdRecipes.h"
 
+#include "exchange/ExactRecipe.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -175,6 +177,7 @@ FoundRecipe recipeFrom(const QJsonObject &object, const Finder &finder)
     recipe.totalTime = textOf(object.value(u"totalTime"_s));
     recipe.publisher = textOf(finder.resolved(object.value(u"publisher"_s)).value(u"name"_s));
     recipe.url = textOf(object.value(u"url"_s));
+    recipe.exact = exactRecipe(object);
     return recipe;
 }
 

@@ -209,6 +209,8 @@ QString durationText(const QString &duration)
 
 std::optional<ImportedRecipe> assembleRecipe(const FoundRecipe &found, const Origin &origin)
 {
+    if (found.exact)
+        return found.exact;
     const QList<IngredientGroup> ingredients = groupIngredients(found.ingredients);
     QList<InstructionGroup> steps = found.instructions;
     const bool anyIngredient = std::any_of(ingredients.begin(), ingredients.end(),
