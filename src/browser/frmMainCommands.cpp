@@ -25,7 +25,7 @@ void frmMain::mnuDocumentDelete_Click()
             return;
         if (!ui::ask(this, u"Ali res želite izbrisati recept?"_s))
             return;
-        const QString recipeID = QString::number(KeyNumber(key));
+        const QString recipeID = QString::number(TreeView::numberOf(key));
         {
             // A recipe is deleted whole or not at all.
             modDatabase::Transaction transaction;

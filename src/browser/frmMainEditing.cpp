@@ -32,7 +32,7 @@ void frmMain::mnuDocumentEdit_Click()
             return;
         {
             frmNew editor(this);
-            editor.lngRecipeID = key.mid(1).toInt();
+            editor.lngRecipeID = TreeView::numberOf(key);
             ui::runModal(editor);
         }
         // A recipe changed or deleted by someone else meanwhile may have been saved as a new one.

@@ -5,6 +5,7 @@
 #include "data/modDatabase.h"
 #include "display/PageFile.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -77,7 +78,9 @@ void AppendInstructions(QString &page, const QVariant &value)
     if (trimmed.isEmpty())
         return;
     page += u"<h3>Potek dela:</h3>";
-    page += EscapeHtml(trimmed.toString()).replace(u"\r\n"_s, u"<br>"_s);
+    // CR LF as the cookbook stores it; a bare LF or CR may come from a server or an import.
+    static const QRegularExpression lineBreak(u"\r\n|\r|\n"_s);
+    page += EscapeHtml(trimmed.toString()).replace(lineBreak, u"<br>"_s);
 }
 
 void AppendIngredientLines(QString &page, qint64 sectionID)

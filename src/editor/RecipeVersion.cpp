@@ -29,18 +29,18 @@ void AddRows(QCryptographicHash &hash, const QString &sql)
 }
 
 // The keys of table among ids that still have a row.
-QSet<qint32> Existing(const QString &table, const QString &keyColumn, const QSet<qint32> &ids)
+QSet<qint64> Existing(const QString &table, const QString &keyColumn, const QSet<qint64> &ids)
 {
-    QSet<qint32> found;
+    QSet<qint64> found;
     if (ids.isEmpty())
         return found;
     QStringList list;
-    for (const qint32 id : ids)
+    for (const qint64 id : ids)
         list << QString::number(id);
     Recordset rs = modDatabase::GetRecordset(u"SELECT "_s % keyColumn % u" FROM ["_s % table
         % u"] WHERE "_s % keyColumn % u" IN ("_s % list.join(u',') % u");"_s);
     for (; !rs.isEOF(); rs.moveNext())
-        found.insert(rs.field(0).toInt());
+        found.insert(rs.field(0).toLongLong());
     rs.close();
     return found;
 }
@@ -58,7 +58,7 @@ QString Where(const RecipeEntry &recipe, qsizetype section, qsizetype line)
 
 } // namespace
 
-QByteArray Of(qint32 recipeID)
+QByteArray Of(qint64 recipeID)
 {
     return passOn("RecipeVersion:Of", [&] {
         const QString id = QString::number(recipeID);
@@ -94,16 +94,16 @@ QString MissingReferences(const RecipeEntry &recipe)
             missing << u"Podskupina recepta je bila medtem izbrisana."_s;
         if (Existing(u"Source"_s, u"sourceID"_s, { recipe.sourceID }).isEmpty())
             missing << u"Vir recepta je bil medtem izbrisan."_s;
-        QSet<qint32> units;
-        QSet<qint32> ingredients;
+        QSet<qint64> units;
+        QSet<qint64> ingredients;
         for (qsizetype s = 1; s < recipe.sections.size(); ++s) {
             for (qsizetype l = 1; l < recipe.sections.at(s).lines.size(); ++l) {
                 units.insert(recipe.sections.at(s).lines.at(l).unitID);
                 ingredients.insert(recipe.sections.at(s).lines.at(l).ingredientID);
             }
         }
-        const QSet<qint32> unitsThere = Existing(u"Unit"_s, u"unitID"_s, units);
-        const QSet<qint32> ingredientsThere
+        const QSet<qint64> unitsThere = Existing(u"Unit"_s, u"unitID"_s, units);
+        const QSet<qint64> ingredientsThere
             = Existing(u"Ingredient"_s, u"ingredientID"_s, ingredients);
         for (qsizetype s = 1; s < recipe.sections.size(); ++s) {
             for (qsizetype l = 1; l < recipe.sections.at(s).lines.size(); ++l) {

@@ -11,7 +11,7 @@ namespace RecipeVersion {
 
 // A fingerprint of the stored recipe: its row, its sections in order and their lines (every save
 // gives them new keys). Empty when no recipe has the key.
-QByteArray Of(qint32 recipeID);
+QByteArray Of(qint64 recipeID);
 
 // The message that names what the recipe refers to and that was deleted or replaced meanwhile:
 // its subgroup, its source, the unit or ingredient of a line. Empty when everything is there.

@@ -25,9 +25,9 @@ class frmNew : public Dialog
 public:
     explicit frmNew(QWidget *parent = nullptr);
 
-    qint32 lngRecipeID = -1;
+    qint64 lngRecipeID = -1;
     // The section picked in the section picker, -1 when none was.
-    qint32 lngSectionID = -1;
+    qint64 lngSectionID = -1;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -43,11 +43,11 @@ private:
     void Form_Load();
     // The stored recipe as it was loaded, to notice a change by someone else at the save.
     QByteArray m_loadedVersion;
-    void LoadRecipe(qint32 recipeID);
+    void LoadRecipe(qint64 recipeID);
     // Where the save goes when the stored recipe was changed or deleted meanwhile: the loaded
     // key, -1 for a new recipe after the user said so, or nothing when the user said no.
-    std::optional<qint32> SaveTarget();
-    void LoadSection(qint32 sectionID);
+    std::optional<qint64> SaveTarget();
+    void LoadSection(qint64 sectionID);
     void DisplaySection(int intIndex);
     void StoreSection(int intIndex);
     SectionEntry SectionFromControls() const;
@@ -85,6 +85,8 @@ private:
     void cmdSectionIngredientEdit_Click();
     void cmdSectionIngredientDelete_Click();
     void cmdIngredientOk_Click();
+    // Takes the line being written over into the line list; false, with its message, when invalid.
+    bool ConfirmLine();
     void cmdIngredientCancel_Click();
     void txtFilter_Change();
 
@@ -105,7 +107,10 @@ private:
     void cmdUnitAdd_Click();
     void cmdIngredientAdd_Click();
 
-    qint32 lngCurrentGroupID = -1;
+    // Digits of an amount that can be typed; a stored amount may have more, and keeps them.
+    static constexpr int kAmountDigits = 4;
+
+    qint64 lngCurrentGroupID = -1;
     QList<SectionEntry> arrSections { SectionEntry {} };
     QTreeWidgetItem *itmCurrentSection = nullptr;
     bool booSectionList = false;

@@ -10,6 +10,8 @@
 #include "editor/RecipeVersion.h"
 #include "editor/frmNew.h"
 
+#include <QPushButton>
+
 using namespace Qt::StringLiterals;
 
 bool frmNew::CheckRecipe()
@@ -35,13 +37,17 @@ void frmNew::cmdOK_Click()
 {
     report("frmNew:cmdOK_Click", [&] {
         const ui::WindowWaitPointer wait(this);
+        // A line still being written belongs to the recipe: it is taken over first, as its own
+        // "Potrdi" would.
+        if (cmdIngredientOk->isEnabled() && !ConfirmLine())
+            return;
         if (!ui::ask(this, u"Ali res želite shraniti recept?"_s))
             return;
         if (!CheckRecipe())
             return;
         if (QTreeWidgetItem *selected = lstSections->selectedItem())
             StoreSection(IndexOf(selected));
-        const std::optional<qint32> target = SaveTarget();
+        const std::optional<qint64> target = SaveTarget();
         if (!target)
             return;
         const RecipeEntry recipe = CurrentRecipe();
@@ -55,9 +61,9 @@ void frmNew::cmdOK_Click()
     });
 }
 
-std::optional<qint32> frmNew::SaveTarget()
+std::optional<qint64> frmNew::SaveTarget()
 {
-    return passOn("frmNew:SaveTarget", [&]() -> std::optional<qint32> {
+    return passOn("frmNew:SaveTarget", [&]() -> std::optional<qint64> {
         if (lngRecipeID < 0)
             return lngRecipeID;
         const QByteArray stored = RecipeVersion::Of(lngRecipeID);

@@ -231,11 +231,16 @@ void DisplayTest::section_data()
     QTest::newRow("blanks around the text and the lines")
         << QVariant() << u"   Zmešaj  jajca.  \r\n  Speči.   "_s
         << steps + u"Zmešaj  jajca.  <br>  Speči."_s;
-    QTest::newRow("lone CR and lone LF")
-        << QVariant() << u"a\rb\nc\n\rd"_s << steps + u"a\rb\nc\n\rd"_s;
+    // Texts from a server or an import may break their lines with a bare LF or CR.
+    QTest::newRow("LF only") << QVariant() << u"Zmešaj.\nSpeči.\nPostrezi."_s
+                             << steps + u"Zmešaj.<br>Speči.<br>Postrezi."_s;
+    QTest::newRow("CR only") << QVariant() << u"Zmešaj.\rSpeči.\rPostrezi."_s
+                             << steps + u"Zmešaj.<br>Speči.<br>Postrezi."_s;
+    QTest::newRow("lone CR and lone LF mixed")
+        << QVariant() << u"a\rb\nc\n\rd\r\r\ne"_s << steps + u"a<br>b<br>c<br><br>d<br><br>e"_s;
     QTest::newRow("two CR LF in a row") << QVariant() << u"a\r\n\r\nb"_s << steps + u"a<br><br>b"_s;
     QTest::newRow("tabs and line breaks at the ends stay")
-        << QVariant() << u" \tSpeči.\t\n "_s << steps + u"\tSpeči.\t\n"_s;
+        << QVariant() << u" \tSpeči.\t\r\n "_s << steps + u"\tSpeči.\t<br>"_s;
     QTest::newRow("markup in instructions")
         << QVariant() << u"1 < 2 & \"3\" > 0"_s << steps + u"1 &lt; 2 &amp; &quot;3&quot; &gt; 0"_s;
     QTest::newRow("escaped before line breaks")
@@ -348,7 +353,7 @@ void DisplayTest::control_characters_never_reach_the_page_file_raw()
                            "a&#65533;j&#65533;</h1>"));
     QVERIFY(bytes.contains("1 &#65533; \xe8"
                            "aj<br>"));
-    QVERIFY(bytes.contains("<h3>Potek dela:</h3>Vre&#65533;\tna<br>ognju&#65533;\n.</body>"));
+    QVERIFY(bytes.contains("<h3>Potek dela:</h3>Vre&#65533;\tna<br>ognju&#65533;<br>.</body>"));
 }
 
 void DisplayTest::nulls_write_nothing_data()

@@ -3,7 +3,9 @@
 #include "app/controls/ComboBox.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
+#include "display/modDisplay.h"
 #include "editor/frmNew.h"
+#include "support/Keyboard.h"
 #include "support/LeakCheck.h"
 #include "support/MainWindowTest.h"
 
@@ -71,15 +73,22 @@ private slots:
     void copyTurnsSingleIntoList();
     void copyOfTheEditedRecipeTakesItsStoredContents();
     void cancelledPickerChangesNothing();
+    void titleIsSelectedAfterThePicker_data();
+    void titleIsSelectedAfterThePicker();
 
     void newLineStartsEmpty();
     void amountRule_data();
     void amountRule();
+    void storedAmountIsNeverCut();
     void lineNeedsUnitAndIngredient();
     void changedLineStaysInPlace();
-    void lineBeingChangedFollowsTheShownSection();
+    void lineBeingChangedClosesWithItsSection_data();
+    void lineBeingChangedClosesWithItsSection();
+    void lineBeingAddedGoesToTheShownSection();
     void deleteLineAsksNothing();
     void filterDropsApostrophesAndKeepsTheChoice();
+    void enterTakesTheIngredientNamedInTheFilter_data();
+    void enterTakesTheIngredientNamedInTheFilter();
     void escDropsTheLineFirst();
     void listKeysRunTheirCommands();
     void enterOnAddStartsTheNextLine();
@@ -88,10 +97,17 @@ private slots:
 
     void saveAsksFirstThenChecks_data();
     void saveAsksFirstThenChecks();
+    void saveTakesOverTheLineBeingWritten_data();
+    void saveTakesOverTheLineBeingWritten();
+    void saveStopsAtAnInvalidLineBeingWritten();
     void saveWritesSingleSectionRows();
     void saveWritesListRowsWithNewKeys();
     void savedSingleAfterDeleteHasNoTitle();
     void failedSaveLeavesNoTraceAndCanBeRepeated();
+    void typedLinesAreStoredWithCrLf();
+    void unchangedSaveKeepsTheInstructions_data();
+    void unchangedSaveKeepsTheInstructions();
+    void copiedSectionKeepsItsLineBreaks();
     void cancelAsks_data();
     void cancelAsks();
     void closeBoxAsks_data();
@@ -626,6 +642,44 @@ void tst_frmNew::cancelledPickerChangesNothing()
     Click(dlg, u"cmdOK"_s);
 }
 
+void tst_frmNew::titleIsSelectedAfterThePicker_data()
+{
+    QTest::addColumn<bool>("picked");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("copied") << true << u"Krema"_s;
+    QTest::newRow("cancelled") << false << u"Biskvit"_s;
+}
+
+void tst_frmNew::titleIsSelectedAfterThePicker()
+{
+    QFETCH(bool, picked);
+    QFETCH(QString, title);
+    const qint64 other = m_session->db->storedRecipe(u"Pita"_s, { u"Krema"_s, u"Testo"_s });
+    const qint64 cream = m_session->db->number(
+        u"SELECT sectionID FROM [RecipeSection] WHERE recipeID = %1 AND place = 1"_s.arg(other));
+    frmNew &dlg = open();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    fillFrame(u"Biskvit"_s);
+    QPushButton *select = Find<QPushButton>(dlg, u"cmdSectionSelect"_s);
+    select->setFocus();
+    m_session->script->expectDialog(u"frmSelectSection"_s, [&](QDialog &picker) {
+        QApplication::setActiveWindow(&picker);
+        if (picked)
+            PickSection(picker, cream);
+        else
+            QTest::keyClick(&picker, Qt::Key_Escape);
+        // The window system gives the editor its activation back only after the picker is gone.
+        QApplication::setActiveWindow(nullptr);
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(select, Qt::Key_Space);
+    QApplication::setActiveWindow(&dlg);
+    TextBox *box = Find<TextBox>(dlg, u"txtSectionTitle"_s);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QTRY_COMPARE(box->selectedText(), title);
+}
+
 void tst_frmNew::newLineStartsEmpty()
 {
     frmNew &dlg = open();
@@ -676,6 +730,27 @@ void tst_frmNew::amountRule()
     QCOMPARE(Enabled(dlg, u"txtAmount"_s), shown.isEmpty());
 }
 
+void tst_frmNew::storedAmountIsNeverCut()
+{
+    Kitchen &db = *m_session->db;
+    const qint64 recipeID = db.recipe(db.cakes, db.grandma, u"Velika torta"_s);
+    db.storedSection(recipeID, 1, {}, u"Speči."_s, { { 12000, db.gram, db.flour } });
+    frmNew &dlg = open(recipeID);
+    Click(dlg, u"cmdSectionIngredientEdit"_s);
+    QCOMPARE(Text(dlg, u"txtAmount"_s), u"12000"_s);
+    Choose(dlg, u"cmbUnit"_s, u"dl"_s);
+    Click(dlg, u"cmdIngredientOk"_s);
+    QCOMPARE(Lines(dlg), QStringList({ u"12000 dl Moka"_s }));
+    // Typing still stops at four digits.
+    Click(dlg, u"cmdSectionIngredientAdd"_s);
+    TypeText(Find<TextBox>(dlg, u"txtAmount"_s), u"54321"_s);
+    QCOMPARE(Text(dlg, u"txtAmount"_s), u"5432"_s);
+    Click(dlg, u"cmdIngredientCancel"_s);
+    m_session->script->expectQuestion(kSaveQuestion, true);
+    Click(dlg, u"cmdOK"_s);
+    QCOMPARE(StoredSections(recipeID), QStringList({ u"∅|Speči.|12000 dl Moka"_s }));
+}
+
 void tst_frmNew::lineNeedsUnitAndIngredient()
 {
     frmNew &dlg = open();
@@ -717,14 +792,60 @@ void tst_frmNew::changedLineStaysInPlace()
     QCOMPARE(lines->topLevelItem(1)->text(4), QString::number(m_session->db->milk));
 }
 
-void tst_frmNew::lineBeingChangedFollowsTheShownSection()
+void tst_frmNew::lineBeingChangedClosesWithItsSection_data()
 {
-    frmNew &dlg = open(m_session->db->storedRecipe(u"Torta"_s, { u"A"_s, u"B"_s }));
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("shown");
+    const QStringList second { u"200 g Moka"_s, u"2 kos Jajca"_s };
+    QTest::newRow("another section clicked") << u"click"_s << second;
+    QTest::newRow("section added") << u"add"_s << QStringList();
+    QTest::newRow("section deleted") << u"delete"_s << second;
+    QTest::newRow("section copied")
+        << u"copy"_s << QStringList({ u"300 g Moka"_s, u"3 kos Jajca"_s });
+}
+
+void tst_frmNew::lineBeingChangedClosesWithItsSection()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, shown);
+    const qint64 recipeID = m_session->db->storedRecipe(u"Torta"_s, { u"A"_s, u"B"_s, u"C"_s });
+    const qint64 third = m_session->db->number(
+        u"SELECT sectionID FROM [RecipeSection] WHERE recipeID = %1 AND place = 3"_s.arg(recipeID));
+    frmNew &dlg = open(recipeID);
     Click(dlg, u"cmdSectionIngredientEdit"_s);
     SetText(dlg, u"txtAmount"_s, u"42"_s);
+    if (how == u"click") {
+        ClickItem(*Sections(dlg), 1);
+    } else if (how == u"add") {
+        Click(dlg, u"cmdSectionAdd"_s);
+    } else if (how == u"delete") {
+        m_session->script->expectQuestion(kDeleteQuestion, true);
+        Click(dlg, u"cmdSectionDelete"_s);
+    } else if (how == u"copy") {
+        m_session->script->expectDialog(
+            u"frmSelectSection"_s, [&](QDialog &picker) { return PickSection(picker, third); });
+        Click(dlg, u"cmdSectionSelect"_s);
+    } else {
+        QFAIL(qPrintable(u"no way "_s + how));
+    }
+    QVERIFY(!Enabled(dlg, u"cmdIngredientOk"_s));
+    QVERIFY(!Enabled(dlg, u"txtAmount"_s));
+    QCOMPARE(Lines(dlg), shown);
+    if (how == u"click" || how == u"copy") {
+        ClickItem(*Sections(dlg), 0);
+        QCOMPARE(Lines(dlg), QStringList({ u"100 g Moka"_s, u"1 kos Jajca"_s }));
+    }
+}
+
+void tst_frmNew::lineBeingAddedGoesToTheShownSection()
+{
+    frmNew &dlg = open(m_session->db->storedRecipe(u"Torta"_s, { u"A"_s, u"B"_s }));
+    Click(dlg, u"cmdSectionIngredientAdd"_s);
+    SetText(dlg, u"txtAmount"_s, u"42"_s);
+    Choose(dlg, u"cmbUnit"_s, u"g"_s);
     ClickItem(*Sections(dlg), 1);
     Click(dlg, u"cmdIngredientOk"_s);
-    QCOMPARE(Lines(dlg), QStringList({ u"200 g Moka"_s, u"2 kos Jajca"_s, u"42 g Moka"_s }));
+    QCOMPARE(Lines(dlg), QStringList({ u"200 g Moka"_s, u"2 kos Jajca"_s, u"42 g Jajca"_s }));
     ClickItem(*Sections(dlg), 0);
     QCOMPARE(Lines(dlg), QStringList({ u"100 g Moka"_s, u"1 kos Jajca"_s }));
     // A line being changed that is deleted comes back as a new one.
@@ -770,6 +891,36 @@ void tst_frmNew::filterDropsApostrophesAndKeepsTheChoice()
     // No longer matching: the refilled list selects its own first item.
     filter->setText(u"a"_s);
     QCOMPARE(ingredients->selectedItem()->text(0), u"Jajca"_s);
+}
+
+void tst_frmNew::enterTakesTheIngredientNamedInTheFilter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("whole name") << u"moka"_s << u"Moka"_s;
+    QTest::newRow("other letter case") << u"MOKA"_s << u"Moka"_s;
+    QTest::newRow("name ending another") << u"olje"_s << u"Olje"_s;
+    QTest::newRow("Slovenian capital") << u"čokolada"_s << u"Čokolada"_s;
+    QTest::newRow("part of names: the first") << u"mok"_s << u"Ajdova moka"_s;
+}
+
+void tst_frmNew::enterTakesTheIngredientNamedInTheFilter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, taken);
+    for (const QString &name :
+        { u"Ajdova moka"_s, u"Oljčno olje"_s, u"Olje"_s, u"Bela čokolada"_s, u"Čokolada"_s })
+        m_session->db->ingredient(name);
+    frmNew &dlg = open();
+    QApplication::setActiveWindow(&dlg);
+    Click(dlg, u"cmdSectionIngredientAdd"_s);
+    SetText(dlg, u"txtAmount"_s, u"2"_s);
+    Choose(dlg, u"cmbUnit"_s, u"g"_s);
+    TextBox *filter = Find<TextBox>(dlg, u"txtFilter"_s);
+    filter->setFocus();
+    TypeText(filter, typed);
+    QTest::keyClick(filter, Qt::Key_Return);
+    QCOMPARE(Lines(dlg), QStringList({ u"2 g "_s + taken }));
 }
 
 void tst_frmNew::escDropsTheLineFirst()
@@ -909,6 +1060,60 @@ void tst_frmNew::saveAsksFirstThenChecks()
     QCOMPARE(modGeneral::lngReturnID, -1);
 }
 
+void tst_frmNew::saveTakesOverTheLineBeingWritten_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("the only line, new") << false << u"∅| |2 kos Jajca"_s;
+    QTest::newRow("a line being changed") << true << u"∅|Korak 1.|100 g Moka, 2 kos Jajca"_s;
+}
+
+void tst_frmNew::saveTakesOverTheLineBeingWritten()
+{
+    QFETCH(bool, stored);
+    QFETCH(QString, saved);
+    const qint64 recipeID = stored ? m_session->db->storedRecipe(u"Torta"_s, { {} }) : -1;
+    frmNew &dlg = open(recipeID);
+    if (stored) {
+        ClickItem(*Find<ListView>(dlg, u"lstSectionIngredient"_s), 1);
+        Click(dlg, u"cmdSectionIngredientEdit"_s);
+    } else {
+        ChooseRecipeKind(dlg);
+        SetText(dlg, u"txtRecipeTitle"_s, u"Torta"_s);
+        Click(dlg, u"cmdSectionIngredientAdd"_s);
+        Choose(dlg, u"cmbUnit"_s, u"kos"_s);
+    }
+    SetText(dlg, u"txtAmount"_s, u"2"_s);
+    m_session->script->expectQuestion(kSaveQuestion, true);
+    Click(dlg, u"cmdOK"_s);
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(StoredSections(modGeneral::lngReturnID), QStringList({ saved }));
+}
+
+void tst_frmNew::saveStopsAtAnInvalidLineBeingWritten()
+{
+    frmNew &dlg = open();
+    ChooseRecipeKind(dlg);
+    SetText(dlg, u"txtRecipeTitle"_s, u"Torta"_s);
+    AddLine(dlg, u"1"_s, u"g"_s, u"Moka"_s);
+    Click(dlg, u"cmdSectionIngredientAdd"_s);
+    SetText(dlg, u"txtAmount"_s, u"2"_s);
+    // No unit: the line's own message, and neither the question nor a save.
+    m_session->script->expectMessage(u"Izberite enoto!"_s);
+    Click(dlg, u"cmdOK"_s);
+    QVERIFY(dlg.isVisible());
+    QVERIFY(Enabled(dlg, u"cmdIngredientOk"_s));
+    QCOMPARE(Lines(dlg), QStringList({ u"1 g Moka"_s }));
+    QCOMPARE(m_session->db->number(u"SELECT count(*) FROM [Recipe]"_s), 0);
+    // Declining the save keeps the line taken over.
+    Choose(dlg, u"cmbUnit"_s, u"kos"_s);
+    m_session->script->expectQuestion(kSaveQuestion, false);
+    Click(dlg, u"cmdOK"_s);
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(Lines(dlg), QStringList({ u"1 g Moka"_s, u"2 kos Jajca"_s }));
+    QVERIFY(!Enabled(dlg, u"cmdIngredientOk"_s));
+}
+
 void tst_frmNew::saveWritesSingleSectionRows()
 {
     frmNew &dlg = open();
@@ -1018,6 +1223,84 @@ void tst_frmNew::failedSaveLeavesNoTraceAndCanBeRepeated()
         QStringList({ u"Testo| |200 g Moka, 1 kos Jajca"_s,
             u"Novi razdelek| |2 dl Mleko, 3 g Sladkor"_s }));
     QCOMPARE(StoredSections(stored).size(), 2);
+}
+
+void tst_frmNew::typedLinesAreStoredWithCrLf()
+{
+    frmNew &dlg = open();
+    ChooseRecipeKind(dlg);
+    SetText(dlg, u"txtRecipeTitle"_s, u"Palačinke"_s);
+    AddLine(dlg, u"2"_s, u"kos"_s, u"Jajca"_s);
+    auto *box = Find<MultiLineTextBox>(dlg, u"txtInstructions"_s);
+    box->setFocus();
+    TypeText(box, u"Zmešaj."_s);
+    QTest::keyClick(box, Qt::Key_Return);
+    TypeText(box, u"Speči."_s);
+    QTest::keyClick(box, Qt::Key_Return);
+    TypeText(box, u"Postrezi."_s);
+    m_session->script->expectQuestion(kSaveQuestion, true);
+    Click(dlg, u"cmdOK"_s);
+    QVERIFY(!dlg.isVisible());
+    const qint32 recipeID = modGeneral::lngReturnID;
+    QCOMPARE(Rows(u"SELECT instructions FROM [Section]"_s),
+        QStringList({ u"Zmešaj.\r\nSpeči.\r\nPostrezi."_s }));
+    QVERIFY(modDisplay::RecipePage(recipeID).endsWith(
+        u"<h3>Potek dela:</h3>Zmešaj.<br>Speči.<br>Postrezi.</body></html>"_s));
+}
+
+void tst_frmNew::unchangedSaveKeepsTheInstructions_data()
+{
+    QTest::addColumn<QString>("instructions");
+    QTest::addColumn<int>("sections");
+    for (const int sections : { 1, 2 }) {
+        const char *mode = sections == 1 ? "single" : "list";
+        QTest::addRow("CR LF, %s", mode) << u"Olupi.\r\nNareži.\r\nSpeči."_s << sections;
+        QTest::addRow("LF only, %s", mode) << u"Olupi.\nNareži.\nSpeči."_s << sections;
+        QTest::addRow("CR only, %s", mode) << u"Olupi.\rNareži.\rSpeči."_s << sections;
+        QTest::addRow("mixed and empty lines, %s", mode)
+            << u"Olupi.\r\n\r\nNareži.\nSpeči.\rPostrezi."_s << sections;
+    }
+}
+
+void tst_frmNew::unchangedSaveKeepsTheInstructions()
+{
+    QFETCH(QString, instructions);
+    QFETCH(int, sections);
+    Kitchen &db = *m_session->db;
+    const qint64 recipeID = db.recipe(db.cakes, db.grandma, u"Matevž"_s);
+    for (int place = 1; place <= sections; ++place)
+        db.storedSection(recipeID, place,
+            sections == 1 ? QVariant() : QVariant(u"R%1"_s.arg(place)), instructions,
+            { { place, db.piece, db.eggs } });
+    frmNew &dlg = open(recipeID);
+    m_session->script->expectQuestion(kSaveQuestion, true);
+    Click(dlg, u"cmdOK"_s);
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(Rows(u"SELECT instructions FROM [Section]"_s),
+        QStringList(qsizetype(sections), instructions));
+}
+
+void tst_frmNew::copiedSectionKeepsItsLineBreaks()
+{
+    Kitchen &db = *m_session->db;
+    const QString steps = u"Olupi.\r\nNareži.\r\nSpeči."_s;
+    const qint64 other = db.recipe(db.cakes, db.grandma, u"Matevž"_s);
+    const qint64 mashed
+        = db.storedSection(other, 1, u"Pire"_s, steps, { { 1, db.piece, db.eggs } });
+    frmNew &dlg = open();
+    ChooseRecipeKind(dlg);
+    SetText(dlg, u"txtRecipeTitle"_s, u"Kosilo"_s);
+    fillFrame(u"Meso"_s);
+    m_session->script->expectDialog(
+        u"frmSelectSection"_s, [&](QDialog &picker) { return PickSection(picker, mashed); });
+    Click(dlg, u"cmdSectionSelect"_s);
+    m_session->script->expectQuestion(kSaveQuestion, true);
+    Click(dlg, u"cmdOK"_s);
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(Rows(u"SELECT s.instructions FROM [Section] s JOIN [RecipeSection] rs ON "
+                  u"rs.sectionID = s.sectionID WHERE rs.recipeID = %1 AND rs.place = 2"_s.arg(
+                      modGeneral::lngReturnID)),
+        QStringList({ steps }));
 }
 
 void tst_frmNew::cancelAsks_data()

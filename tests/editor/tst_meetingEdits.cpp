@@ -58,7 +58,7 @@ void tst_meetingEdits::cleanup()
 frmNew &tst_meetingEdits::open(qint64 recipeID)
 {
     m_dlg = std::make_unique<frmNew>();
-    m_dlg->lngRecipeID = qint32(recipeID);
+    m_dlg->lngRecipeID = recipeID;
     m_dlg->show();
     return *m_dlg;
 }
@@ -98,13 +98,13 @@ void tst_meetingEdits::changedMeanwhile()
     Click(dlg, u"cmdOK"_s);
     QVERIFY(!dlg.isVisible());
     if (overwrite) {
-        QCOMPARE(modGeneral::lngReturnID, qint32(recipeID));
+        QCOMPARE(modGeneral::lngReturnID, recipeID);
         QCOMPARE(db.number(u"SELECT count(*) FROM [Recipe]"_s), 1);
         QCOMPARE(Rows(u"SELECT title FROM [Recipe]"_s), QStringList { u"Moja torta"_s });
         return;
     }
     // Their change stays as it was; this one is a recipe of its own.
-    QVERIFY(modGeneral::lngReturnID != qint32(recipeID));
+    QVERIFY(modGeneral::lngReturnID != recipeID);
     QCOMPARE(db.number(u"SELECT count(*) FROM [Recipe]"_s), 2);
     QCOMPARE(StoredSections(recipeID), theirs);
     QCOMPARE(Rows(u"SELECT title FROM [Recipe] WHERE recipeID = "_s + QString::number(recipeID)),
@@ -142,7 +142,7 @@ void tst_meetingEdits::deletedMeanwhile()
         return;
     }
     QVERIFY(!dlg.isVisible());
-    QVERIFY(modGeneral::lngReturnID > qint32(recipeID));
+    QVERIFY(modGeneral::lngReturnID > recipeID);
     QCOMPARE(StoredSections(modGeneral::lngReturnID),
         QStringList({ u"A|Korak 1.|100 g Moka, 1 kos Jajca"_s,
             u"B|Korak 2.|200 g Moka, 2 kos Jajca"_s }));

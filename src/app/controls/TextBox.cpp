@@ -27,3 +27,19 @@ MultiLineTextBox::MultiLineTextBox(QWidget *parent)
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, &MultiLineTextBox::change);
 }
+
+QString MultiLineTextBox::text() const
+{
+    const QString shown = toPlainText();
+    if (shown == m_shownAsGiven)
+        return m_given;
+    return QString(shown).replace(u'\n', QStringLiteral("\r\n"));
+}
+
+void MultiLineTextBox::setText(const QString &text)
+{
+    setPlainText(text);
+    // The box shows every kind of line break as its own; the given text keeps them.
+    m_given = text;
+    m_shownAsGiven = toPlainText();
+}

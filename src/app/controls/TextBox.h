@@ -18,15 +18,21 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 };
 
-// A multi-line text box with a scroll bar; change as above.
+// A multi-line text box with a scroll bar; change as above. Its text breaks its lines with CR LF,
+// as the cookbook stores them; a text set in code and not changed since comes back as it was
+// given, whatever its line breaks.
 class MultiLineTextBox : public QPlainTextEdit
 {
     Q_OBJECT
 public:
     explicit MultiLineTextBox(QWidget *parent = nullptr);
-    QString text() const { return toPlainText(); }
-    void setText(const QString &text) { setPlainText(text); }
+    QString text() const;
+    void setText(const QString &text);
 
 signals:
     void change();
+
+private:
+    QString m_given;
+    QString m_shownAsGiven;
 };
