@@ -7,8 +7,8 @@
 namespace onlineCopy {
 
 // Copies the SQLite file at source to dest with SQLite's online backup, into a temporary name
-// beside dest that is renamed to dest only once the copy is complete, on the disk and has passed
-// PRAGMA quick_check: dest is either the old file or a whole, sound copy. Replaces dest when it
+// beside dest that is renamed to dest only once the copy is complete, on the disk, and the state
+// it copied has passed PRAGMA quick_check: dest is either the old file or a whole, sound copy. Replaces dest when it
 // exists. Throws AppError (with the cause a user can mend: full disk, no write access, locked).
 void Copy(const QString &source, const QString &dest);
 

@@ -736,6 +736,8 @@ void TestControls::comboTakesTheWheelOnlyWithTheFocus()
     turnWheel();
     QCOMPARE(combo->currentIndex(), 1);
     QCOMPARE(clicks.count(), 1);
+}
+
 void TestControls::comboIsNamedByItsLabelNotItsEntry_data()
 {
     QTest::addColumn<bool>("byLabel");
