@@ -121,8 +121,8 @@ void CopyBeforeWork(QWidget *parent, const QString &what)
                 backups::Folder(), cookbook, what, QDateTime::currentDateTime());
         });
     } catch (const AppError &error) {
-        LogError(u"backupCommands:CopyBeforeWork->"_s % error.source() % u"->"_s
-            % error.description());
+        LogError(
+            u"backupCommands:CopyBeforeWork->"_s % error.source() % u"->"_s % error.description());
         if (failureShown)
             return;
         failureShown = true;

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <optional>
-
 #include "app/RecordType.h"
 #include "app/controls/Dialog.h"
 #include "editor/RecipeEntry.h"
 
 #include <QList>
+#include <optional>
 
 class ComboBox;
 class ListView;

@@ -36,8 +36,8 @@ void RunAndWait(const std::function<void()> &work)
         std::rethrow_exception(*failure);
 }
 
-void Start(QObject *receiver, std::function<void()> work,
-    std::function<void(std::exception_ptr)> done)
+void Start(
+    QObject *receiver, std::function<void()> work, std::function<void(std::exception_ptr)> done)
 {
     auto failure = std::make_shared<std::exception_ptr>();
     QThread *thread = startThread(std::move(work), failure);

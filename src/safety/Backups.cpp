@@ -38,8 +38,8 @@ QString automaticName(const QString &cookbook, const QString &kind, const QDateT
 }
 
 // A second copy within the same second gets the next free second.
-QString freePath(const QString &folder, const QString &cookbook, const QString &kind,
-    const QDateTime &when)
+QString freePath(
+    const QString &folder, const QString &cookbook, const QString &kind, const QDateTime &when)
 {
     const QDir dir(folder);
     QDateTime at = when;
@@ -122,8 +122,8 @@ QList<Copy> List(const QString &folder, bool withRecipes)
             copy.recipes = CountRecipes(copy.path);
         copies.append(copy);
     }
-    std::sort(copies.begin(), copies.end(),
-        [](const Copy &a, const Copy &b) { return a.made > b.made; });
+    std::sort(
+        copies.begin(), copies.end(), [](const Copy &a, const Copy &b) { return a.made > b.made; });
     return copies;
 }
 

@@ -64,7 +64,8 @@ AppError::Cause causeOfErrno(int error)
 
 [[noreturn]] void failErrno(int error, const QString &what, const QString &path)
 {
-    throw AppError(u"Jedilko"_s, what % u' ' % path % u": "_s % QString::fromLocal8Bit(std::strerror(error)),
+    throw AppError(u"Jedilko"_s,
+        what % u' ' % path % u": "_s % QString::fromLocal8Bit(std::strerror(error)),
         causeOfErrno(error));
 }
 
@@ -80,7 +81,8 @@ void syncFolder(const QString &folder)
 
 void putInPlace(const QString &temporary, const QString &dest)
 {
-    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(dest).constData()) != 0) {
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(dest).constData())
+        != 0) {
         const int error = errno;
         QFile::remove(temporary);
         failErrno(error, u"Kopije ni mogoče preimenovati v"_s, dest);
@@ -102,8 +104,8 @@ QStringList quickCheckOn(sqlite3 *db)
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         if ((rc = sqlite3_step(statement)) != SQLITE_ROW)
             break;
-        const QString row = QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        const QString row
+            = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
         if (row != u"ok"_s)
             problems << row;
     }
@@ -124,8 +126,8 @@ void beginReads(sqlite3 *first, sqlite3 *second)
         int rc = SQLITE_OK;
         for (sqlite3 *db : { first, second }) {
             if (rc == SQLITE_OK)
-                rc = sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr,
-                    nullptr, nullptr);
+                rc = sqlite3_exec(
+                    db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         }
         if (rc == SQLITE_OK)
             return;

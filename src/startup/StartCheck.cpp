@@ -15,8 +15,8 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
-#include <memory>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;

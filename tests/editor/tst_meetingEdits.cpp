@@ -90,9 +90,9 @@ void tst_meetingEdits::changedMeanwhile()
     for (const QString &statement : change.arg(recipeID).split(u"; "_s))
         db.exec(statement);
     const QStringList theirs = StoredSections(recipeID);
-    const QString theirTitle = Rows(u"SELECT title FROM [Recipe] WHERE recipeID = "_s
-        + QString::number(recipeID))
-                                   .value(0);
+    const QString theirTitle
+        = Rows(u"SELECT title FROM [Recipe] WHERE recipeID = "_s + QString::number(recipeID))
+              .value(0);
 
     m_session->script->expectQuestion(kSaveQuestion, true).expectQuestion(kChanged, overwrite);
     Click(dlg, u"cmdOK"_s);
@@ -144,8 +144,8 @@ void tst_meetingEdits::deletedMeanwhile()
     QVERIFY(!dlg.isVisible());
     QVERIFY(modGeneral::lngReturnID > recipeID);
     QCOMPARE(StoredSections(modGeneral::lngReturnID),
-        QStringList({ u"A|Korak 1.|100 g Moka, 1 kos Jajca"_s,
-            u"B|Korak 2.|200 g Moka, 2 kos Jajca"_s }));
+        QStringList(
+            { u"A|Korak 1.|100 g Moka, 1 kos Jajca"_s, u"B|Korak 2.|200 g Moka, 2 kos Jajca"_s }));
 }
 
 // The list editor's replacement moved the unit's lines to another unit and deleted it: the save
@@ -158,8 +158,8 @@ void tst_meetingEdits::unitReplacedMeanwhileIsNamed()
     SetText(dlg, u"txtRecipeTitle"_s, u"Palačinke"_s);
     AddLine(dlg, u"2"_s, u"dl"_s, u"Mleko"_s);
     AddLine(dlg, u"3"_s, u"kos"_s, u"Jajca"_s);
-    db.exec(u"UPDATE [SectionIngredient] SET unitID = %1 WHERE unitID = %2"_s.arg(db.gram)
-                .arg(db.piece));
+    db.exec(u"UPDATE [SectionIngredient] SET unitID = %1 WHERE unitID = %2"_s.arg(db.gram).arg(
+        db.piece));
     db.exec(u"DELETE FROM [Unit] WHERE unitID = %1"_s.arg(db.piece));
 
     m_session->script->expectQuestion(kSaveQuestion, true)

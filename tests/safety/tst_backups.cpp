@@ -228,8 +228,8 @@ void tst_backups::fullDiskDuringBackup()
     if (!disk.mounted())
         QSKIP(qPrintable(disk.why()));
     try {
-        backups::MakeDaily(m_copies, m_folders->root() + u"/velika.mdb"_s,
-            QDateTime::currentDateTime());
+        backups::MakeDaily(
+            m_copies, m_folders->root() + u"/velika.mdb"_s, QDateTime::currentDateTime());
         QFAIL("a copy onto a full disk succeeded");
     } catch (const AppError &error) {
         QCOMPARE(error.cause(), AppError::Cause::DiskFull);
