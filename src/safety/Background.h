@@ -17,4 +17,8 @@ void RunAndWait(const std::function<void()> &work);
 void Start(
     QObject *receiver, std::function<void()> work, std::function<void(std::exception_ptr)> done);
 
+// Waits until all work started with Start has ended; the program calls it once its event loop
+// has ended, so that no copy is cut off half-way by the end of the process.
+void WaitForAll();
+
 } // namespace background
