@@ -51,6 +51,8 @@ QString Restore(const QString &backup, const QString &cookbook, const QString &f
         if (backups::CountRecipes(backup) < 0)
             throw AppError::fromProgram(u"Datoteka ni zbirka receptov: "_s + backup);
 
+        // What an earlier restore, killed half-way, left beside the cookbook.
+        onlineCopy::RemoveAbandoned(QFileInfo(cookbook).absolutePath());
         QString kept;
         if (QFileInfo::exists(cookbook)) {
             settleJournal(cookbook);
