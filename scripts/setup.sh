@@ -13,6 +13,7 @@ packages=(
   adwaita-icon-theme hicolor-icon-theme
   xvfb xauth poppler-utils xdg-utils
   libbenchmark-dev
+  mdbtools mdbtools-dev
 )
 
 missing=()
