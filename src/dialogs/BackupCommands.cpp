@@ -26,20 +26,6 @@ QString Cookbook()
     return QFileInfo(CurrentSettings().DatabaseName).absoluteFilePath();
 }
 
-QString CauseText(const AppError &error)
-{
-    switch (error.cause()) {
-    case AppError::Cause::DiskFull:
-        return u"na disku ni več prostora"_s;
-    case AppError::Cause::NotWritable:
-        return u"v mapo kopij ni mogoče pisati"_s;
-    case AppError::Cause::Busy:
-        return u"zbirko ima zaklenjeno drug program"_s;
-    default:
-        return u"opis napake je v datoteki errors.log"_s;
-    }
-}
-
 } // namespace
 
 bool ServerKeepsItsOwn(QWidget *parent)
@@ -108,6 +94,20 @@ void ReplaceWith(QWidget *parent, const QString &backup)
     });
 }
 
+QString CopyFailureCause(const AppError &error)
+{
+    switch (error.cause()) {
+    case AppError::Cause::DiskFull:
+        return u"na disku ni več prostora"_s;
+    case AppError::Cause::NotWritable:
+        return u"v mapo varnostnih kopij ni mogoče pisati"_s;
+    case AppError::Cause::Busy:
+        return u"zbirko ima zaklenjeno drug program"_s;
+    default:
+        return u"opis napake je v datoteki errors.log"_s;
+    }
+}
+
 void CopyBeforeWork(QWidget *parent, const QString &what)
 {
     if (CurrentSettings().DatabaseType != 1)
@@ -127,7 +127,7 @@ void CopyBeforeWork(QWidget *parent, const QString &what)
             return;
         failureShown = true;
         ui::inform(parent,
-            u"Varnostne kopije pred tem delom ni bilo mogoče narediti ("_s % CauseText(error)
+            u"Varnostne kopije pred tem delom ni bilo mogoče narediti ("_s % CopyFailureCause(error)
                 % u"). Delo se vseeno nadaljuje."_s,
             ui::Icon::Exclamation);
     }

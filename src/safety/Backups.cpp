@@ -48,27 +48,6 @@ QString freePath(
     return dir.filePath(automaticName(cookbook, kind, at));
 }
 
-} // namespace
-
-qint64 CountRecipes(const QString &path)
-{
-    sqlite3 *db = nullptr;
-    qint64 count = -1;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-        == SQLITE_OK) {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM [Recipe]", -1, &statement, nullptr)
-                == SQLITE_OK
-            && sqlite3_step(statement) == SQLITE_ROW)
-            count = sqlite3_column_int64(statement, 0);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close_v2(db);
-    return count;
-}
-
-namespace {
-
 QList<retention::Made> automaticCopies(const QString &folder, const QString &cookbook)
 {
     QList<retention::Made> copies;
@@ -100,6 +79,23 @@ QString Folder()
 QString HandName(const QString &cookbook, const QDate &day)
 {
     return stemOf(cookbook) % u"-kopija-"_s % day.toString(u"yyyy-MM-dd"_s) % u".mdb"_s;
+}
+
+qint64 CountRecipes(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    qint64 count = -1;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM [Recipe]", -1, &statement, nullptr)
+                == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            count = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close_v2(db);
+    return count;
 }
 
 QList<Copy> List(const QString &folder, bool withRecipes)

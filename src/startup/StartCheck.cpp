@@ -37,20 +37,6 @@ bool Writable(const QString &path)
     return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
 }
 
-QString CopyFailureText(AppError::Cause cause)
-{
-    switch (cause) {
-    case AppError::Cause::DiskFull:
-        return u"na disku ni več prostora"_s;
-    case AppError::Cause::NotWritable:
-        return u"v mapo varnostnih kopij ni mogoče pisati"_s;
-    case AppError::Cause::Busy:
-        return u"zbirko je imel zaklenjeno drug program"_s;
-    default:
-        return u"opis napake je v datoteki errors.log"_s;
-    }
-}
-
 void OfferSoundCopy(frmMain &window, const QString &cookbook)
 {
     QString newest;
@@ -99,7 +85,7 @@ void Report(frmMain &window, const QString &cookbook, const Outcome &outcome)
             LogError(u"modGeneral:Main->"_s % error.source() % u"->"_s % error.description());
             ui::inform(&window,
                 u"Današnje varnostne kopije zbirke ni bilo mogoče narediti ("_s
-                    % CopyFailureText(error.cause())
+                    % backupCommands::CopyFailureCause(error)
                     % u"). Delo lahko nadaljujete; program jo bo poskusil narediti ob naslednjem "
                       u"zagonu."_s,
                 ui::Icon::Exclamation);

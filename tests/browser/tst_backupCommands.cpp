@@ -250,8 +250,8 @@ void tst_backupCommands::failedCopyBeforeWorkIsSaidOnceAndTheWorkGoesOn()
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
     UiScript script;
     script.expectDialog(u"frmChangeLink"_s, [](QDialog &dlg) { return Choose(dlg, u"Por"_s); });
-    script.expectMessage(u"Varnostne kopije pred tem delom ni bilo mogoče narediti (v mapo kopij "
-                         u"ni mogoče pisati). Delo se vseeno nadaljuje."_s,
+    script.expectMessage(u"Varnostne kopije pred tem delom ni bilo mogoče narediti (v mapo "
+                         u"varnostnih kopij ni mogoče pisati). Delo se vseeno nadaljuje."_s,
         ui::Icon::Exclamation);
     // The second time the same failure is only logged.
     script.expectDialog(u"frmChangeLink"_s, [](QDialog &dlg) { return Choose(dlg, u"Koper"_s); });
