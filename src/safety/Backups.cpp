@@ -169,16 +169,15 @@ void Prune(const QString &folder, const QString &cookbook, const QDateTime &now)
         QFile::remove(path);
 }
 
-QString NewestSound(const QString &folder, const QString &cookbook)
+Copy NewestSound(const QString &folder, const QString &cookbook)
 {
     const QList<Copy> copies = List(folder, false);
+    // Only the cookbook's own copies: another cookbook's would put strange recipes in its place.
     const QString prefix = stemOf(cookbook) + u'-';
-    for (const bool own : { true, false }) {
-        for (const Copy &copy : copies) {
-            if (QFileInfo(copy.path).fileName().startsWith(prefix) == own
-                && onlineCopy::QuickCheck(copy.path).isEmpty())
-                return copy.path;
-        }
+    for (const Copy &copy : copies) {
+        if (QFileInfo(copy.path).fileName().startsWith(prefix)
+            && onlineCopy::QuickCheck(copy.path).isEmpty())
+            return copy;
     }
     return {};
 }

@@ -39,12 +39,12 @@ bool Writable(const QString &path)
 
 void OfferSoundCopy(frmMain &window, const QString &cookbook)
 {
-    QString newest;
+    backups::Copy newest;
     {
         const ui::WindowWaitPointer wait(&window);
         background::RunAndWait([&] { newest = backups::NewestSound(backups::Folder(), cookbook); });
     }
-    if (newest.isEmpty()) {
+    if (newest.path.isEmpty()) {
         ui::inform(&window,
             u"Zbirka receptov je poškodovana (opis je v datoteki errors.log), nepoškodovane "
             u"varnostne kopije pa ni. Ne spreminjajte je več; naredite si njeno kopijo (Dokument → "
@@ -52,21 +52,13 @@ void OfferSoundCopy(frmMain &window, const QString &cookbook)
             ui::Icon::Exclamation);
         return;
     }
-    const backups::Copy *chosen = nullptr;
-    const QList<backups::Copy> copies = backups::List(backups::Folder(), false);
-    for (const backups::Copy &copy : copies) {
-        if (copy.path == newest)
-            chosen = &copy;
-    }
-    const QString made = chosen
-        ? QLocale(QLocale::Slovenian).toString(chosen->made, u"d. M. yyyy H:mm"_s)
-        : QFileInfo(newest).fileName();
+    const QString made = QLocale(QLocale::Slovenian).toString(newest.made, u"d. M. yyyy H:mm"_s);
     if (!ui::ask(&window,
             u"Zbirka receptov je poškodovana (opis je v datoteki errors.log). Ali jo želite "
             u"nadomestiti z zadnjo nepoškodovano varnostno kopijo ("_s
                 % made % u")? Sedanja zbirka se prej shrani med varnostne kopije."_s))
         return;
-    backupCommands::ReplaceWith(&window, newest);
+    backupCommands::ReplaceWith(&window, newest.path);
     window.RefreshTreeView();
     ui::inform(&window, u"Zbirka receptov je obnovljena iz varnostne kopije."_s);
 }
