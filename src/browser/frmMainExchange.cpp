@@ -6,6 +6,7 @@
 #include "app/ui/Ui.h"
 #include "browser/frmMain.h"
 #include "data/modDatabase.h"
+#include "dialogs/BackupCommands.h"
 #include "dialogs/frmExport.h"
 #include "dialogs/frmFetch.h"
 #include "dialogs/frmImport.h"
@@ -123,6 +124,8 @@ void frmMain::mnuDocumentImportMany_Click()
                 return;
             typeID = target.lngTypeID;
         }
+        // Many recipes arrive at once: a copy from just before takes them all back.
+        backupCommands::CopyBeforeWork(this, u"uvoz"_s);
         QString summary;
         bool any = false;
         {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "app/RecordType.h"
 #include "app/controls/Dialog.h"
 #include "editor/RecipeEntry.h"
