@@ -2,7 +2,6 @@
 
 #include "core/Errors.h"
 #include "exchange/PageFetch.h"
-#include "exchange/RecipeDraft.h"
 #include "exchange/RecipeDraftStore.h"
 
 #include <QFile>
@@ -64,15 +63,13 @@ StoredSource ImportRecipeSource(const QString &fileOrAddress, qint64 typeID)
         return stored;
     }
     try {
-        storeRecipes(read.recipes, typeID);
+        storeRecipes(read.recipes, typeID, &stored.textLines);
     } catch (const AppError &error) {
         stored.error = error.source() % u"->"_s % error.description();
         stored.whyNone = u"Receptov ni bilo mogoče shraniti."_s;
         return stored;
     }
     stored.recipes = int(read.recipes.size());
-    for (const ImportedRecipe &recipe : read.recipes)
-        stored.textLines += PrepareRecipe(recipe).textLines;
     return stored;
 }
 
