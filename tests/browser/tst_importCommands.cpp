@@ -197,6 +197,40 @@ private slots:
             1);
     }
 
+    // A line with a unit and an ingredient the lists do not have yet can be changed like any
+    // other: both are offered in the line editor until the save makes them.
+    void newEntriesAreOfferedInTheLineEditor()
+    {
+        m_script->expectDialog(u"frmImport"_s, Source(m_file));
+        m_script->expectDialog(u"frmNew"_s, [&](QDialog &editor) {
+            [&] {
+                auto *lines = editor.findChild<ListView *>(u"lstSectionIngredient"_s);
+                lines->selectItem(lines->topLevelItem(1));
+                Click(editor, u"cmdSectionIngredientEdit"_s);
+                QCOMPARE(editor.findChild<ComboBox *>(u"cmbUnit"_s)->currentText(), u"kos"_s);
+                auto *ingredients = editor.findChild<ListView *>(u"lstIngredient"_s);
+                QVERIFY(ingredients->selectedItem());
+                QCOMPARE(ingredients->selectedItem()->text(0), u"jajce"_s);
+                editor.findChild<TextBox *>(u"txtFilter"_s)->setText(u"JA"_s);
+                QCOMPARE(ingredients->topLevelItemCount(), 1);
+                ingredients->selectItem(ingredients->topLevelItem(0));
+                editor.findChild<TextBox *>(u"txtAmount"_s)->setText(u"4"_s);
+                Click(editor, u"cmdIngredientOk"_s);
+                QCOMPARE(lines->topLevelItem(1)->text(0), u"4"_s);
+            }();
+            m_script->expectQuestion(kSaveQuestion, true);
+            Click(editor, u"cmdOK"_s);
+            return editor.result();
+        });
+        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        QCOMPARE(Count(u"SELECT COUNT(*) FROM [SectionIngredient] INNER JOIN [Unit] ON "
+                       u"[Unit].unitID = [SectionIngredient].unitID INNER JOIN [Ingredient] ON "
+                       u"[Ingredient].ingredientID = [SectionIngredient].ingredientID WHERE "
+                       u"amount = 4 AND [Unit].name = 'kos' AND [Ingredient].name = 'jajce'"_s),
+            1);
+        QCOMPARE(ListRows(), u"2/2/2/2"_s);
+    }
+
     void cancelledImportLeavesNoTrace()
     {
         const QString before = ListRows();
