@@ -48,8 +48,6 @@ public:
     // gone) and show its page.
     void RefreshAndReselect(const QString &key);
 
-    // Deletes one stored section with its ingredient lines and every link to it.
-    void DeleteSection(qint64 lngSectionID);
     // Prints the shown page with the program's header, the print dialog first when booPrompt.
     void PrintDisplay(bool booPrompt);
 
