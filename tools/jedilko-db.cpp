@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "CookbookGenerator.h"
+#include "SafetyCommands.h"
 #include "core/Errors.h"
 #include "data/Schema.h"
 
@@ -38,7 +39,7 @@ int run(const CommandLine &command, QTextStream &out)
 {
     switch (command.action) {
     case CommandLine::Action::Help:
-        out << UsageText();
+        out << UsageText() << SafetyUsageText();
         break;
     case CommandLine::Action::Create:
         schema::CreateDatabaseFile(command.file);
@@ -67,11 +68,13 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    if (IsSafetyCommand(application.arguments().mid(1)))
+        return RunSafetyCommand(application.arguments().mid(1), out, err);
     const CommandLine command = ParseCommandLine(application.arguments().mid(1));
     if (!command.error.isEmpty()) {
         err << QStringLiteral("jedilko-db: ") << command.error << u'\n';
         if (application.arguments().size() == 1)
-            err << UsageText();
+            err << UsageText() << SafetyUsageText();
         else
             err << QStringLiteral("Za pomoč: jedilko-db --help\n");
         return 2;

@@ -42,8 +42,6 @@ public:
     void RefreshTreeView();
     // Shows the selected node's page; the argument is ignored, so code passes none.
     void tvRecipes_NodeClick(QTreeWidgetItem *node = nullptr);
-    // The number of a node's key, 305 for "R305"; throws when the rest is no number.
-    static qint64 KeyNumber(const QString &key);
     // After a command that changed data: rebuild, select key again (the first group when it is
     // gone) and show its page.
     void RefreshAndReselect(const QString &key);
@@ -85,7 +83,6 @@ private:
     void tbMain_ButtonClick(const QString &key);
     void tvRecipes_DblClick();
     void tvRecipes_MouseDown(const QPoint &globalPosition);
-    // Where the keyboard opens the tree's pop-up menu.
     void webDisplay_PrintTemplateTeardown();
 
     void mnuDocumentNew_Click();
@@ -93,6 +90,8 @@ private:
     void mnuDocumentDelete_Click();
     void mnuDocumentPrint_Click();
     void mnuDocumentQuit_Click();
+    void mnuDocumentBackup_Click();
+    void mnuDocumentRestore_Click();
     void mnuEditGroupNew_Click();
     void mnuEditGroupEdit_Click();
     void mnuEditGroupDelete_Click();

@@ -24,7 +24,7 @@ void frmMain::mnuDocumentDelete_Click()
             return;
         if (!ui::ask(this, u"Ali res želite izbrisati recept?"_s))
             return;
-        RecipeStore::DeleteRecipe(KeyNumber(key));
+        RecipeStore::DeleteRecipe(TreeView::numberOf(key));
         RefreshTreeView();
     });
 }

@@ -32,9 +32,12 @@ void frmMain::mnuDocumentEdit_Click()
             return;
         {
             frmNew editor(this);
-            editor.lngRecipeID = key.mid(1).toInt();
+            editor.lngRecipeID = TreeView::numberOf(key);
             ui::runModal(editor);
         }
-        RefreshAndReselect(m_tvRecipes->selectedKey());
+        // A recipe changed or deleted by someone else meanwhile may have been saved as a new one.
+        RefreshAndReselect(modGeneral::lngReturnID != -1
+                ? u"R"_s % QString::number(modGeneral::lngReturnID)
+                : m_tvRecipes->selectedKey());
     });
 }

@@ -122,24 +122,14 @@ void frmMain::tvRecipes_NodeClick(QTreeWidgetItem *)
         const QChar kind = KindOf(key);
         modDatabase::Transaction snapshot; // the page's queries read one state, under one lock
         if (kind == u'R')
-            modDisplay::DisplayRecipe(KeyNumber(key));
+            modDisplay::DisplayRecipe(TreeView::numberOf(key));
         else if (kind == u'T')
-            modDisplay::DisplayType(KeyNumber(key));
+            modDisplay::DisplayType(TreeView::numberOf(key));
         else if (kind == u'G')
-            modDisplay::DisplayGroup(KeyNumber(key));
+            modDisplay::DisplayGroup(TreeView::numberOf(key));
         snapshot.commit();
         m_webDisplay->navigate(CurrentSettings().TempFilename);
     });
-}
-
-qint64 frmMain::KeyNumber(const QString &key)
-{
-    // 64 bits: a database made elsewhere may hold keys past the 32-bit range.
-    bool ok = false;
-    const qint64 number = key.mid(1).toLongLong(&ok);
-    if (!ok)
-        throw AppError::fromProgram(u"Ključ vozlišča "_s + key + u" ne navaja številke vrstice."_s);
-    return number;
 }
 
 void frmMain::RefreshAndReselect(const QString &key)

@@ -11,9 +11,10 @@ QString programTitle()
 
 } // namespace
 
-AppError::AppError(QString source, QString description)
+AppError::AppError(QString source, QString description, Cause cause)
     : m_source(std::move(source))
     , m_description(std::move(description))
+    , m_cause(cause)
     , m_what(QString(m_source + QStringLiteral("->") + m_description).toStdString())
 { }
 
@@ -31,7 +32,8 @@ void rethrowTagged(const char *tag)
     try {
         std::rethrow_exception(caught);
     } catch (const AppError &error) {
-        throw AppError(source, error.source() + QStringLiteral("->") + error.description());
+        throw AppError(
+            source, error.source() + QStringLiteral("->") + error.description(), error.cause());
     } catch (const std::exception &error) {
         throw AppError(
             source, programTitle() + QStringLiteral("->") + QString::fromUtf8(error.what()));

@@ -11,10 +11,15 @@
 class AppError : public std::exception
 {
 public:
-    AppError(QString source, QString description);
+    // What a user can mend, where the program knows it; everything else is unexpected. The cause
+    // travels with the error through every tag that is added to it.
+    enum class Cause { Unexpected, DiskFull, NotWritable, Busy, FileGone };
+
+    AppError(QString source, QString description, Cause cause = Cause::Unexpected);
 
     const QString &source() const { return m_source; }
     const QString &description() const { return m_description; }
+    Cause cause() const { return m_cause; }
     const char *what() const noexcept override { return m_what.c_str(); }
 
     // An error that the program's own code detects: the program's title is its source.
@@ -23,6 +28,7 @@ public:
 private:
     QString m_source;
     QString m_description;
+    Cause m_cause;
     std::string m_what;
 };
 

@@ -18,6 +18,7 @@
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -102,6 +103,7 @@ Connection::Opened openFile(const QString &path)
     QSqlDatabase database = sqliteFile::Open(newConnectionName(), path);
     auto connection = std::make_shared<Connection>(
         Connection::Kind::File, database, Connection::Dialect::SQLite);
+    connection->rememberFile(path);
     if (!database.isOpen())
         return { connection, database.driverName(), database.lastError().text() };
 
@@ -195,5 +197,47 @@ AppError Connection::error(const QSqlError &sqlError) const
 {
     const QString source
         = m_database.isValid() ? m_database.driverName() : QStringLiteral("Jedilko");
-    return AppError(source, sqlError.text());
+    return AppError(source, sqlError.text(), fileCause(sqlError));
+}
+
+AppError::Cause Connection::fileCause(const QSqlError &sqlError) const
+{
+    using Cause = AppError::Cause;
+    if (m_kind != Kind::File || !m_database.isValid())
+        return Cause::Unexpected;
+    bool numbered = false;
+    const int primary = sqlError.nativeErrorCode().toInt(&numbered);
+    if (!numbered || primary == SQLITE_OK)
+        return Cause::Unexpected;
+    // The handle's extended code belongs to this error only when it extends the same code.
+    int extended = primary;
+    if (sqlite3 *db = sqliteHandle(m_database); db && (sqlite3_extended_errcode(db) & 0xff) == primary)
+        extended = sqlite3_extended_errcode(db);
+    if (fileGone())
+        return AppError::Cause::FileGone;
+    return sqliteFile::CauseOf(extended);
+}
+
+void Connection::rememberFile(const QString &path)
+{
+    m_filePath = QFileInfo(path).absoluteFilePath();
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(m_filePath).constData(), &info) == 0) {
+        m_fileDevice = info.st_dev;
+        m_fileInode = info.st_ino;
+    }
+}
+
+bool Connection::fileGone() const
+{
+    if (m_filePath.isEmpty())
+        return false;
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(m_filePath).constData(), &info) != 0)
+        return true;
+    return info.st_dev != m_fileDevice || info.st_ino != m_fileInode;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/Errors.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <memory>
 
-class AppError;
 class QSqlError;
 struct Settings;
 
@@ -38,8 +39,16 @@ public:
     QSqlDatabase &database() { return m_database; }
     void close();
 
-    // The error as the program raises it: the driver's name as source, its text as description.
+    // The error as the program raises it: the driver's name as source, its text as description,
+    // and for a file what the user can mend about it (full disk, no write access, locked, gone).
     AppError error(const QSqlError &sqlError) const;
+
+    // The file a file connection opened; empty for the server kind.
+    const QString &filePath() const { return m_filePath; }
+    void rememberFile(const QString &path);
+    // True when the file at filePath() is no longer the one this connection opened: removed,
+    // moved away or replaced by another file.
+    bool fileGone() const;
 
     // How many Transaction guards are open on this connection; only the outermost is real.
     int transactionDepth() const { return m_transactionDepth; }
@@ -49,9 +58,15 @@ public:
     void setTransactionAbandoned(bool abandoned) { m_transactionAbandoned = abandoned; }
 
 private:
+    AppError::Cause fileCause(const QSqlError &sqlError) const;
+
     Kind m_kind;
     QSqlDatabase m_database;
     Dialect m_dialect;
     int m_transactionDepth = 0;
     bool m_transactionAbandoned = false;
+    QString m_filePath;
+    // Device and inode of the opened file.
+    quint64 m_fileDevice = 0;
+    quint64 m_fileInode = 0;
 };

@@ -101,6 +101,20 @@ void CloseConnection()
     });
 }
 
+bool ReopenReplacedFile()
+{
+    const std::shared_ptr<Connection> current = sharedSlot();
+    if (!current || current->kind() != Connection::Kind::File || !current->fileGone())
+        return false;
+    Settings settings = CurrentSettings();
+    settings.DatabaseName = current->filePath();
+    Connection::Opened opened = Connection::open(settings);
+    if (!opened.connection->isOpen())
+        return false;
+    sharedSlot() = std::move(opened.connection);
+    return true;
+}
+
 QVariant StrToNull(const QString &strValue)
 {
     return strValue.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(strValue);

@@ -35,6 +35,11 @@ void DeleteRecordset(Recordset &rs);
 
 void CloseConnection();
 
+// After the shared connection's file was replaced by another file at its path: opens the file
+// now at the path instead. False (and the old connection kept) when the path holds no cookbook
+// any more or the file is still the one that was opened.
+bool ReopenReplacedFile();
+
 QVariant StrToNull(const QString &strValue);
 QString NullToStr(const QVariant &varValue);
 

@@ -7,9 +7,9 @@
 struct LineEntry
 {
     qint16 amount = 0;
-    qint32 unitID = 0;
+    qint64 unitID = 0;
     QString unitName;
-    qint32 ingredientID = 0;
+    qint64 ingredientID = 0;
     QString ingredientName;
 };
 
@@ -26,8 +26,8 @@ struct SectionEntry
 // single-section mode (booSectionList false) there is one section and its title is stored NULL.
 struct RecipeEntry
 {
-    qint32 typeID = 0;
-    qint32 sourceID = 0;
+    qint64 typeID = 0;
+    qint64 sourceID = 0;
     QString title;
     bool booSectionList = false;
     QList<SectionEntry> sections { SectionEntry {} };

@@ -28,13 +28,13 @@ struct NewRows
 };
 
 void WriteSection(
-    NewRows &rows, qint32 recipeID, int place, const SectionEntry &section, bool titled)
+    NewRows &rows, qint64 recipeID, int place, const SectionEntry &section, bool titled)
 {
     rows.sections.addNew();
     rows.sections.setField(u"title"_s, titled ? QVariant(section.title.trimmed()) : QVariant());
     rows.sections.setField(u"instructions"_s, StoredInstructions(section.instructions));
     rows.sections.update();
-    const qint32 sectionID = rows.sections.field(u"sectionID"_s).toInt();
+    const qint64 sectionID = rows.sections.field(u"sectionID"_s).toLongLong();
 
     rows.links.addNew();
     rows.links.setField(u"recipeID"_s, recipeID);
@@ -55,7 +55,7 @@ void WriteSection(
 
 } // namespace
 
-qint32 SaveRecipe(qint32 lngRecipeID, const RecipeEntry &recipe)
+qint64 SaveRecipe(qint64 lngRecipeID, const RecipeEntry &recipe)
 {
     return passOn("RecipeStore:SaveRecipe", [&] {
         // Saved whole or not at all: a failure leaves neither half a recipe nor a second row.
@@ -69,7 +69,7 @@ qint32 SaveRecipe(qint32 lngRecipeID, const RecipeEntry &recipe)
         rsRecipe.setField(u"title"_s, recipe.title.trimmed());
         rsRecipe.setField(u"sourceID"_s, recipe.sourceID);
         rsRecipe.update();
-        const qint32 recipeID = rsRecipe.field(u"recipeID"_s).toInt();
+        const qint64 recipeID = rsRecipe.field(u"recipeID"_s).toLongLong();
         rsRecipe.close();
 
         if (lngRecipeID > -1) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "app/RecordType.h"
 #include "app/controls/Dialog.h"
 #include "editor/RecipeEntry.h"
@@ -23,9 +25,9 @@ class frmNew : public Dialog
 public:
     explicit frmNew(QWidget *parent = nullptr);
 
-    qint32 lngRecipeID = -1;
+    qint64 lngRecipeID = -1;
     // The section picked in the section picker, -1 when none was.
-    qint32 lngSectionID = -1;
+    qint64 lngSectionID = -1;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -39,8 +41,13 @@ private:
 
     // Loading and the section controls.
     void Form_Load();
-    void LoadRecipe(qint32 recipeID);
-    void LoadSection(qint32 sectionID);
+    // The stored recipe as it was loaded, to notice a change by someone else at the save.
+    QByteArray m_loadedVersion;
+    void LoadRecipe(qint64 recipeID);
+    // Where the save goes when the stored recipe was changed or deleted meanwhile: the loaded
+    // key, -1 for a new recipe after the user said so, or nothing when the user said no.
+    std::optional<qint64> SaveTarget();
+    void LoadSection(qint64 sectionID);
     void DisplaySection(int intIndex);
     void StoreSection(int intIndex);
     SectionEntry SectionFromControls() const;
@@ -103,7 +110,7 @@ private:
     // Digits of an amount that can be typed; a stored amount may have more, and keeps them.
     static constexpr int kAmountDigits = 4;
 
-    qint32 lngCurrentGroupID = -1;
+    qint64 lngCurrentGroupID = -1;
     QList<SectionEntry> arrSections { SectionEntry {} };
     QTreeWidgetItem *itmCurrentSection = nullptr;
     bool booSectionList = false;

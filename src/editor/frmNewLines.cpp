@@ -40,7 +40,7 @@ void frmNew::InitSectionIngredient()
         const QString amount = itmEditedLine->text(0);
         txtAmount->setMaxLength(qMax(kAmountDigits, int(amount.size())));
         txtAmount->setText(amount);
-        modGeneral::SelectComboItem(*cmbUnit, itmEditedLine->text(3).toInt());
+        modGeneral::SelectComboItem(*cmbUnit, itmEditedLine->text(3).toLongLong());
         modGeneral::SelectListItem(*lstIngredient, u"I"_s % itmEditedLine->text(4));
     });
 }
@@ -79,7 +79,7 @@ void frmNew::FillLstIngredient()
             { QVariant(u"%"_s % txtFilter->text() % u"%"_s) });
         for (; !rs.isEOF(); rs.moveNext())
             ShowWholeText(lstIngredient->addItem(
-                u"I"_s % QString::number(rs.field(u"ingredientID"_s).toInt()),
+                u"I"_s % QString::number(rs.field(u"ingredientID"_s).toLongLong()),
                 { modDatabase::NullToStr(rs.field(u"name"_s)) }));
         rs.close();
     });

@@ -7,6 +7,7 @@
 #include "app/ui/Ui.h"
 #include "core/Errors.h"
 #include "data/modDatabase.h"
+#include "dialogs/BackupCommands.h"
 #include "lists/ConfirmButtons.h"
 #include "lists/MoveLinks.h"
 
@@ -31,6 +32,7 @@ frmChangeLink::frmChangeLink(QWidget *parent)
     // Long names must not widen the dialog beyond the screen.
     m_cmbReplacement->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_cmbReplacement->setMinimumContentsLength(20);
+    m_cmbReplacement->setAccessibleName(u"Nadomestni zapis"_s);
 
     QHBoxLayout *buttons
         = ConfirmButtons(this, &frmChangeLink::cmdOK_Click, &frmChangeLink::cmdCancel_Click);
@@ -67,6 +69,7 @@ void frmChangeLink::Form_Load()
         m_lblRecordInUse->setText(u"Izbrani zapis je uporabljen v "_s % QString::number(intCount)
             % u" nadrejenih zapisih. Izberite zapis, s katerim želite izbrisanega v teh "
               u"nadrejenih zapisih nadomestiti."_s);
+        m_cmbReplacement->setAccessibleDescription(m_lblRecordInUse->text());
         m_cmbReplacement->setFocus();
         FillCmbReplacement();
         ui::RestoreScreenPointer();
@@ -81,7 +84,7 @@ void frmChangeLink::FillCmbReplacement()
         m_cmbReplacement->removeAll();
         for (; !rs.isEOF(); rs.moveNext())
             m_cmbReplacement->addEntry(
-                modDatabase::NullToStr(rs.field(u"Name"_s)), rs.field(strFieldID).toInt());
+                modDatabase::NullToStr(rs.field(u"Name"_s)), rs.field(strFieldID).toLongLong());
         rs.close();
     });
 }
@@ -95,6 +98,8 @@ void frmChangeLink::cmdOK_Click()
             ui::inform(this, u"Izbrati morate nadomestni zapis."_s);
             return;
         }
+        // Every use of the entry changes at once: a copy from just before can bring them back.
+        backupCommands::CopyBeforeWork(this, u"zamenjavo"_s);
         MoveLinksAndDelete(
             { strTable, strFieldID, strRelTable }, lngID, m_cmbReplacement->itemDataAt(index));
         booDelete = true;

@@ -27,6 +27,21 @@ const QString kIngredientKeys
       "INNER JOIN [Ingredient] ON [SectionIngredient].[ingredientID] = [Ingredient].[ingredientID] "
       "WHERE "_s;
 
+// Where the values that exist for each field come from; none for the instructions.
+struct ValueSource
+{
+    const char16_t *column;
+    const char16_t *table;
+};
+const std::array<ValueSource, kFieldCount> kValueSources = { {
+    { u"[name]", u"[Group]" },
+    { u"[name]", u"[Type]" },
+    { u"[title]", u"[Recipe]" },
+    { u"[title]", u"[Section]" },
+    { u"[name]", u"[Ingredient]" },
+    { nullptr, nullptr },
+} };
+
 // The result columns by their position, from 1.
 const std::array<QString, 4> kSortColumns
     = { u"[title]"_s, u"[recipeID]"_s, u"[Group].[name]"_s, u"[Type].[name]"_s };
@@ -134,6 +149,17 @@ Statement GenerateStatement(const Criteria &criteria)
         statement.sql = JoinQueries(statement.sql, condition, overall);
     statement.sql += GenerateOrderSubQuery(criteria.sortState);
     return statement;
+}
+
+Statement AvailableStatement(Field field, const QString &strFilter)
+{
+    const ValueSource &source = kValueSources.at(field);
+    if (!source.column)
+        return { u"SELECT DISTINCT [name] FROM [Group] WHERE [groupID] = -1;"_s, {} };
+    const QString column = QString::fromUtf16(source.column);
+    return { u"SELECT DISTINCT "_s + column + u" FROM "_s + QString::fromUtf16(source.table)
+            + u" WHERE "_s + column + u" LIKE ? ORDER BY "_s + column + u';',
+        { Pattern(strFilter) } };
 }
 
 qint16 SortStateAfterClick(qint16 sortState, int p)

@@ -30,29 +30,16 @@ struct SearchField
 {
     const char16_t *key;
     const char16_t *caption;
-    // Where the values that exist for the field come from; null when values can only be typed.
-    const char16_t *column;
-    const char16_t *table;
 };
 
 const std::array<SearchField, kFieldCount> kFields = { {
-    { u"Group", u"Skupina", u"[name]", u"[Group]" },
-    { u"Type", u"Podskupina", u"[name]", u"[Type]" },
-    { u"RecipeTitle", u"Naslov recepta", u"[title]", u"[Recipe]" },
-    { u"SectionTitle", u"Naslov razdelka", u"[title]", u"[Section]" },
-    { u"Ingredient", u"Sestavine", u"[name]", u"[Ingredient]" },
-    { u"Instructions", u"Potek dela", nullptr, nullptr },
+    { u"Group", u"Skupina" },
+    { u"Type", u"Podskupina" },
+    { u"RecipeTitle", u"Naslov recepta" },
+    { u"SectionTitle", u"Naslov razdelka" },
+    { u"Ingredient", u"Sestavine" },
+    { u"Instructions", u"Potek dela" },
 } };
-
-QString AvailableQuery(const SearchField &field, const QString &strFilter)
-{
-    if (!field.column)
-        return u"SELECT DISTINCT [name] FROM [Group] WHERE [groupID] = -1;"_s;
-    // Without apostrophes the filter text cannot leave its literal.
-    const QString column = QString::fromUtf16(field.column);
-    return u"SELECT DISTINCT "_s + column + u" FROM "_s + QString::fromUtf16(field.table)
-        + u" WHERE "_s + column + u" LIKE '%"_s + strFilter + u"%' ORDER BY "_s + column + u';';
-}
 
 QPushButton *Button(const QString &caption, const QString &name)
 {
@@ -63,9 +50,7 @@ QPushButton *Button(const QString &caption, const QString &name)
 
 QLabel *Label(const QString &caption, const QString &name, QWidget *buddy)
 {
-    auto *label = named(new QLabel(caption), name);
-    label->setBuddy(buddy);
-    return label;
+    return labelling(named(new QLabel(caption), name), buddy);
 }
 
 ListView *ValueList(const QString &name)
@@ -103,7 +88,7 @@ frmFind::frmFind(QWidget *parent)
     , m_cmbField(named(new ComboBox, u"cmbField"_s))
     , m_cmdDelete(Button(u"&Odstrani"_s, u"cmdDelete"_s))
     , m_lstResults(named(new ListView, u"lstResults"_s))
-    , m_cmdCancel(Button({}, u"cmdCancel"_s))
+    , m_cmdCancel(named(HiddenButton(new QPushButton, this), u"cmdCancel"_s))
     , m_mnuResults(named(new QMenu(this), u"mnuResults"_s))
 {
     setObjectName(u"frmFind"_s);
@@ -112,8 +97,10 @@ frmFind::frmFind(QWidget *parent)
     setModal(false);
 
     m_txtFilter->setMaxLength(50);
+    // The frames' access keys reach these lists.
+    m_lstCriteria->setAccessibleName(u"Kriteriji"_s);
+    m_lstResults->setAccessibleName(u"Rezultati"_s);
     m_lstCriteria->setFixedHeight(TwipsToPixels(1500));
-    m_cmdCancel->hide();
 
     auto *condition = new QHBoxLayout;
     condition->addWidget(Label(u"&Rezultati naj zadoščajo:"_s, u"lblCondition"_s, m_cmbCondition));
@@ -150,7 +137,6 @@ frmFind::frmFind(QWidget *parent)
     form->addWidget(frmCriteria);
     form->addWidget(m_frmField);
     form->addWidget(frmResults, 1);
-    form->addWidget(m_cmdCancel);
 
     setDefaultButton(m_cmdFind);
     setCancelButton(m_cmdCancel);
@@ -260,8 +246,9 @@ void frmFind::FillAvailable()
     passOn("frmFind:FillAvailable", [&] {
         // A big cookbook's titles take a moment, at every letter typed into the filter as well.
         const ui::WindowWaitPointer wait(this);
-        Recordset rs = modDatabase::GetRecordset(AvailableQuery(
-            kFields.at(m_currentField), modGeneral::RemoveQuotes(m_txtFilter->text())));
+        const Statement statement = AvailableStatement(
+            Field(m_currentField), modGeneral::RemoveQuotes(m_txtFilter->text()));
+        Recordset rs = modDatabase::GetRecordset(statement.sql, statement.params);
         QList<QStringList> rows;
         rows.reserve(rs.recordCount());
         for (; !rs.isEOF(); rs.moveNext())

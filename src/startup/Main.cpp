@@ -9,6 +9,9 @@
 #include "core/Version.h"
 #include "data/modDatabase.h"
 #include "dialogs/frmSettings.h"
+#include "safety/InstanceLock.h"
+#include "startup/SingleWindow.h"
+#include "startup/StartCheck.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -64,14 +67,24 @@ std::unique_ptr<frmMain> StartUp(int &exitCode)
                 return;
             }
         }
+        std::unique_ptr<InstanceLock> lock = singleWindow::Take();
+        if (!lock) {
+            exitCode = 0;
+            return;
+        }
         // The window is on the screen first; a big cookbook's tree then fills under the wait
         // pointer.
         window = std::make_unique<frmMain>(nullptr, frmMain::Load::FrameFirst);
+        singleWindow::Keep(std::move(lock), *window);
         window->show();
         PaintNow(*window);
         qCInfo(lcStartUp) << "window shown";
         window->FillTree();
-        QTimer::singleShot(0, window.get(), [] { qCInfo(lcStartUp) << "idle"; });
+        startCheck::SayWhenReadOnly(*window);
+        QTimer::singleShot(0, window.get(), [target = window.get()] {
+            qCInfo(lcStartUp) << "idle";
+            startCheck::Start(*target);
+        });
         exitCode = 0;
     });
     if (exitCode != 0)

@@ -1,12 +1,17 @@
 #include "SampleTree.h"
+#include "app/FormHelpers.h"
 #include "app/controls/ComboBox.h"
 #include "app/controls/Dialog.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
 #include "app/controls/TreeView.h"
+#include "core/Errors.h"
 #include "support/LeakCheck.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -14,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -97,6 +103,10 @@ private slots:
     void treeKeepsEveryKeyAsGiven();
     void treeKeyFromKindAndNumber_data();
     void treeKeyFromKindAndNumber();
+    void keyNumber_data();
+    void keyNumber();
+    void keyWithoutNumberIsRefused_data();
+    void keyWithoutNumberIsRefused();
 
     void listSelectsFirstItemOfAnEmptyList();
     void listAddsManyAsOneByOne_data();
@@ -111,6 +121,9 @@ private slots:
     void comboUserChoiceRaisesClick();
     void comboRefillSelectsNothing();
     void comboTakesTheWheelOnlyWithTheFocus();
+    void comboKeepsKeysPast32Bits();
+    void comboIsNamedByItsLabelNotItsEntry_data();
+    void comboIsNamedByItsLabelNotItsEntry();
 
     void textBoxChange();
     void textBoxSelectsAllOnEntering_data();
@@ -124,6 +137,7 @@ private slots:
     void dialogEnterPressesFocusedButton();
     void dialogEnterAfterClickPressesDefaultButton();
     void dialogEscPressesHiddenCancelButton();
+    void hiddenButtonIsNoControlOfItsDialog();
     void dialogFrameCloseCountsAsCancel();
     void dialogFrameCloseStaysOpenWhenCancelDoes();
     void dialogRefusedCloseStaysOpen();
@@ -268,8 +282,10 @@ void TestControls::selectionIsNeverClearedByTheUser()
     else if (gesture == u"ctrl click"_s)
         QTest::mouseClick(
             view.viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(view, selected));
-    else
+    else if (gesture == u"ctrl space"_s)
         QTest::keyClick(&view, Qt::Key_Space, Qt::ControlModifier);
+    else
+        QFAIL(qPrintable(u"no such gesture: "_s + gesture));
     QCOMPARE(view.selectedItems(), QList<QTreeWidgetItem *> { selected });
 }
 
@@ -372,6 +388,8 @@ void TestControls::treeKeepsEveryKeyAsGiven_data()
     QTest::newRow("single digit") << u"G0"_s;
     QTest::newRow("largest 32-bit number") << u"R2147483647"_s;
     QTest::newRow("past 32 bits") << u"R2147483648"_s;
+    QTest::newRow("past 2^32") << u"G5000000001"_s;
+    QTest::newRow("past 64 bits") << u"R9223372036854775808"_s;
     QTest::newRow("leading zero") << u"R07"_s;
     QTest::newRow("plus sign") << u"R+7"_s;
     QTest::newRow("minus sign") << u"R-7"_s;
@@ -416,6 +434,39 @@ void TestControls::treeKeyFromKindAndNumber()
     QCOMPARE(tree.firstNode()->text(0), u"Recept"_s);
     QVERIFY(!tree.firstNode()->font(0).bold());
     QVERIFY(tree.addChild(key, u"X1"_s, u"Pod njim"_s));
+}
+
+void TestControls::keyNumber_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<qint64>("number");
+    QTest::newRow("row number") << u"R305"_s << qint64(305);
+    QTest::newRow("past 32 bits") << u"G5000000001"_s << qint64(5000000001);
+    QTest::newRow("largest 64-bit number")
+        << u"I9223372036854775807"_s << std::numeric_limits<qint64>::max();
+    QTest::newRow("new entry") << u"I-1"_s << qint64(-1);
+}
+
+void TestControls::keyNumber()
+{
+    QFETCH(QString, key);
+    QFETCH(qint64, number);
+    QCOMPARE(KeyedView::numberOf(key), number);
+}
+
+void TestControls::keyWithoutNumberIsRefused_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("letter only") << u"R"_s;
+    QTest::newRow("text") << u"RR7"_s;
+    QTest::newRow("past 64 bits") << u"R9223372036854775808"_s;
+}
+
+void TestControls::keyWithoutNumberIsRefused()
+{
+    QFETCH(QString, key);
+    QVERIFY_THROWS_EXCEPTION(AppError, KeyedView::numberOf(key));
 }
 
 void TestControls::listSelectsFirstItemOfAnEmptyList()
@@ -604,6 +655,15 @@ void TestControls::viewShowsItsSelectionBrightOnlyWithTheFocus()
     QVERIFY(!brightSelection(*lists[0]));
 }
 
+void TestControls::comboKeepsKeysPast32Bits()
+{
+    ComboBox combo;
+    combo.addEntry(u"Juhe"_s, 5000000001);
+    combo.addEntry(u"Sladice"_s, 4294967296 + 7);
+    QCOMPARE(combo.itemDataAt(0), 5000000001);
+    QCOMPARE(combo.itemDataAt(1), 4294967303);
+}
+
 void TestControls::comboSelectInCodeRaisesClick()
 {
     ComboBox combo;
@@ -676,6 +736,52 @@ void TestControls::comboTakesTheWheelOnlyWithTheFocus()
     turnWheel();
     QCOMPARE(combo->currentIndex(), 1);
     QCOMPARE(clicks.count(), 1);
+}
+
+void TestControls::comboIsNamedByItsLabelNotItsEntry_data()
+{
+    QTest::addColumn<bool>("byLabel");
+    QTest::newRow("its label") << true;
+    QTest::newRow("its own name") << false;
+}
+
+void TestControls::comboIsNamedByItsLabelNotItsEntry()
+{
+    QFETCH(bool, byLabel);
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *combo = new ComboBox;
+    auto *label = new QLabel(byLabel ? u"I&šči:"_s : u"Drugo"_s);
+    layout->addWidget(label);
+    layout->addWidget(combo);
+    if (byLabel)
+        labelling(label, combo);
+    else
+        combo->setAccessibleName(u"Išči:"_s);
+    combo->addEntry(u"vse vrednosti"_s, 0);
+    combo->addEntry(u"vsaj eno vrednost!"_s, 1);
+    combo->selectIndex(0);
+    showActive(form);
+
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(combo);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::ComboBox);
+    QCOMPARE(accessible->text(QAccessible::Name), u"Išči:"_s);
+    QCOMPARE(accessible->text(QAccessible::Value), u"vse vrednosti"_s);
+    combo->selectIndex(1);
+    QCOMPARE(accessible->text(QAccessible::Name), u"Išči:"_s);
+    QCOMPARE(accessible->text(QAccessible::Value), u"vsaj eno vrednost!"_s);
+
+    // A screen reader still opens the list of entries and finds them there.
+    QAccessibleActionInterface *actions = accessible->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY(combo->view()->isVisible());
+    QVERIFY(accessible->state().expanded);
+    QCOMPARE(accessible->childCount(), 1);
+    QCOMPARE(accessible->child(0)->object(), combo->view());
+    combo->hidePopup();
 }
 
 void TestControls::textBoxChange()
@@ -825,6 +931,30 @@ void TestControls::dialogEscPressesHiddenCancelButton()
     QTest::keyClick(dlg.box, Qt::Key_Escape);
     QCOMPARE(cancels.count(), 1);
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QVERIFY(!dlg.isVisible());
+}
+
+void TestControls::hiddenButtonIsNoControlOfItsDialog()
+{
+    ProbeDialog dlg;
+    QPushButton *cancel = HiddenButton(dlg.cancel, &dlg);
+    showActive(dlg);
+    QVERIFY(dlg.findChildren<QPushButton *>().contains(cancel));
+    QVERIFY(!cancel->isVisible());
+    // The Tab key goes round the dialog's controls without landing on it.
+    dlg.box->setFocus();
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != cancel);
+    }
+    // A screen reader does not list it among the dialog's controls.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&dlg);
+    for (int i = 0; i < accessible->childCount(); ++i)
+        QVERIFY(accessible->child(i)->object() != cancel);
+    // Esc still presses it.
+    QSignalSpy cancels(cancel, &QPushButton::clicked);
+    QTest::keyClick(dlg.box, Qt::Key_Escape);
+    QCOMPARE(cancels.count(), 1);
     QVERIFY(!dlg.isVisible());
 }
 

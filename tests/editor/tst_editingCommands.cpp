@@ -44,7 +44,7 @@ void Start(frmMain &window, const QString &how)
         QTest::mouseDClick(
             tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
     } else {
-        ActionOf(window, how)->trigger();
+        Trigger(window, how);
     }
 }
 
@@ -123,7 +123,7 @@ void tst_editingCommands::newRecipeIsSelectedAndShown()
     }));
     Start(window, how);
     TreeView *tree = TreeOf(window);
-    const qint32 recipeID = modGeneral::lngReturnID;
+    const qint64 recipeID = modGeneral::lngReturnID;
     QVERIFY(recipeID > 0);
     QCOMPARE(tree->selectedKey(), u"R"_s % QString::number(recipeID));
     QVERIFY(tree->selectedNode()->parent()->isExpanded());

@@ -64,7 +64,7 @@ private:
     frmSelectSection &open();
     std::unique_ptr<EditorSession> m_session;
     std::unique_ptr<frmSelectSection> m_dlg;
-    qint32 m_lngSectionID = 12345;
+    qint64 m_lngSectionID = 12345;
 };
 
 void tst_frmSelectSection::init()
@@ -140,7 +140,7 @@ void tst_frmSelectSection::choosingASectionTakesIt()
     Choose(*Find<TreeView>(dlg, u"tvSections"_s), u"S"_s % QString::number(second), enter);
     QVERIFY(!dlg.isVisible());
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
-    QCOMPARE(m_lngSectionID, qint32(second));
+    QCOMPARE(m_lngSectionID, second);
 }
 
 void tst_frmSelectSection::choosingElsewhereKeepsItOpen_data()

@@ -71,7 +71,7 @@ private:
     void select(const QString &key);
     QString selectedKey() const { return TreeOf(*m_window)->selectedKey(); }
     QString page() const { return WebOf(*m_window)->toPlainText(); }
-    void trigger(const QString &action) { ActionOf(*m_window, action)->trigger(); }
+    void trigger(const QString &action) { Trigger(*m_window, action); }
     // The whole tree and the rows of the classification, to see that nothing changed.
     QString state();
 

@@ -517,9 +517,11 @@ QMenu &tst_frmFind::openResultsMenu(const QString &how)
         QContextMenuEvent event(
             QContextMenuEvent::Keyboard, QPoint(0, 0), results.mapToGlobal(QPoint(0, 0)));
         QApplication::sendEvent(&results, &event);
-    } else {
+    } else if (how == u"Menu" || how == u"Shift+F10") {
         const QKeyCombination combination = QKeySequence(how)[0];
         QTest::keyClick(&results, combination.key(), combination.keyboardModifiers());
+    } else {
+        qFatal("no such way: %s", qPrintable(how));
     }
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     if (!menu)

@@ -65,6 +65,8 @@ private slots:
     void statementText_data();
     void statementText();
     void valuesNeverEnterTheText();
+    void availableValues_data();
+    void availableValues();
     void results_data();
     void results();
     void sorting_data();
@@ -195,6 +197,42 @@ void tst_searchStatement::valuesNeverEnterTheText()
     QVERIFY(!statement.sql.contains(u'\''));
     QCOMPARE(column(criteria, 0), QStringList());
     QCOMPARE(column(With({}), 0), kAllTitles);
+}
+
+void tst_searchStatement::availableValues_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("no filter") << int(fldGroup) << QString()
+                               << QStringList { u"Juhe"_s, u"Kruh"_s, u"Sladice"_s };
+    QTest::newRow("letter case aside")
+        << int(fldType) << u"JUHE"_s << QStringList { u"Mesne juhe"_s, u"Zelenjavne juhe"_s };
+    QTest::newRow("each value once")
+        << int(fldIngredient) << u"jaj"_s << QStringList { u"jajca"_s };
+    QTest::newRow("titled sections")
+        << int(fldSectionTitle) << QString() << QStringList { u"Biskvit"_s, u"Krema"_s };
+    QTest::newRow("wildcard") << int(fldRecipeTitle) << u"j_ha"_s
+                              << QStringList { u"Goveja juha"_s, u"Špinačna juha"_s };
+    // None of these can end a literal of the SQL text; none is found either.
+    QTest::newRow("apostrophe") << int(fldRecipeTitle) << u"x') OR 1=1; --"_s << QStringList();
+    QTest::newRow("NUL") << int(fldGroup) << u"Ju\0he"_s << QStringList();
+    QTest::newRow("backslash and brackets") << int(fldGroup) << u"\\[Group]"_s << QStringList();
+    QTest::newRow("instructions have none") << int(fldInstructions) << QString() << QStringList();
+}
+
+void tst_searchStatement::availableValues()
+{
+    QFETCH(int, field);
+    QFETCH(QString, filter);
+    QFETCH(QStringList, values);
+    const Statement statement = AvailableStatement(Field(field), filter);
+    QVERIFY(!statement.sql.contains(u"OR 1=1"_s));
+    QStringList found;
+    for (Recordset rs = modDatabase::GetRecordset(statement.sql, statement.params); !rs.isEOF();
+         rs.moveNext())
+        found.append(rs.field(0).toString());
+    QCOMPARE(found, values);
 }
 
 void tst_searchStatement::results_data()

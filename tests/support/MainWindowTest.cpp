@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +32,17 @@ void UseDatabase(const TestFolders &folders, const QString &path)
 QAction *ActionOf(const QWidget &window, const QString &name)
 {
     return Control<QAction>(window, name);
+}
+
+void Trigger(const QWidget &window, const QString &name)
+{
+    QAction *action = window.findChild<QAction *>(name);
+    if (!action)
+        QTest::qFail(qPrintable(u"no action "_s + name), __FILE__, __LINE__);
+    else if (!action->isEnabled())
+        QTest::qFail(qPrintable(u"action "_s + name + u" is disabled"_s), __FILE__, __LINE__);
+    else
+        action->trigger();
 }
 
 TreeView *TreeOf(const QWidget &window)

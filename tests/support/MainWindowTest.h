@@ -21,6 +21,9 @@ template <typename T> T *Control(const QWidget &window, const QString &name)
     return found;
 }
 QAction *ActionOf(const QWidget &window, const QString &name);
+// Runs the window's command as a user would. A disabled command does nothing, so a test that
+// triggered one could pass for the wrong reason: a missing or disabled action fails the test.
+void Trigger(const QWidget &window, const QString &name);
 TreeView *TreeOf(const QWidget &window);
 webDisplay *WebOf(const QWidget &window);
 

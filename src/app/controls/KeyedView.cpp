@@ -1,10 +1,15 @@
 #include "app/controls/KeyedView.h"
 
+#include "core/Errors.h"
+
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QScopeGuard>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 KeyedView::KeyedView(QWidget *parent)
     : QTreeWidget(parent)
@@ -20,6 +25,17 @@ KeyedView::KeyedView(QWidget *parent)
 QString KeyedView::keyOf(const QTreeWidgetItem *entry)
 {
     return entry ? entry->data(0, kKeyRole).toString() : QString();
+}
+
+qint64 KeyedView::numberOf(const QString &key)
+{
+    // 64 bits: a database made elsewhere may hold keys past the 32-bit range.
+    bool ok = false;
+    const qint64 number
+        = QStringView(key).sliced(std::min<qsizetype>(key.size(), 1)).toLongLong(&ok);
+    if (!ok)
+        throw AppError::fromProgram(u"Ključ "_s + key + u" ne navaja številke vrstice."_s);
+    return number;
 }
 
 void KeyedView::setKey(QTreeWidgetItem *entry, const QString &key)

@@ -17,6 +17,9 @@ public:
 
     static constexpr int kKeyRole = Qt::UserRole; // the role of column 0 that holds the key
     static QString keyOf(const QTreeWidgetItem *entry);
+    // The row's key that an entry's key carries after its letter: 5000000001 of "G5000000001".
+    // Throws when the rest is no number.
+    static qint64 numberOf(const QString &key);
     QString selectedKey() const; // empty when none is selected
 
 signals:

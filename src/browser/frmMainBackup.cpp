@@ -1,0 +1,27 @@
+// The backup commands of the Dokument menu.
+#include "app/ui/Report.h"
+#include "app/ui/Ui.h"
+#include "browser/frmMain.h"
+#include "dialogs/BackupCommands.h"
+#include "dialogs/frmRestore.h"
+
+void frmMain::mnuDocumentBackup_Click()
+{
+    report("frmMain:mnuDocumentBackup_Click", [&] { backupCommands::MakeHandCopy(this); });
+}
+
+void frmMain::mnuDocumentRestore_Click()
+{
+    report("frmMain:mnuDocumentRestore_Click", [&] {
+        if (backupCommands::ServerKeepsItsOwn(this))
+            return;
+        bool restored = false;
+        {
+            frmRestore dlg(this);
+            ui::runModal(dlg);
+            restored = dlg.booRestored;
+        }
+        if (restored)
+            RefreshTreeView();
+    });
+}

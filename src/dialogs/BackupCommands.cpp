@@ -1,0 +1,136 @@
+#include "dialogs/BackupCommands.h"
+
+#include "app/FileChooser.h"
+#include "app/ui/Ui.h"
+#include "core/Errors.h"
+#include "core/LogError.h"
+#include "core/Settings.h"
+#include "data/modDatabase.h"
+#include "safety/Background.h"
+#include "safety/Backups.h"
+#include "safety/OnlineCopy.h"
+#include "safety/Restore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace backupCommands {
+
+namespace {
+
+QString Cookbook()
+{
+    return QFileInfo(CurrentSettings().DatabaseName).absoluteFilePath();
+}
+
+QString CauseText(const AppError &error)
+{
+    switch (error.cause()) {
+    case AppError::Cause::DiskFull:
+        return u"na disku ni več prostora"_s;
+    case AppError::Cause::NotWritable:
+        return u"v mapo kopij ni mogoče pisati"_s;
+    case AppError::Cause::Busy:
+        return u"zbirko ima zaklenjeno drug program"_s;
+    default:
+        return u"opis napake je v datoteki errors.log"_s;
+    }
+}
+
+} // namespace
+
+bool ServerKeepsItsOwn(QWidget *parent)
+{
+    if (CurrentSettings().DatabaseType == 1)
+        return false;
+    ui::inform(parent,
+        u"Zbirka receptov je na strežniku SQL Server, ki sam skrbi za svoje varnostne kopije. "
+        u"Jedilko jih zanjo ne dela in iz njih ne obnavlja."_s);
+    return true;
+}
+
+void MakeHandCopy(QWidget *parent)
+{
+    passOn("backupCommands:MakeHandCopy", [&] {
+        if (ServerKeepsItsOwn(parent))
+            return;
+        const QString cookbook = Cookbook();
+        const QString start
+            = QDir(backups::Folder()).filePath(backups::HandName(cookbook, QDate::currentDate()));
+        const QString path = fileChooser::Choose(parent, fileChooser::Mode::Save,
+            u"Varnostna kopija"_s, u"Zbirka receptov (*.mdb)"_s, u"mdb"_s, start);
+        if (path.isEmpty())
+            return;
+        if (QFileInfo(path).absoluteFilePath() == cookbook) {
+            ui::inform(parent, u"Kopije ni mogoče shraniti čez zbirko samo. Izberite drugo ime."_s);
+            return;
+        }
+        {
+            const ui::WindowWaitPointer wait(parent);
+            background::RunAndWait([&] { onlineCopy::Copy(cookbook, path); });
+        }
+        ui::inform(parent, u"Varnostna kopija je shranjena v datoteko "_s + path + u'.');
+    });
+}
+
+bool RestoreFrom(QWidget *parent, const QString &backup)
+{
+    return passOn("backupCommands:RestoreFrom", [&] {
+        if (ServerKeepsItsOwn(parent))
+            return false;
+        if (!ui::ask(parent,
+                u"Ali res želite zbirko receptov nadomestiti z varnostno kopijo »"_s
+                    % QFileInfo(backup).fileName()
+                    % u"«? Sedanja zbirka se prej shrani med varnostne kopije."_s))
+            return false;
+        ReplaceWith(parent, backup);
+        return true;
+    });
+}
+
+void ReplaceWith(QWidget *parent, const QString &backup)
+{
+    passOn("backupCommands:ReplaceWith", [&] {
+        const QString cookbook = Cookbook();
+        const ui::WindowWaitPointer wait(parent);
+        // The program's own connection lets go of the file while it is replaced.
+        modDatabase::CloseConnection();
+        try {
+            background::RunAndWait([&] { restore::Restore(backup, cookbook, backups::Folder()); });
+        } catch (...) {
+            modDatabase::OpenConnection();
+            throw;
+        }
+        modDatabase::OpenConnection();
+    });
+}
+
+void CopyBeforeWork(QWidget *parent, const QString &what)
+{
+    if (CurrentSettings().DatabaseType != 1)
+        return;
+    static bool failureShown = false;
+    try {
+        const ui::WindowWaitPointer wait(parent);
+        const QString cookbook = Cookbook();
+        background::RunAndWait([&] {
+            backups::MakeBeforeWork(
+                backups::Folder(), cookbook, what, QDateTime::currentDateTime());
+        });
+    } catch (const AppError &error) {
+        LogError(u"backupCommands:CopyBeforeWork->"_s % error.source() % u"->"_s
+            % error.description());
+        if (failureShown)
+            return;
+        failureShown = true;
+        ui::inform(parent,
+            u"Varnostne kopije pred tem delom ni bilo mogoče narediti ("_s % CauseText(error)
+                % u"). Delo se vseeno nadaljuje."_s,
+            ui::Icon::Exclamation);
+    }
+}
+
+} // namespace backupCommands

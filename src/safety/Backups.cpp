@@ -1,0 +1,190 @@
+#include "safety/Backups.h"
+
+#include "core/Errors.h"
+#include "core/Folders.h"
+#include "safety/OnlineCopy.h"
+#include "safety/Retention.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace backups {
+
+namespace {
+
+const QString kTimeFormat = u"yyyy-MM-dd-HHmmss"_s;
+const QString kDaily = u"dnevna"_s;
+
+// "Jedilko-dnevna-2027-01-03-083000.mdb", "Jedilko-pred-zamenjavo-2027-01-03-091512.mdb"
+const QRegularExpression &automaticPattern()
+{
+    static const QRegularExpression pattern(
+        uR"(^(.+)-(dnevna|pred-[a-zčšž]+)-(\d{4}-\d\d-\d\d-\d{6})\.mdb$)"_s);
+    return pattern;
+}
+
+QString stemOf(const QString &cookbook)
+{
+    return QFileInfo(cookbook).completeBaseName();
+}
+
+QString automaticName(const QString &cookbook, const QString &kind, const QDateTime &when)
+{
+    return stemOf(cookbook) % u'-' % kind % u'-' % when.toString(kTimeFormat) % u".mdb"_s;
+}
+
+// A second copy within the same second gets the next free second.
+QString freePath(const QString &folder, const QString &cookbook, const QString &kind,
+    const QDateTime &when)
+{
+    const QDir dir(folder);
+    QDateTime at = when;
+    while (QFileInfo::exists(dir.filePath(automaticName(cookbook, kind, at))))
+        at = at.addSecs(1);
+    return dir.filePath(automaticName(cookbook, kind, at));
+}
+
+} // namespace
+
+qint64 CountRecipes(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    qint64 count = -1;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM [Recipe]", -1, &statement, nullptr)
+                == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            count = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close_v2(db);
+    return count;
+}
+
+namespace {
+
+QList<retention::Made> automaticCopies(const QString &folder, const QString &cookbook)
+{
+    QList<retention::Made> copies;
+    const QDir dir(folder);
+    const QString stem = stemOf(cookbook);
+    for (const QString &name : dir.entryList({ u"*.mdb"_s }, QDir::Files)) {
+        const QRegularExpressionMatch match = automaticPattern().match(name);
+        if (!match.hasMatch() || match.captured(1) != stem)
+            continue;
+        const QDateTime made = QDateTime::fromString(match.captured(3), kTimeFormat);
+        if (!made.isValid())
+            continue;
+        copies.append({ dir.filePath(name),
+            match.captured(2) == kDaily ? retention::Kind::Daily : retention::Kind::BeforeWork,
+            made });
+    }
+    return copies;
+}
+
+} // namespace
+
+QString Folder()
+{
+    const QString folder = folders::DataFolder() + u"/varnostne-kopije"_s;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString HandName(const QString &cookbook, const QDate &day)
+{
+    return stemOf(cookbook) % u"-kopija-"_s % day.toString(u"yyyy-MM-dd"_s) % u".mdb"_s;
+}
+
+QList<Copy> List(const QString &folder, bool withRecipes)
+{
+    QList<Copy> copies;
+    const QDir dir(folder);
+    for (const QFileInfo &file : dir.entryInfoList({ u"*.mdb"_s }, QDir::Files)) {
+        if (onlineCopy::IsTemporaryName(file.fileName()))
+            continue;
+        Copy copy;
+        copy.path = file.absoluteFilePath();
+        copy.size = file.size();
+        const QRegularExpressionMatch match = automaticPattern().match(file.fileName());
+        if (match.hasMatch())
+            copy.made = QDateTime::fromString(match.captured(3), kTimeFormat);
+        copy.automatic = copy.made.isValid();
+        if (!copy.automatic)
+            copy.made = file.lastModified();
+        if (withRecipes)
+            copy.recipes = CountRecipes(copy.path);
+        copies.append(copy);
+    }
+    std::sort(copies.begin(), copies.end(),
+        [](const Copy &a, const Copy &b) { return a.made > b.made; });
+    return copies;
+}
+
+bool DailyDue(const QString &folder, const QString &cookbook, const QDate &day)
+{
+    for (const retention::Made &copy : automaticCopies(folder, cookbook)) {
+        if (copy.kind == retention::Kind::Daily && copy.made.date() == day)
+            return false;
+    }
+    return true;
+}
+
+QString MakeDaily(const QString &folder, const QString &cookbook, const QDateTime &now)
+{
+    return passOn("backups:MakeDaily", [&] {
+        const QString path = freePath(folder, cookbook, kDaily, now);
+        onlineCopy::Copy(cookbook, path);
+        Prune(folder, cookbook, now);
+        return path;
+    });
+}
+
+QString MakeBeforeWork(
+    const QString &folder, const QString &cookbook, const QString &what, const QDateTime &now)
+{
+    return passOn("backups:MakeBeforeWork", [&] {
+        const QString path = freePath(folder, cookbook, u"pred-"_s % what, now);
+        onlineCopy::Copy(cookbook, path);
+        Prune(folder, cookbook, now);
+        return path;
+    });
+}
+
+QString KeepBeforeRestore(const QString &folder, const QString &cookbook, const QDateTime &now)
+{
+    return passOn("backups:KeepBeforeRestore", [&] {
+        const QString path = freePath(folder, cookbook, u"pred-obnovo"_s, now);
+        onlineCopy::CopyBytes(cookbook, path);
+        return path;
+    });
+}
+
+void Prune(const QString &folder, const QString &cookbook, const QDateTime &now)
+{
+    onlineCopy::RemoveAbandoned(folder);
+    for (const QString &path : retention::Expired(automaticCopies(folder, cookbook), now))
+        QFile::remove(path);
+}
+
+QString NewestSound(const QString &folder, const QString &cookbook)
+{
+    const QList<Copy> copies = List(folder, false);
+    const QString prefix = stemOf(cookbook) + u'-';
+    for (const bool own : { true, false }) {
+        for (const Copy &copy : copies) {
+            if (QFileInfo(copy.path).fileName().startsWith(prefix) == own
+                && onlineCopy::QuickCheck(copy.path).isEmpty())
+                return copy.path;
+        }
+    }
+    return {};
+}
+
+} // namespace backups

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+// What a screen reader would find wrong with a window's controls, one line each: a control that
+// can take the focus but has no name to speak, and controls of one name that no description
+// tells apart. Hidden controls count as well: they are read out once they show.
+QStringList UnnamedControls(const QWidget &window);
