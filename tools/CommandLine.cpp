@@ -32,6 +32,9 @@ QString UsageText()
         "  jedilko-db generate DATOTEKA --recipes N [--seed S]\n"
         "      naredi novo zbirko z N izmišljenimi recepti za merjenje hitrosti;\n"
         "      isto seme S (privzeto 1) vedno da enako vsebino\n"
+        "  jedilko-db convert STARA.mdb NOVA.mdb\n"
+        "      pretvori kuharsko knjigo Jedilka za Windows (datoteko Access) v novo\n"
+        "      zbirko; izpiše, koliko vrstic je prevzela iz vsake tabele in kaj je popravila\n"
         "  jedilko-db --help\n"
         "      izpiše to pomoč\n"
         "Obstoječe datoteke jedilko-db nikoli ne prepiše.\n");

@@ -45,6 +45,10 @@ public:
     // After a command that changed data: rebuild, select key again (the first group when it is
     // gone) and show its page.
     void RefreshAndReselect(const QString &key);
+    // The same after a command that changed only the recipes of the subgroups typeIDs (and any
+    // group or subgroup): the tree ends as a rebuild would leave it, but only the nodes that
+    // differ are touched and only those subgroups' recipes are read.
+    void UpdateAndReselect(const QList<qint64> &typeIDs, const QString &key);
 
     // Prints the shown page with the program's header, the print dialog first when booPrompt.
     void PrintDisplay(bool booPrompt);
@@ -66,6 +70,12 @@ private:
     void LoadTree();
     // The tree read again with its first node selected; no page is shown yet.
     void RebuildTreeView();
+    // The groups and subgroups read again, and the recipes of typeIDs; the first node selected.
+    void UpdateTreeView(const QList<qint64> &typeIDs);
+    // The node of a key, looked for where the database puts it; null when it is not there.
+    QTreeWidgetItem *NodeOfKey(const QString &key);
+    // The subgroup a recipe's key ("R305") is stored under now; -1 for another key or none.
+    static qint64 SubgroupOfRecipe(const QString &key);
     // The selected node's page, or an empty view when the tree is empty.
     void ShowSelectedNode();
     void Form_Resize();
@@ -92,6 +102,9 @@ private:
     void mnuDocumentQuit_Click();
     void mnuDocumentBackup_Click();
     void mnuDocumentRestore_Click();
+    void mnuDocumentImport_Click();
+    void mnuDocumentImportMany_Click();
+    void mnuDocumentExport_Click();
     void mnuEditGroupNew_Click();
     void mnuEditGroupEdit_Click();
     void mnuEditGroupDelete_Click();

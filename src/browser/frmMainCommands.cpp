@@ -24,8 +24,10 @@ void frmMain::mnuDocumentDelete_Click()
             return;
         if (!ui::ask(this, u"Ali res želite izbrisati recept?"_s))
             return;
+        const qint64 typeID = SubgroupOfRecipe(key);
         RecipeStore::DeleteRecipe(TreeView::numberOf(key));
-        RefreshTreeView();
+        UpdateTreeView({ typeID });
+        ShowSelectedNode();
     });
 }
 

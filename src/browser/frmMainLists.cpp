@@ -35,7 +35,7 @@ void frmMain::mnuEditGroupNew_Click()
         dlg.rtMode = rtGroup;
         dlg.lngID = -1;
         ui::runModal(dlg);
-        RefreshAndReselect(KeyAfter(u'G', m_tvRecipes->selectedKey()));
+        UpdateAndReselect({}, KeyAfter(u'G', m_tvRecipes->selectedKey()));
     });
 }
 
@@ -50,7 +50,7 @@ void frmMain::mnuEditGroupEdit_Click()
         dlg.rtMode = rtGroup;
         dlg.lngID = TreeView::numberOf(key);
         ui::runModal(dlg);
-        RefreshAndReselect(key);
+        UpdateAndReselect({}, key);
     });
 }
 
@@ -70,7 +70,7 @@ void frmMain::mnuEditTypeNew_Click()
         dlg.rtMode = rtType;
         dlg.lngID = -1;
         ui::runModal(dlg);
-        RefreshAndReselect(KeyAfter(u'T', key));
+        UpdateAndReselect({}, KeyAfter(u'T', key));
     });
 }
 
@@ -86,7 +86,7 @@ void frmMain::mnuEditTypeEdit_Click()
         dlg.lngID = TreeView::numberOf(key);
         dlg.lngGroupID = NumberOf(m_tvRecipes->selectedNode()->parent());
         ui::runModal(dlg);
-        RefreshAndReselect(key);
+        UpdateAndReselect({}, key);
     });
 }
 
@@ -129,7 +129,8 @@ void frmMain::DeleteNode(const NodeDeletion &deletion)
         Recordset rs = modDatabase::GetRecordset(deletion.rowQuery % id % u';');
         rs.deleteCurrent();
         rs.close();
-        RefreshTreeView();
+        UpdateTreeView({});
+        ShowSelectedNode();
     });
 }
 

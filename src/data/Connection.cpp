@@ -44,9 +44,18 @@ QString checkDatabaseFile(const QString &path)
         return QStringLiteral("Datoteke zbirke podatkov ni mogoče brati: ") + path
             + QStringLiteral(" (") + file.errorString() + u')';
     static const QByteArray header("SQLite format 3\0", 16);
-    if (file.read(header.size()) != header)
-        return QStringLiteral("Datoteka ni zbirka podatkov SQLite: ") + path;
-    return {};
+    const QByteArray start = file.read(19);
+    if (start.startsWith(header))
+        return {};
+    // A cookbook of Jedilko for Windows names its engine at offset 4.
+    const QByteArray engine = start.mid(4);
+    if (engine == "Standard Jet DB" || engine == "Standard ACE DB")
+        return QStringLiteral("Datoteka je zbirka podatkov Access, kakršno uporablja Jedilko za "
+                              "Windows: ")
+            + path
+            + QStringLiteral("\r\nV novo kuharsko knjigo jo pretvorite tako, da jo izberete z "
+                             "gumbom »...«.");
+    return QStringLiteral("Datoteka ni zbirka podatkov SQLite: ") + path;
 }
 
 sqlite3 *sqliteHandle(const QSqlDatabase &database)
@@ -211,7 +220,8 @@ AppError::Cause Connection::fileCause(const QSqlError &sqlError) const
         return Cause::Unexpected;
     // The handle's extended code belongs to this error only when it extends the same code.
     int extended = primary;
-    if (sqlite3 *db = sqliteHandle(m_database); db && (sqlite3_extended_errcode(db) & 0xff) == primary)
+    if (sqlite3 *db = sqliteHandle(m_database);
+        db && (sqlite3_extended_errcode(db) & 0xff) == primary)
         extended = sqlite3_extended_errcode(db);
     if (fileGone())
         return AppError::Cause::FileGone;

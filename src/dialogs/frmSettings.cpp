@@ -10,6 +10,7 @@
 #include "data/Connection.h"
 #include "data/Schema.h"
 #include "data/modDatabase.h"
+#include "dialogs/AccessConversion.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -204,8 +205,11 @@ void frmSettings::cmdDatabase_Click()
         const QString path = fileChooser::Choose(this, fileChooser::Mode::OpenExisting,
             u"Izberite zbirko podatkov"_s, kDatabaseFilters % u";;Vse datoteke (*)"_s, u"mdb"_s,
             box->text());
-        if (!path.isEmpty())
-            box->setText(path);
+        if (path.isEmpty())
+            return;
+        // A cookbook of the Windows version is offered for conversion; its new file is chosen.
+        const QString converted = accessConversion::Offer(this, path);
+        box->setText(converted.isEmpty() ? path : converted);
     });
 }
 

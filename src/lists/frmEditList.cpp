@@ -125,13 +125,23 @@ void frmEditList::RefreshList()
         m_lstRecords->removeAll();
         // The filter never holds an apostrophe; it is bound all the same. "%" and "_" in it
         // are wildcards, as the user of the old program knew them.
-        Recordset rs = modDatabase::GetRecordset(
+        Recordset rs = modDatabase::GetForwardRecordset(
             u"SELECT * FROM "_s % m_list.strTable % u" WHERE name LIKE ? ORDER BY name;"_s,
             { QString(u'%' + m_txtFilter->text() + u'%') });
-        for (; !rs.isEOF(); rs.moveNext())
-            m_lstRecords->addItem(u"I"_s + QString::number(rs.field(0).toLongLong()),
-                { modDatabase::NullToStr(rs.field(u"Name"_s)) });
+        // Every row read first, then all in one insertion: each letter of the filter fills the
+        // list anew, and 20,000 insertions one by one cost more than the query.
+        int name = -1;
+        for (int position = 0; position < rs.fieldCount(); ++position)
+            if (rs.fieldName(position).compare(u"name"_s, Qt::CaseInsensitive) == 0)
+                name = position;
+        QStringList keys;
+        QList<QStringList> rows;
+        for (; !rs.isEOF(); rs.moveNext()) {
+            keys.append(u"I"_s + QString::number(rs.field(0).toLongLong()));
+            rows.append({ modDatabase::NullToStr(rs.field(name)) });
+        }
         rs.close();
+        m_lstRecords->addItems(keys, rows);
         EnableControls();
     });
 }

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+#include <malloc.h>
 
 using namespace Qt::StringLiterals;
 using modGeneral::TwipsToPixels;
@@ -162,6 +163,14 @@ frmFind::frmFind(QWidget *parent)
     Form_Load();
     MakeFixedSizeDialog(this, QSize(TwipsToPixels(8985), TwipsToPixels(7845)));
     m_lstCriteria->setFocus();
+}
+
+frmFind::~frmFind()
+{
+    // Tens of thousands of small result items leave the heap's free lists holding their pages;
+    // a user who closes the window expects the program to shrink again.
+    m_lstResults->removeAll();
+    malloc_trim(0);
 }
 
 void frmFind::Form_Load()
@@ -401,20 +410,16 @@ void frmFind::RunSearch()
         StoreSelected();
         m_criteria.condition = m_cmbCondition->currentIndex();
         const Statement statement = GenerateStatement(m_criteria);
-        Recordset rs = modDatabase::GetRecordset(statement.sql, statement.params);
-        QStringList keys;
+        // Read forward: a result of 50,000 rows is held once, in the list, not twice.
+        Recordset rs = modDatabase::GetForwardRecordset(statement.sql, statement.params);
         QList<QStringList> rows;
-        keys.reserve(rs.recordCount());
-        rows.reserve(rs.recordCount());
-        for (; !rs.isEOF(); rs.moveNext()) {
-            const QString recipeID = QString::number(rs.field(1).toLongLong());
-            keys.append(u'R' + recipeID);
-            rows.append({ modDatabase::NullToStr(rs.field(0)), recipeID,
-                modDatabase::NullToStr(rs.field(2)), modDatabase::NullToStr(rs.field(3)) });
-        }
+        for (; !rs.isEOF(); rs.moveNext())
+            rows.append(
+                { modDatabase::NullToStr(rs.field(0)), QString::number(rs.field(1).toLongLong()),
+                    modDatabase::NullToStr(rs.field(2)), modDatabase::NullToStr(rs.field(3)) });
         const auto repaint = Unpainted(*m_lstResults);
         m_lstResults->removeAll();
-        m_lstResults->addItems(keys, rows);
+        m_lstResults->addItems({}, rows);
         m_lstResults->widenToContents();
         rs.close();
     });

@@ -8,7 +8,9 @@
 #include "core/Settings.h"
 #include "core/Version.h"
 #include "data/modDatabase.h"
+#include "dialogs/AccessConversion.h"
 #include "dialogs/frmSettings.h"
+#include "safety/Background.h"
 #include "safety/InstanceLock.h"
 #include "startup/SingleWindow.h"
 #include "startup/StartCheck.h"
@@ -57,6 +59,16 @@ std::unique_ptr<frmMain> StartUp(int &exitCode)
     report("modGeneral:Main", [&] {
         // The default page file is worked out by ReadSettings itself.
         CurrentSettings() = ReadSettings();
+        // A cookbook of Jedilko for Windows is offered for conversion; "Ne" goes on as after
+        // any connection that failed.
+        if (CurrentSettings().DatabaseType == 1) {
+            const QString converted
+                = accessConversion::Offer(nullptr, CurrentSettings().DatabaseName);
+            if (!converted.isEmpty()) {
+                CurrentSettings().DatabaseName = converted;
+                StoreSettings(CurrentSettings());
+            }
+        }
         if (!CurrentSettings().DatabaseName.isEmpty())
             modDatabase::OpenConnection();
         if (!modDatabase::IsConnectionOpen()) {
@@ -103,7 +115,9 @@ int Main(int argc, char *argv[])
     const std::unique_ptr<frmMain> window = StartUp(exitCode);
     if (!window)
         return exitCode;
-    return QApplication::exec();
+    const int ended = QApplication::exec();
+    background::WaitForAll();
+    return ended;
 }
 
 } // namespace startup

@@ -4,6 +4,7 @@
 #include "app/modGeneral.h"
 #include "browser/frmMain.h"
 #include "data/modDatabase.h"
+#include "dialogs/frmConvert.h"
 #include "support/AccessibleNames.h"
 #include "support/LeakCheck.h"
 #include "support/MainWindowTest.h"
@@ -34,6 +35,8 @@ enum class Window {
     Subgroup,
     Search,
     Settings,
+    Restore,
+    Conversion,
     About,
 };
 
@@ -162,6 +165,8 @@ void tst_accessibleNames::everyControlHasAName_data()
     QTest::newRow("subgroup dialog") << Window::Subgroup;
     QTest::newRow("search window") << Window::Search;
     QTest::newRow("settings") << Window::Settings;
+    QTest::newRow("restore from a backup") << Window::Restore;
+    QTest::newRow("conversion") << Window::Conversion;
     QTest::newRow("about box") << Window::About;
 }
 
@@ -228,6 +233,19 @@ void tst_accessibleNames::everyControlHasAName()
         m_script->expectDialog(u"frmSettings"_s, examine());
         trigger(u"mnuToolsSettings"_s);
         break;
+    case Window::Restore:
+        m_script->expectDialog(u"frmRestore"_s, examine());
+        trigger(u"mnuDocumentRestore"_s);
+        break;
+    case Window::Conversion: {
+        // Shown as the conversion starts; its work does not run here.
+        frmConvert conversion(m_window.get(), m_folders->root() + u"/Jedilko.mdb"_s,
+            m_folders->root() + u"/Jedilko (pretvorjeno).mdb"_s);
+        conversion.show();
+        m_problems = UnnamedControls(conversion);
+        m_examined = true;
+        break;
+    }
     case Window::About:
         m_script->expectDialog(u"frmAbout"_s, examine());
         trigger(u"mnuHelpAbout"_s);

@@ -12,6 +12,7 @@
 #include "support/LeakCheck.h"
 #include "support/MainWindowTest.h"
 #include "support/OpenedUrls.h"
+#include "support/RebuiltTree.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 
@@ -452,6 +453,9 @@ void tst_frmMain::menus_data()
                                      u"mnuDocumentEdit=&Uredi recept...=Ctrl+E"_s,
                                      u"mnuDocumentDelete=Iz&briši recept=Ctrl+D"_s, u"-"_s,
                                      u"mnuDocumentPrint=Na&tisni recept...=Ctrl+P"_s, u"-"_s,
+                                     u"mnuDocumentImport=Uvozi &recept...="_s,
+                                     u"mnuDocumentImportMany=Uvozi recept&e...="_s,
+                                     u"mnuDocumentExport=I&zvozi...="_s, u"-"_s,
                                      u"mnuDocumentBackup=&Varnostna kopija...="_s,
                                      u"mnuDocumentRestore=&Obnovi iz varnostne kopije...="_s,
                                      u"-"_s, u"mnuDocumentQuit=&Izhod=Ctrl+Q"_s };
@@ -970,6 +974,7 @@ void tst_frmMain::deleteRecipe()
     QCOMPARE(modGeneral::SelectNodesItem(tree->firstNode(), recipeKey(u"Sirova torta"_s)), nullptr);
     QCOMPARE(tree->selectedKey(), TreeView::keyOf(tree->topLevelItem(0)));
     QVERIFY(WebOf(window)->toPlainText().contains(u"Cmoki"_s));
+    QCOMPARE(TreeSnapshot(*tree), RebuiltTree(window));
 }
 
 void tst_frmMain::failingDeleteLeavesTheRecipeWhole()

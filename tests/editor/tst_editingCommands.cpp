@@ -9,6 +9,7 @@
 #include "data/modDatabase.h"
 #include "support/LeakCheck.h"
 #include "support/MainWindowTest.h"
+#include "support/RebuiltTree.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,6 +135,7 @@ void tst_editingCommands::newRecipeIsSelectedAndShown()
     QVERIFY(tree->selectedNode()->parent()->isExpanded());
     QCOMPARE(tree->selectedNode()->text(0), u"Goveja juha z rezanci"_s);
     QVERIFY(WebOf(window)->toPlainText().contains(u"Goveja juha z rezanci"_s));
+    QCOMPARE(TreeSnapshot(*tree), RebuiltTree(window));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
@@ -148,6 +150,7 @@ void tst_editingCommands::cancelledNewReselectsTheNodeBefore()
     QCOMPARE(tree->selectedKey(), before);
     QCOMPARE(m_session->db->number(u"SELECT count(*) FROM [Recipe]"_s), 2);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(TreeSnapshot(*tree), RebuiltTree(window));
 }
 
 void tst_editingCommands::editedRecipeKeepsItsKeyAndPlace_data()
@@ -176,6 +179,7 @@ void tst_editingCommands::editedRecipeKeepsItsKeyAndPlace()
     QCOMPARE(cakes->indexOfChild(tree->selectedNode()), 0);
     QCOMPARE(tree->selectedNode()->text(0), u"Ajdova torta"_s);
     QVERIFY(WebOf(window)->toPlainText().contains(u"Ajdova torta"_s));
+    QCOMPARE(TreeSnapshot(*tree), RebuiltTree(window));
     QCOMPARE(m_session->db->number(u"SELECT count(*) FROM [Recipe]"_s), 2);
 }
 
@@ -191,6 +195,7 @@ void tst_editingCommands::cancelledEditReselectsTheRecipe()
     Start(window, u"editRecipe"_s);
     QCOMPARE(tree->selectedKey(), key);
     QCOMPARE(tree->selectedNode()->text(0), u"Sirova torta"_s);
+    QCOMPARE(TreeSnapshot(*tree), RebuiltTree(window));
 }
 
 void tst_editingCommands::recipeMovedToAnotherSubgroupIsFound()
@@ -206,6 +211,7 @@ void tst_editingCommands::recipeMovedToAnotherSubgroupIsFound()
     QCOMPARE(KeyedView::keyOf(tree->selectedNode()->parent()),
         u"T"_s % QString::number(m_session->db->cookies));
     QVERIFY(tree->selectedNode()->parent()->isExpanded());
+    QCOMPARE(TreeSnapshot(*tree), RebuiltTree(window));
 }
 
 void tst_editingCommands::unchangedEditKeepsASampleRecipeAndItsPage()

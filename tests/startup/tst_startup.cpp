@@ -1,4 +1,7 @@
+#include "../access/JetCookbook.h"
 #include "browser/Fixture.h"
+#include "dialogs/AccessConversion.h"
+#include "dialogs/frmConvert.h"
 #include "app/controls/TreeView.h"
 #include "core/Settings.h"
 #include "core/modRegistry.h"
@@ -10,6 +13,7 @@
 #include "support/UiScript.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -52,6 +56,8 @@ private slots:
     void cancelInTheSettingsDialogEnds_data();
     void cancelInTheSettingsDialogEnds();
     void okOnAGoodFileOpensTheWindow();
+    void anAccessCookbookIsConvertedAndOpened();
+    void anAccessCookbookNotConvertedGoesToTheSettings();
 
 private:
     std::unique_ptr<TestFolders> m_folders;
@@ -148,6 +154,51 @@ void tst_startup::okOnAGoodFileOpensTheWindow()
     QCOMPARE(CurrentSettings().DatabaseName, path);
     const auto *tree = window->findChild<TreeView *>(u"tvRecipes"_s);
     QCOMPARE(tree->topLevelItem(0)->text(0), u"Sladice"_s);
+}
+
+void tst_startup::anAccessCookbookIsConvertedAndOpened()
+{
+    QVERIFY(JetCookbook::Small().write(u"Jedilko.mdb"_s));
+    StoreText(u"DatabaseName"_s, u"Jedilko.mdb"_s);
+    const QString converted = QDir::current().absoluteFilePath(u"Jedilko (pretvorjeno).mdb"_s);
+    UiScript script;
+    script.expectQuestion(accessConversion::Question(u"Jedilko.mdb"_s), true)
+        .expectDialog(u"frmConvert"_s, [](QDialog &dlg) { return dlg.exec(); })
+        .expectMessageStartingWith(u"Kuharska knjiga je pretvorjena v novo datoteko:\r\n"_s
+            + converted);
+
+    int exitCode = -1;
+    const std::unique_ptr<frmMain> window = startup::StartUp(exitCode);
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QVERIFY(window);
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(StoredText(u"DatabaseName"_s), converted);
+    QCOMPARE(CurrentSettings().DatabaseName, converted);
+    const auto *tree = window->findChild<TreeView *>(u"tvRecipes"_s);
+    QCOMPARE(tree->topLevelItem(0)->text(0), u"Juhe"_s);
+}
+
+void tst_startup::anAccessCookbookNotConvertedGoesToTheSettings()
+{
+    QVERIFY(JetCookbook::Small().write(u"Jedilko.mdb"_s));
+    StoreText(u"DatabaseName"_s, u"Jedilko.mdb"_s);
+    UiScript script;
+    QString shownName;
+    script.expectQuestion(accessConversion::Question(u"Jedilko.mdb"_s), false)
+        .expectDialog(u"frmSettings"_s, [&](QDialog &dlg) {
+            shownName = dlg.findChild<QLineEdit *>(u"txtDatabase"_s)->text();
+            dlg.findChild<QPushButton *>(u"cmdCancel"_s)->click();
+            return QDialog::Rejected;
+        });
+
+    int exitCode = -1;
+    const std::unique_ptr<frmMain> window = startup::StartUp(exitCode);
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QVERIFY(!window);
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(shownName, u"Jedilko.mdb"_s);
+    QCOMPARE(StoredText(u"DatabaseName"_s), u"Jedilko.mdb"_s);
+    QCOMPARE(QDir::current().entryList(QDir::Files), QStringList({ u"Jedilko.mdb"_s }));
 }
 
 QTEST_MAIN(tst_startup)

@@ -55,6 +55,23 @@ webDisplay *WebOf(const QWidget &window)
     return Control<webDisplay>(window, u"webDisplay"_s);
 }
 
+QStringList TreeSnapshot(const TreeView &tree)
+{
+    QStringList lines;
+    const auto visit = [&](const auto &self, const QTreeWidgetItem *node, int depth) -> void {
+        lines.append(QString::number(depth) + u' ' + TreeView::keyOf(node) + u'|' + node->text(0)
+            + u'|' + (node->font(0).bold() ? u"bold"_s : QString())
+            + (node->isExpanded() ? u" open"_s : QString())
+            + (node->isSelected() ? u" selected"_s : QString())
+            + (node == tree.currentItem() ? u" current"_s : QString()));
+        for (int i = 0; i < node->childCount(); ++i)
+            self(self, node->child(i), depth + 1);
+    };
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        visit(visit, tree.topLevelItem(i), 0);
+    return lines;
+}
+
 qint32 StoredLong(const QString &name, qint32 missing)
 {
     return modRegistry::GetRegistryLong(
