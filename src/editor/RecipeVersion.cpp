@@ -92,6 +92,7 @@ QString MissingReferences(const RecipeEntry &recipe)
         QStringList missing;
         if (Existing(u"Type"_s, u"typeID"_s, { recipe.typeID }).isEmpty())
             missing << u"Podskupina recepta je bila medtem izbrisana."_s;
+        // A key of 0 is an entry the save makes from its name: it cannot have gone.
         if (recipe.sourceID > 0
             && Existing(u"Source"_s, u"sourceID"_s, { recipe.sourceID }).isEmpty())
             missing << u"Vir recepta je bil medtem izbrisan."_s;

@@ -57,7 +57,8 @@ QSqlQuery &PreparedStatement::run(const QVariantList &values)
     for (qsizetype i = 0; i < values.size(); ++i) {
         const QVariant &value = values.at(i);
         // A null of no particular type cannot be bound by every driver; a null text can.
-        m_query.bindValue(int(i), value.isValid() ? value : QVariant(QMetaType::fromType<QString>()));
+        m_query.bindValue(
+            int(i), value.isValid() ? value : QVariant(QMetaType::fromType<QString>()));
     }
     if (!m_query.exec())
         throw m_connection->error(m_query.lastError());

@@ -86,7 +86,9 @@ RecipeDraft PrepareRecipe(const ImportedRecipe &recipe)
 {
     RecipeDraft draft;
     const QString wholeTitle = CleanName(recipe.title);
-    draft.title = CutAtWord(wholeTitle, kMostNameLength);
+    // A recipe is never stored without a title; the cook names it later.
+    draft.title
+        = wholeTitle.isEmpty() ? u"Recept brez naslova"_s : CutAtWord(wholeTitle, kMostNameLength);
     const QString source = CleanName(recipe.source);
     draft.source = source.isEmpty() ? UnknownSource() : CutAtWord(source, kMostNameLength);
 
@@ -99,12 +101,12 @@ RecipeDraft PrepareRecipe(const ImportedRecipe &recipe)
         DraftSection section;
         QStringList head;
         // Whatever does not fit a box or a line goes to the start of the instructions.
-        if (i == 0 && draft.title != wholeTitle)
+        if (i == 0 && !wholeTitle.isEmpty() && draft.title != wholeTitle)
             head.append(wholeTitle);
         const QString title = CleanName(from.title);
         if (titled) {
-            section.title = title.isEmpty() ? u"Razdelek %1"_s.arg(i + 1)
-                                            : CutAtWord(title, kMostNameLength);
+            section.title
+                = title.isEmpty() ? u"Razdelek %1"_s.arg(i + 1) : CutAtWord(title, kMostNameLength);
             if (section.title != title && !title.isEmpty())
                 head.append(title);
         } else if (!title.isEmpty()) {

@@ -34,8 +34,8 @@ qint64 StoreRecipe(Inserts &inserts, const RecipeDraft &draft, qint64 typeID)
     int place = 0;
     for (const DraftSection &section : draft.sections) {
         // Instructions are never stored empty: a blank stands for none.
-        const qint64 sectionID = inserts.section.insert(
-            { titled ? QVariant(section.title) : QVariant(),
+        const qint64 sectionID
+            = inserts.section.insert({ titled ? QVariant(section.title) : QVariant(),
                 section.instructions.isEmpty() ? u" "_s : section.instructions });
         inserts.link.insert({ recipeID, sectionID, ++place });
         for (const DraftLine &line : section.lines)

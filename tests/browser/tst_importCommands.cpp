@@ -46,7 +46,8 @@ QByteArray RecipeFile(const QString &title, const QString &source)
     };
     const QJsonObject recipe { { u"@type"_s, u"Recipe"_s }, { u"name"_s, title },
         { u"publisher"_s, QJsonObject { { u"name"_s, source } } },
-        { u"recipeIngredient"_s, QJsonArray { u"250 g moka"_s, u"3 kos jajce"_s, u"10000 g sol"_s } },
+        { u"recipeIngredient"_s,
+            QJsonArray { u"250 g moka"_s, u"3 kos jajce"_s, u"10000 g sol"_s } },
         { u"supply"_s,
             QJsonArray { supply(u"moka"_s, 250, u"g"_s), supply(u"jajce"_s, 3, u"kos"_s),
                 supply(u"sol"_s, 10000, u"g"_s) } },
@@ -162,19 +163,21 @@ private slots:
         m_script->expectDialog(u"frmImport"_s, Source(m_file));
         m_script->expectDialog(u"frmNew"_s, [&](QDialog &editor) {
             [&] {
-            QCOMPARE(editor.findChild<ComboBox *>(u"cmbGroup"_s)->currentText(), u"Sladice"_s);
-            QCOMPARE(editor.findChild<ComboBox *>(u"cmbType"_s)->currentText(), u"Torte"_s);
-            QCOMPARE(editor.findChild<ComboBox *>(u"cmbSource"_s)->currentText(), u"Kuhinja.si"_s);
-            QCOMPARE(editor.findChild<TextBox *>(u"txtRecipeTitle"_s)->text(),
-                u"Babičina najboljša čokoladna torta z lešniki in"_s);
-            const ListView *lines = editor.findChild<ListView *>(u"lstSectionIngredient"_s);
-            QCOMPARE(lines->topLevelItemCount(), 2);
-            for (int i = 0; i < 2; ++i)
-                shown += lines->topLevelItem(i)->text(0) % u' ' % lines->topLevelItem(i)->text(1)
-                    % u' ' % lines->topLevelItem(i)->text(2) % u';';
-            QCOMPARE(editor.findChild<QPlainTextEdit *>(u"txtInstructions"_s)->toPlainText(),
-                kLongTitle % u"\nSestavine:\n10000 g sol\n\nZmešamo in spečemo."_s);
-            QCOMPARE(ListRows(), before);
+                QCOMPARE(editor.findChild<ComboBox *>(u"cmbGroup"_s)->currentText(), u"Sladice"_s);
+                QCOMPARE(editor.findChild<ComboBox *>(u"cmbType"_s)->currentText(), u"Torte"_s);
+                QCOMPARE(
+                    editor.findChild<ComboBox *>(u"cmbSource"_s)->currentText(), u"Kuhinja.si"_s);
+                QCOMPARE(editor.findChild<TextBox *>(u"txtRecipeTitle"_s)->text(),
+                    u"Babičina najboljša čokoladna torta z lešniki in"_s);
+                const ListView *lines = editor.findChild<ListView *>(u"lstSectionIngredient"_s);
+                QCOMPARE(lines->topLevelItemCount(), 2);
+                for (int i = 0; i < 2; ++i)
+                    shown += lines->topLevelItem(i)->text(0) % u' '
+                        % lines->topLevelItem(i)->text(1) % u' ' % lines->topLevelItem(i)->text(2)
+                        % u';';
+                QCOMPARE(editor.findChild<QPlainTextEdit *>(u"txtInstructions"_s)->toPlainText(),
+                    kLongTitle % u"\nSestavine:\n10000 g sol\n\nZmešamo in spečemo."_s);
+                QCOMPARE(ListRows(), before);
             }();
             m_script->expectQuestion(kSaveQuestion, true);
             Click(editor, u"cmdOK"_s);
@@ -247,7 +250,8 @@ private slots:
                 socket->readAll();
                 if (!answer)
                     return;
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                socket->write(
+                    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
                     + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
                 socket->disconnectFromHost();
             });
@@ -295,7 +299,8 @@ private slots:
         m_script->expectMessageStartingWith(u"Uvoženih receptov: 2 iz 3 datotek; vrstic "
                                             u"sestavin, zapisanih v potek dela: 2.\r\n\r\n"_s);
         ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
-        QCOMPARE(Count(u"SELECT COUNT(*) FROM [Recipe] WHERE typeID = "_s % QString::number(m_cakes)),
+        QCOMPARE(
+            Count(u"SELECT COUNT(*) FROM [Recipe] WHERE typeID = "_s % QString::number(m_cakes)),
             3);
         const QString summary = m_script->shown().last();
         QVERIFY2(summary.contains(u"drugi.json: receptov 1, vrstic sestavin v poteku dela 1"_s),

@@ -24,8 +24,7 @@ ImportedRecipe Pancakes()
     recipe.source = u"Kuhinja.si"_s;
     ImportedSection batter { u"Testo"_s, { { 250, u"g"_s, u"moka"_s }, { 5, u"dl"_s, u"mleko"_s } },
         { u"½ žličke soli"_s }, u"Zmešamo.\r\nPustimo počivati."_s };
-    ImportedSection filling { u"Nadev"_s, { { 200, u"g"_s, u"marmelada"_s } }, {},
-        u"Namažemo."_s };
+    ImportedSection filling { u"Nadev"_s, { { 200, u"g"_s, u"marmelada"_s } }, {}, u"Namažemo."_s };
     recipe.sections = { batter, filling };
     return recipe;
 }
@@ -49,10 +48,7 @@ private slots:
         UseDatabase(*m_folders, m_path);
     }
 
-    void cleanup()
-    {
-        m_folders.reset();
-    }
+    void cleanup() { m_folders.reset(); }
 
     // Sections in order with their titles, lines, and the lines that cannot be held under the
     // heading at the start of their section's instructions.
@@ -162,9 +158,9 @@ private slots:
         ImportedRecipe titled;
         titled.title = longTitle;
         titled.sections = { { {}, { { 1, u"kg"_s, u"moka"_s } }, {}, u"Spečemo."_s } };
-        QTest::newRow("long title") << titled << u"Babičina najboljša čokoladna torta z lešniki in"_s
-                                    << longTitle % u"\r\nSpečemo."_s
-                                    << QStringList { u"1|kg|Moka"_s } << 0;
+        QTest::newRow("long title")
+            << titled << u"Babičina najboljša čokoladna torta z lešniki in"_s
+            << longTitle % u"\r\nSpečemo."_s << QStringList { u"1|kg|Moka"_s } << 0;
 
         ImportedRecipe amounts;
         amounts.title = u"Kruh"_s;
@@ -191,6 +187,12 @@ private slots:
         empty.title = u"Nič"_s;
         QTest::newRow("no sections, no instructions")
             << empty << u"Nič"_s << u" "_s << QStringList() << 0;
+
+        ImportedRecipe untitled;
+        untitled.title = u" \r\n "_s;
+        untitled.sections = { { {}, {}, {}, u"Kuhamo."_s } };
+        QTest::newRow("no title") << untitled << u"Recept brez naslova"_s << u"Kuhamo."_s
+                                  << QStringList() << 0;
     }
 
     void keepsWhatDoesNotFit()
