@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -22,8 +23,12 @@ ReadResult None(const QString &why)
 
 } // namespace
 
-ReadResult ReadRecipeFile(const QString &path)
+ReadResult ReadRecipeFile(const QString &fileOrUrl)
 {
+    // A file's address as a browser shows it names the same file.
+    const QString path = fileOrUrl.startsWith(u"file:"_s, Qt::CaseInsensitive)
+        ? QUrl(fileOrUrl).toLocalFile()
+        : fileOrUrl;
     const QFileInfo info(path);
     if (!info.exists())
         return None(u"Datoteke %1 ni."_s.arg(path));
