@@ -23,7 +23,8 @@ void Fill(ComboBox &combo, const QString &sql, const QString &keyColumn)
     combo.removeAll();
     Recordset rs = modDatabase::GetRecordset(sql);
     for (; !rs.isEOF(); rs.moveNext())
-        combo.addEntry(modDatabase::NullToStr(rs.field(u"name"_s)), rs.field(keyColumn).toLongLong());
+        combo.addEntry(
+            modDatabase::NullToStr(rs.field(u"name"_s)), rs.field(keyColumn).toLongLong());
     rs.close();
 }
 
@@ -37,8 +38,8 @@ frmImportFiles::frmImportFiles(int fileCount, qint64 groupID, qint64 typeID, QWi
     setObjectName(u"frmImportFiles"_s);
     setWindowTitle(u"Uvoz receptov"_s);
     auto *lblFiles = named(
-        new QLabel(u"Izbranih datotek: %1. Vsi recepti iz njih gredo v isto podskupino."_s.arg(
-            fileCount)),
+        new QLabel(
+            u"Izbranih datotek: %1. Vsi recepti iz njih gredo v isto podskupino."_s.arg(fileCount)),
         u"lblFiles"_s);
     lblFiles->setWordWrap(true);
     auto *lblGroup = named(new QLabel(u"&Skupina receptov:"_s), u"lblGroup"_s);

@@ -142,11 +142,11 @@ QJsonObject RecipeObject(const Recipe &recipe)
             ingredients.append(LineText(line));
             supplies.append(Supply(line));
         }
-        sections.append(QJsonObject { { u"@type"_s, u"HowToSection"_s },
-            { u"name"_s, section.title },
-            { u"itemListElement"_s,
-                QJsonArray { QJsonObject {
-                    { u"@type"_s, u"HowToStep"_s }, { u"text"_s, section.instructions } } } } });
+        sections.append(
+            QJsonObject { { u"@type"_s, u"HowToSection"_s }, { u"name"_s, section.title },
+                { u"itemListElement"_s,
+                    QJsonArray { QJsonObject { { u"@type"_s, u"HowToStep"_s },
+                        { u"text"_s, section.instructions } } } } });
     }
     object.insert(u"recipeIngredient"_s, ingredients);
     object.insert(u"supply"_s, supplies);

@@ -46,7 +46,8 @@ QByteArray RecipeFile(const QString &title, const QString &source)
     };
     const QJsonObject recipe { { u"@type"_s, u"Recipe"_s }, { u"name"_s, title },
         { u"publisher"_s, QJsonObject { { u"name"_s, source } } },
-        { u"recipeIngredient"_s, QJsonArray { u"250 g moka"_s, u"3 kos jajce"_s, u"10000 g sol"_s } },
+        { u"recipeIngredient"_s,
+            QJsonArray { u"250 g moka"_s, u"3 kos jajce"_s, u"10000 g sol"_s } },
         { u"supply"_s,
             QJsonArray { supply(u"moka"_s, 250, u"g"_s), supply(u"jajce"_s, 3, u"kos"_s),
                 supply(u"sol"_s, 10000, u"g"_s) } },
@@ -162,19 +163,21 @@ private slots:
         m_script->expectDialog(u"frmImport"_s, Source(m_file));
         m_script->expectDialog(u"frmNew"_s, [&](QDialog &editor) {
             [&] {
-            QCOMPARE(editor.findChild<ComboBox *>(u"cmbGroup"_s)->currentText(), u"Sladice"_s);
-            QCOMPARE(editor.findChild<ComboBox *>(u"cmbType"_s)->currentText(), u"Torte"_s);
-            QCOMPARE(editor.findChild<ComboBox *>(u"cmbSource"_s)->currentText(), u"Kuhinja.si"_s);
-            QCOMPARE(editor.findChild<TextBox *>(u"txtRecipeTitle"_s)->text(),
-                u"Babičina najboljša čokoladna torta z lešniki in"_s);
-            const ListView *lines = editor.findChild<ListView *>(u"lstSectionIngredient"_s);
-            QCOMPARE(lines->topLevelItemCount(), 2);
-            for (int i = 0; i < 2; ++i)
-                shown += lines->topLevelItem(i)->text(0) % u' ' % lines->topLevelItem(i)->text(1)
-                    % u' ' % lines->topLevelItem(i)->text(2) % u';';
-            QCOMPARE(editor.findChild<QPlainTextEdit *>(u"txtInstructions"_s)->toPlainText(),
-                kLongTitle % u"\nSestavine:\n10000 g sol\n\nZmešamo in spečemo."_s);
-            QCOMPARE(ListRows(), before);
+                QCOMPARE(editor.findChild<ComboBox *>(u"cmbGroup"_s)->currentText(), u"Sladice"_s);
+                QCOMPARE(editor.findChild<ComboBox *>(u"cmbType"_s)->currentText(), u"Torte"_s);
+                QCOMPARE(
+                    editor.findChild<ComboBox *>(u"cmbSource"_s)->currentText(), u"Kuhinja.si"_s);
+                QCOMPARE(editor.findChild<TextBox *>(u"txtRecipeTitle"_s)->text(),
+                    u"Babičina najboljša čokoladna torta z lešniki in"_s);
+                const ListView *lines = editor.findChild<ListView *>(u"lstSectionIngredient"_s);
+                QCOMPARE(lines->topLevelItemCount(), 2);
+                for (int i = 0; i < 2; ++i)
+                    shown += lines->topLevelItem(i)->text(0) % u' '
+                        % lines->topLevelItem(i)->text(1) % u' ' % lines->topLevelItem(i)->text(2)
+                        % u';';
+                QCOMPARE(editor.findChild<QPlainTextEdit *>(u"txtInstructions"_s)->toPlainText(),
+                    kLongTitle % u"\nSestavine:\n10000 g sol\n\nZmešamo in spečemo."_s);
+                QCOMPARE(ListRows(), before);
             }();
             m_script->expectQuestion(kSaveQuestion, true);
             Click(editor, u"cmdOK"_s);
@@ -192,6 +195,40 @@ private slots:
                        u"[Ingredient].ingredientID = [SectionIngredient].ingredientID WHERE "
                        u"[Ingredient].name = 'jajce'"_s),
             1);
+    }
+
+    // A line with a unit and an ingredient the lists do not have yet can be changed like any
+    // other: both are offered in the line editor until the save makes them.
+    void newEntriesAreOfferedInTheLineEditor()
+    {
+        m_script->expectDialog(u"frmImport"_s, Source(m_file));
+        m_script->expectDialog(u"frmNew"_s, [&](QDialog &editor) {
+            [&] {
+                auto *lines = editor.findChild<ListView *>(u"lstSectionIngredient"_s);
+                lines->selectItem(lines->topLevelItem(1));
+                Click(editor, u"cmdSectionIngredientEdit"_s);
+                QCOMPARE(editor.findChild<ComboBox *>(u"cmbUnit"_s)->currentText(), u"kos"_s);
+                auto *ingredients = editor.findChild<ListView *>(u"lstIngredient"_s);
+                QVERIFY(ingredients->selectedItem());
+                QCOMPARE(ingredients->selectedItem()->text(0), u"jajce"_s);
+                editor.findChild<TextBox *>(u"txtFilter"_s)->setText(u"JA"_s);
+                QCOMPARE(ingredients->topLevelItemCount(), 1);
+                ingredients->selectItem(ingredients->topLevelItem(0));
+                editor.findChild<TextBox *>(u"txtAmount"_s)->setText(u"4"_s);
+                Click(editor, u"cmdIngredientOk"_s);
+                QCOMPARE(lines->topLevelItem(1)->text(0), u"4"_s);
+            }();
+            m_script->expectQuestion(kSaveQuestion, true);
+            Click(editor, u"cmdOK"_s);
+            return editor.result();
+        });
+        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        QCOMPARE(Count(u"SELECT COUNT(*) FROM [SectionIngredient] INNER JOIN [Unit] ON "
+                       u"[Unit].unitID = [SectionIngredient].unitID INNER JOIN [Ingredient] ON "
+                       u"[Ingredient].ingredientID = [SectionIngredient].ingredientID WHERE "
+                       u"amount = 4 AND [Unit].name = 'kos' AND [Ingredient].name = 'jajce'"_s),
+            1);
+        QCOMPARE(ListRows(), u"2/2/2/2"_s);
     }
 
     void cancelledImportLeavesNoTrace()
@@ -247,7 +284,8 @@ private slots:
                 socket->readAll();
                 if (!answer)
                     return;
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                socket->write(
+                    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
                     + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
                 socket->disconnectFromHost();
             });
@@ -292,16 +330,39 @@ private slots:
             return target.result();
         });
         m_script->expectDialog(u"frmImportProgress"_s, WaitForClose);
-        m_script->expectMessageStartingWith(u"Uvoženih receptov: 2 iz 3 datotek; vrstic "
+        m_script->expectMessageStartingWith(u"Uvoženih receptov: 2. Prebranih datotek: 3. Vrstic "
                                             u"sestavin, zapisanih v potek dela: 2.\r\n\r\n"_s);
         ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
-        QCOMPARE(Count(u"SELECT COUNT(*) FROM [Recipe] WHERE typeID = "_s % QString::number(m_cakes)),
+        QCOMPARE(
+            Count(u"SELECT COUNT(*) FROM [Recipe] WHERE typeID = "_s % QString::number(m_cakes)),
             3);
         const QString summary = m_script->shown().last();
         QVERIFY2(summary.contains(u"drugi.json: receptov 1, vrstic sestavin v poteku dela 1"_s),
             qPrintable(summary));
         QVERIFY2(summary.contains(u"pokvarjen.json: ni receptov ("_s), qPrintable(summary));
         QCOMPARE(TreeOf(*m_window)->selectedKey(), u"T"_s % QString::number(m_cakes));
+    }
+
+    // "Prekliči" stops before the next file: the files not reached leave nothing.
+    void cancelledImportStopsBeforeTheNextFile()
+    {
+        const QString second = QDir(m_folders->workDir()).filePath(u"drugi.json"_s);
+        Write(second, RecipeFile(u"Kruh"_s, u"Pekarna"_s));
+        const QString before = ListRows();
+        m_script->expectDialog(u"QFileDialog"_s, ChooseFiles({ m_file, second }));
+        m_script->expectDialog(u"frmImportFiles"_s, [](QDialog &target) {
+            Click(target, u"cmdOK"_s);
+            return target.result();
+        });
+        m_script->expectDialog(u"frmImportProgress"_s, [](QDialog &progress) {
+            Click(progress, u"cmdCancel"_s);
+            return WaitForClose(progress);
+        });
+        m_script->expectMessage(u"Uvoženih receptov: 0. Prebranih datotek: 0. Vrstic sestavin, "
+                                u"zapisanih v potek dela: 0.\r\nUvoz je bil preklican; "
+                                u"neprebranih datotek: 2.\r\n\r\n"_s);
+        ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
+        QCOMPARE(ListRows(), before);
     }
 
     // The selection names what can be written; the file holds the chosen recipes.
