@@ -122,10 +122,7 @@ std::function<int(QDialog &)> tst_accessibleNames::examine()
 
 void tst_accessibleNames::trigger(const QString &action)
 {
-    QAction *found = ActionOf(*m_window, action);
-    if (!found->isEnabled())
-        qFatal("%s is disabled", qPrintable(action));
-    found->trigger();
+    Trigger(*m_window, action);
 }
 
 void tst_accessibleNames::expectEditor(const std::function<void(QDialog &)> &inside)
