@@ -97,15 +97,6 @@ QString sectionTitle(const QString &heading)
     return title.trimmed();
 }
 
-// A title longer than the list takes, cut after its last whole word.
-QString cutTitle(const QString &title)
-{
-    if (title.size() <= kListNameLength)
-        return title;
-    const qsizetype blank = title.lastIndexOf(u' ', kListNameLength);
-    return title.left(blank > 0 ? blank : kListNameLength).trimmed();
-}
-
 void addIngredient(ImportedSection &section, const QString &text)
 {
     const QString line = cleanLine(text);
@@ -226,14 +217,10 @@ std::optional<ImportedRecipe> assembleRecipe(const FoundRecipe &found, const Ori
     if (matchesUp(ingredients, steps, &order)) {
         for (int i = 0; i < ingredients.size(); ++i) {
             ImportedSection section;
-            const QString whole = sectionTitle(ingredients[i].heading);
-            section.title = cutTitle(whole);
+            section.title = sectionTitle(ingredients[i].heading);
             for (const QString &line : ingredients[i].lines)
                 addIngredient(section, line);
-            QStringList lines = stepLines(steps[order[i]].steps);
-            if (section.title != whole)
-                lines.prepend(whole);
-            section.instructions = lines.join(kLineBreak);
+            section.instructions = stepLines(steps[order[i]].steps).join(kLineBreak);
             recipe.sections.append(section);
         }
     } else {
@@ -283,7 +270,6 @@ std::optional<ImportedRecipe> assembleRecipe(const FoundRecipe &found, const Ori
         recipe.source = cleanLine(origin.siteName);
     if (recipe.source.isEmpty() && isWebAddress(address))
         recipe.source = hostOf(address);
-    recipe.source = cutTitle(recipe.source);
     return recipe;
 }
 
