@@ -154,7 +154,13 @@ bool saysTheSame(const exchange::ImportedLine &line, const QString &expectedLine
 PageComparison comparePage(const QJsonObject &expected, const exchange::ImportedRecipe &recipe)
 {
     PageComparison result;
-    result.titleEqual = exchange::cleanLine(expected.value(u"title"_s).toString()) == recipe.title;
+    // A title longer than the cookbook takes is cut, and whole in the first line of instructions.
+    const QString title = exchange::cleanLine(expected.value(u"title"_s).toString());
+    const QString firstLine = recipe.sections.isEmpty()
+        ? QString()
+        : recipe.sections.first().instructions.section(u"\r\n"_s, 0, 0);
+    result.titleEqual
+        = title == recipe.title || (title.startsWith(recipe.title) && firstLine == title);
     if (!result.titleEqual)
         result.misses.append(u"title: expected «"_s + expected.value(u"title"_s).toString()
             + u"» got «"_s + recipe.title + u"»"_s);

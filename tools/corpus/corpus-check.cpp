@@ -1,8 +1,10 @@
-// Reads every saved page of the corpus as the program imports it and compares each recipe with
-// what a careful reader took from the page; prints the figures and, with --misses, what is
-// missing or wrong on each page, with --text the lines it keeps as text.
+// Imports every saved page of the corpus into a fresh cookbook as the program does and compares
+// each stored recipe with what a careful reader took from the page; prints the figures and, with
+// --misses, what is missing or wrong on each page, with --text the lines it keeps as text.
 #include "CorpusComparison.h"
 #include "CorpusPages.h"
+#include "FreshCookbook.h"
+#include "core/Errors.h"
 #include "exchange/RecipeReader.h"
 
 #include <QCoreApplication>
@@ -34,6 +36,7 @@ int main(int argc, char *argv[])
     }
     try {
         const CorpusPages corpus(arguments.first(), QDir::currentPath());
+        FreshCookbook cookbook(QDir::currentPath());
         int withRecipe = 0, gave = 0, titles = 0, allLines = 0, allSteps = 0;
         int expectedLines = 0, exactLines = 0, wrongLines = 0;
         for (const CorpusPage &page : corpus.pages()) {
@@ -47,8 +50,16 @@ int main(int argc, char *argv[])
                     out << page.name << ": no recipe: " << read.whyNone << '\n';
                 continue;
             }
+            exchange::ImportedRecipe stored;
+            try {
+                stored = cookbook.storeAndReadBack(read.recipes.first());
+            } catch (const AppError &error) {
+                if (misses)
+                    out << page.name << ": not stored: " << error.description() << '\n';
+                continue;
+            }
             ++gave;
-            const PageComparison c = comparePage(page.expected, read.recipes.first());
+            const PageComparison c = comparePage(page.expected, stored);
             titles += c.titleEqual ? 1 : 0;
             allLines += c.presentLines == c.expectedLines ? 1 : 0;
             allSteps += c.presentSteps == c.expectedSteps ? 1 : 0;
@@ -75,6 +86,10 @@ int main(int argc, char *argv[])
             << "lines held that the page does not say: " << wrongLines << '\n'
             << "every instruction step present:       " << allSteps << " ("
             << percent(allSteps, withRecipe) << ")\n";
+    } catch (const AppError &error) {
+        QTextStream(stderr) << "jedilko-corpus-check: " << error.source() << ": "
+                            << error.description() << '\n';
+        return 1;
     } catch (const std::exception &error) {
         QTextStream(stderr) << "jedilko-corpus-check: " << error.what() << '\n';
         return 1;
