@@ -20,6 +20,7 @@ private slots:
     void microdataRecipe();
     void jsonFileWithList();
     void partsUnderHeadings();
+    void partsInParagraphs();
     void yieldLines_data();
     void yieldLines();
     void badInput_data();
@@ -219,13 +220,29 @@ void RecipeReaderTest::partsUnderHeadings()
     QCOMPARE(section.lines.size(), 2);
     QCOMPARE(section.lines[0].ingredient, u"korenja"_s);
     QCOMPARE(section.textLines, QStringList { u"Za juho:"_s });
-    QCOMPARE(section.instructions, u"Narež zelenjavo.\r\nKuhaj pol ure."_s);
+    // The page's own line break stays one.
+    QCOMPARE(section.instructions, u"Narež zelenjavo.\r\nKuhaj\r\npol ure."_s);
 
     // Without any data, the headings alone make the recipe, titled by the page's heading.
     const auto unnamed
         = onlyRecipe(exchange::readRecipes(page({}, body), u"juha.html"_s, QString()));
     QCOMPARE(unnamed.title, u"Zelenjavna juha"_s);
     QCOMPARE(unnamed.sections.first().lines.size(), 2);
+}
+
+void RecipeReaderTest::partsInParagraphs()
+{
+    // A blog that heads its parts with paragraphs and breaks its ingredient lines with <br>.
+    const QByteArray body = R"(<h1>Kruh</h1><p>Dober je.</p><p><b>Sestavine:</b></p>
+      <p>500 g moke<br>1 vrečka kvasa<br><br>sol</p>
+      <p><b><u>Postopek</u></b>.</p><p>Zamesi.</p><p>Peci eno uro.</p>)";
+    const auto recipe = onlyRecipe(exchange::readRecipes(
+        page(jsonLd(R"({"@type":"Recipe","name":"Kruh"})"), body), u"kruh.html"_s, QString()));
+    const exchange::ImportedSection &section = recipe.sections.first();
+    QCOMPARE(section.lines.size(), 2);
+    QCOMPARE(section.lines[1].unit, u"vrečka"_s);
+    QCOMPARE(section.textLines, QStringList { u"sol"_s });
+    QCOMPARE(section.instructions, u"Zamesi.\r\nPeci eno uro."_s);
 }
 
 void RecipeReaderTest::yieldLines_data()
