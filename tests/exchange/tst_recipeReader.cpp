@@ -25,6 +25,7 @@ private slots:
     void yieldLines();
     void badInput_data();
     void badInput();
+    void doubleEncodedText();
     void markupAndControlsKeptAsText();
     void wrongDeclaredCharset();
     void manyIngredientLines();
@@ -97,6 +98,9 @@ void RecipeReaderTest::jsonLdShapes_data()
     QTest::newRow("type list") << jsonLd(
         QByteArray(recipe).replace(R"("Recipe")", R"(["Recipe","NewsArticle"])"));
     QTest::newRow("after a broken block") << jsonLd("{\"@type\": ") + jsonLd(recipe);
+    QTest::newRow("ends in a semicolon") << jsonLd(recipe + ";");
+    QTest::newRow("numbered objects")
+        << jsonLd(R"({"1":{"@type":"Person","name":"x"},"2":)" + recipe + "}");
     QTest::newRow("raw line breaks in strings")
         << jsonLd(QByteArray(recipe).replace("Duši.", "Duši\npočasi."));
 }
@@ -295,6 +299,10 @@ void RecipeReaderTest::badInput_data()
     QTest::newRow("binary")
         << binary << u"a.html"_s
         << u"Datoteka ni besedilo: ni ne spletna stran ne datoteka JSON ali MealMaster."_s;
+    QByteArray large = page(
+        {}, QByteArray("<p>Dolga stran brez recepta.</p>\n").repeated(50 * 1024 * 1024 / 34));
+    QTest::newRow("50 MB page without recipe")
+        << large << u"a.html"_s << u"Na strani ni recepta: nima podatkov schema.org Recipe."_s;
     QTest::newRow("too large") << QByteArray(65 * 1024 * 1024, ' ').append("x") << u"a.html"_s
                                << u"Datoteka je prevelika za uvoz (več kot 64 MB)."_s;
 }
@@ -307,6 +315,17 @@ void RecipeReaderTest::badInput()
     const exchange::ReadResult result = exchange::readRecipes(bytes, fileName, QString());
     QVERIFY(result.recipes.isEmpty());
     QCOMPARE(result.whyNone, why);
+}
+
+void RecipeReaderTest::doubleEncodedText()
+{
+    // UTF-8 read as Windows-1252 and written out again by the site: "Â½" for "½".
+    const QByteArray recipe
+        = R"({"@type":"Recipe","name":"CrÃ¨me","recipeIngredient":["1Â½ kg sugar"]})";
+    const auto result = onlyRecipe(exchange::readRecipes(recipe, u"a.json"_s, QString()));
+    QCOMPARE(result.title, u"Crème"_s);
+    QCOMPARE(result.sections.first().lines.first().amount, 1500);
+    QCOMPARE(result.sections.first().lines.first().unit, u"g"_s);
 }
 
 void RecipeReaderTest::markupAndControlsKeptAsText()
