@@ -96,11 +96,11 @@ QString frmImportProgress::Summary() const
         else
             lines << u"%1: ni receptov (%2)"_s.arg(name, result.stored.whyNone);
     }
-    QString summary = u"Uvoženih receptov: %1 iz %2 datotek; vrstic sestavin, zapisanih v potek "
-                      u"dela: %3."_s.arg(QString::number(recipes),
+    QString summary = u"Uvoženih receptov: %1. Prebranih datotek: %2. Vrstic sestavin, zapisanih "
+                      u"v potek dela: %3."_s.arg(QString::number(recipes),
                           QString::number(m_results.size()), QString::number(textLines));
     if (m_results.size() < m_files.size())
-        summary += u"\r\nUvoz je bil preklican: %1 datotek ni uvoženih."_s.arg(
+        summary += u"\r\nUvoz je bil preklican; neprebranih datotek: %1."_s.arg(
             m_files.size() - m_results.size());
     return summary % u"\r\n\r\n"_s % lines.join(u"\r\n"_s);
 }

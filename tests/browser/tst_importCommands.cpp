@@ -197,6 +197,40 @@ private slots:
             1);
     }
 
+    // A line with a unit and an ingredient the lists do not have yet can be changed like any
+    // other: both are offered in the line editor until the save makes them.
+    void newEntriesAreOfferedInTheLineEditor()
+    {
+        m_script->expectDialog(u"frmImport"_s, Source(m_file));
+        m_script->expectDialog(u"frmNew"_s, [&](QDialog &editor) {
+            [&] {
+                auto *lines = editor.findChild<ListView *>(u"lstSectionIngredient"_s);
+                lines->selectItem(lines->topLevelItem(1));
+                Click(editor, u"cmdSectionIngredientEdit"_s);
+                QCOMPARE(editor.findChild<ComboBox *>(u"cmbUnit"_s)->currentText(), u"kos"_s);
+                auto *ingredients = editor.findChild<ListView *>(u"lstIngredient"_s);
+                QVERIFY(ingredients->selectedItem());
+                QCOMPARE(ingredients->selectedItem()->text(0), u"jajce"_s);
+                editor.findChild<TextBox *>(u"txtFilter"_s)->setText(u"JA"_s);
+                QCOMPARE(ingredients->topLevelItemCount(), 1);
+                ingredients->selectItem(ingredients->topLevelItem(0));
+                editor.findChild<TextBox *>(u"txtAmount"_s)->setText(u"4"_s);
+                Click(editor, u"cmdIngredientOk"_s);
+                QCOMPARE(lines->topLevelItem(1)->text(0), u"4"_s);
+            }();
+            m_script->expectQuestion(kSaveQuestion, true);
+            Click(editor, u"cmdOK"_s);
+            return editor.result();
+        });
+        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        QCOMPARE(Count(u"SELECT COUNT(*) FROM [SectionIngredient] INNER JOIN [Unit] ON "
+                       u"[Unit].unitID = [SectionIngredient].unitID INNER JOIN [Ingredient] ON "
+                       u"[Ingredient].ingredientID = [SectionIngredient].ingredientID WHERE "
+                       u"amount = 4 AND [Unit].name = 'kos' AND [Ingredient].name = 'jajce'"_s),
+            1);
+        QCOMPARE(ListRows(), u"2/2/2/2"_s);
+    }
+
     void cancelledImportLeavesNoTrace()
     {
         const QString before = ListRows();
@@ -296,7 +330,7 @@ private slots:
             return target.result();
         });
         m_script->expectDialog(u"frmImportProgress"_s, WaitForClose);
-        m_script->expectMessageStartingWith(u"Uvoženih receptov: 2 iz 3 datotek; vrstic "
+        m_script->expectMessageStartingWith(u"Uvoženih receptov: 2. Prebranih datotek: 3. Vrstic "
                                             u"sestavin, zapisanih v potek dela: 2.\r\n\r\n"_s);
         ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
         QCOMPARE(
@@ -307,6 +341,28 @@ private slots:
             qPrintable(summary));
         QVERIFY2(summary.contains(u"pokvarjen.json: ni receptov ("_s), qPrintable(summary));
         QCOMPARE(TreeOf(*m_window)->selectedKey(), u"T"_s % QString::number(m_cakes));
+    }
+
+    // "Prekliči" stops before the next file: the files not reached leave nothing.
+    void cancelledImportStopsBeforeTheNextFile()
+    {
+        const QString second = QDir(m_folders->workDir()).filePath(u"drugi.json"_s);
+        Write(second, RecipeFile(u"Kruh"_s, u"Pekarna"_s));
+        const QString before = ListRows();
+        m_script->expectDialog(u"QFileDialog"_s, ChooseFiles({ m_file, second }));
+        m_script->expectDialog(u"frmImportFiles"_s, [](QDialog &target) {
+            Click(target, u"cmdOK"_s);
+            return target.result();
+        });
+        m_script->expectDialog(u"frmImportProgress"_s, [](QDialog &progress) {
+            Click(progress, u"cmdCancel"_s);
+            return WaitForClose(progress);
+        });
+        m_script->expectMessage(u"Uvoženih receptov: 0. Prebranih datotek: 0. Vrstic sestavin, "
+                                u"zapisanih v potek dela: 0.\r\nUvoz je bil preklican; "
+                                u"neprebranih datotek: 2.\r\n\r\n"_s);
+        ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
+        QCOMPARE(ListRows(), before);
     }
 
     // The selection names what can be written; the file holds the chosen recipes.

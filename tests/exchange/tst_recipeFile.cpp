@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QUrl>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -85,6 +86,15 @@ private slots:
         QCOMPARE(stored.recipes, 0);
         QVERIFY(!stored.whyNone.isEmpty());
         QCOMPARE(RowCount(u"Recipe"_s), 0);
+    }
+
+    void readsAFileByItsAddress()
+    {
+        const QString path = QDir(m_folders->workDir()).filePath(u"moji recepti.json"_s);
+        Write(path, kRecipes);
+        const ReadResult read = ReadRecipeFile(QUrl::fromLocalFile(path).toString());
+        QCOMPARE(read.whyNone, QString());
+        QCOMPARE(read.recipes.size(), 2);
     }
 
     void storesEveryRecipeOfTheFile()
