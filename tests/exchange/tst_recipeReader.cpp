@@ -16,6 +16,7 @@ private slots:
     void sectionsMatchedUp();
     void headingsWithoutMatchStayInOneSection();
     void instructionsAsText();
+    void stepNames();
     void sourceFromSiteOrHost();
     void microdataRecipe();
     void jsonFileWithList();
@@ -162,6 +163,19 @@ void RecipeReaderTest::instructionsAsText()
     const auto result
         = onlyRecipe(exchange::readRecipes(page(jsonLd(recipe)), QString(), QString()));
     QCOMPARE(result.sections.first().instructions, u"Zavri vodo.\r\nDodaj zelenjavo.<br>"_s);
+}
+
+void RecipeReaderTest::stepNames()
+{
+    const QByteArray recipe = R"({"@type":"Recipe","name":"Kruh","recipeIngredient":["1 kg moke"],
+      "recipeInstructions":[
+        {"@type":"HowToStep","name":"Pregnetemo testo","text":"Moko zmešamo z vodo."},
+        {"@type":"HowToStep","name":"Testo pustimo...","text":"Testo pustimo vzhajati."},
+        {"@type":"HowToStep","name":"Spečemo.","text":"Spečemo."}]})";
+    const auto result = onlyRecipe(exchange::readRecipes(recipe, u"a.json"_s, QString()));
+    // A name of its own heads its step; a name that repeats the text's start adds nothing.
+    QCOMPARE(result.sections.first().instructions,
+        u"Pregnetemo testo\r\nMoko zmešamo z vodo.\r\nTesto pustimo vzhajati.\r\nSpečemo."_s);
 }
 
 void RecipeReaderTest::sourceFromSiteOrHost()
