@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
         const CorpusPages corpus(arguments.first(), QDir::currentPath());
         FreshCookbook cookbook(QDir::currentPath());
         int withRecipe = 0, gave = 0, titles = 0, allLines = 0, allSteps = 0;
-        int expectedLines = 0, exactLines = 0, wrongLines = 0;
+        int expectedLines = 0, exactLines = 0, otherLines = 0, wrongLines = 0;
         for (const CorpusPage &page : corpus.pages()) {
             if (page.expected.value(u"title"_s).toString().isEmpty())
                 continue;
@@ -59,12 +59,14 @@ int main(int argc, char *argv[])
                 continue;
             }
             ++gave;
-            const PageComparison c = comparePage(page.expected, stored);
+            const PageComparison c
+                = comparePage(page.expected, stored, pageIngredientTexts(page.bytes));
             titles += c.titleEqual ? 1 : 0;
             allLines += c.presentLines == c.expectedLines ? 1 : 0;
             allSteps += c.presentSteps == c.expectedSteps ? 1 : 0;
             expectedLines += c.expectedLines;
             exactLines += c.exactLines;
+            otherLines += c.otherLines;
             wrongLines += c.wrongLines;
             if (asText)
                 for (const exchange::ImportedSection &section : read.recipes.first().sections)
@@ -83,6 +85,8 @@ int main(int argc, char *argv[])
             << percent(allLines, withRecipe) << ")\n"
             << "ingredient lines held exactly:        " << exactLines << " of " << expectedLines
             << " (" << percent(exactLines, expectedLines) << ")\n"
+            << "lines held as the page's data say them but the careful reader did not: "
+            << otherLines << '\n'
             << "lines held that the page does not say: " << wrongLines << '\n'
             << "every instruction step present:       " << allSteps << " ("
             << percent(allSteps, withRecipe) << ")\n";
