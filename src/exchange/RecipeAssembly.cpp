@@ -99,7 +99,10 @@ QString sectionTitle(const QString &heading)
 
 void addIngredient(ImportedSection &section, const QString &text)
 {
-    const QString line = cleanLine(text);
+    // Recipe plugins write a line's note in brackets twice over ("cheese ((grated))").
+    QString line = cleanLine(text);
+    if (line.contains(u"(("_s) && line.count(u"(("_s) == line.count(u"))"_s))
+        line.replace(u"(("_s, u"("_s).replace(u"))"_s, u")"_s);
     if (line.isEmpty())
         return;
     if (const auto exact = readIngredientLine(line))

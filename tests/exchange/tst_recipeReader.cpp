@@ -47,12 +47,12 @@ QByteArray jsonLd(const QByteArray &json)
     return "<script type=\"application/ld+json\">" + json + "</script>";
 }
 
-const QByteArray kPancakes = R"({"@context":"https://schema.org","@type":"Recipe",
+const QByteArray kPancakes = R"json({"@context":"https://schema.org","@type":"Recipe",
   "name":"Palačinke &amp; marmelada","recipeYield":"4",
   "prepTime":"PT20M","cookTime":"PT1H5M",
-  "recipeIngredient":["250 g moke","3 jajca","ščepec soli"],
+  "recipeIngredient":["250 g moke","3 jajca ((velika))","ščepec soli"],
   "recipeInstructions":[{"@type":"HowToStep","text":"Zmešaj."},{"@type":"HowToStep","text":"Speci."}],
-  "publisher":{"@type":"Organization","name":"Domača kuhinja"}})";
+  "publisher":{"@type":"Organization","name":"Domača kuhinja"}})json";
 
 exchange::ImportedRecipe onlyRecipe(const exchange::ReadResult &result)
 {
@@ -78,6 +78,7 @@ void RecipeReaderTest::jsonLdRecipe()
     QCOMPARE(section.lines[0].unit, u"g"_s);
     QCOMPARE(section.lines[0].ingredient, u"moke"_s);
     QCOMPARE(section.lines[1].unit, u"kos"_s);
+    QCOMPARE(section.lines[1].ingredient, u"jajca (velika)"_s);
     QCOMPARE(section.textLines, QStringList { u"ščepec soli"_s });
     QCOMPARE(section.instructions,
         QStringList({ u"Za 4 osebe"_s, u"Priprava: 20 min"_s, u"Kuhanje: 1 h 5 min"_s, u"Zmešaj."_s,
