@@ -19,6 +19,7 @@ private slots:
     void stepNames();
     void sourceFromSiteOrHost();
     void microdataRecipe();
+    void microdataSteps();
     void jsonFileWithList();
     void partsUnderHeadings();
     void partsInParagraphs();
@@ -212,6 +213,24 @@ void RecipeReaderTest::microdataRecipe()
     QCOMPARE(recipe.sections.first().lines[1].ingredient, u"prekajenega mesa"_s);
     QCOMPARE(recipe.sections.first().instructions,
         u"Za 6 oseb\r\nSkupaj: 2 h\r\nNamoči ješprenj.\r\nKuhaj dve uri."_s);
+}
+
+void RecipeReaderTest::microdataSteps()
+{
+    const QByteArray body = R"(<article itemscope itemtype="https://schema.org/Recipe">
+      <h1 itemprop="name">Kruh</h1>
+      <span itemprop="publisher" itemscope itemtype="https://schema.org/Organization">
+        <span itemprop="name">Pekarna</span></span>
+      <p itemprop="recipeIngredient">1 kg moke</p>
+      <ol><li itemprop="recipeInstructions" itemscope itemtype="https://schema.org/HowToStep">
+            <span itemprop="text">Zamesi.</span></li>
+          <li itemprop="recipeInstructions" itemscope itemtype="https://schema.org/HowToStep">
+            <span itemprop="text">Peci.</span></li></ol>
+    </article>)";
+    const auto recipe
+        = onlyRecipe(exchange::readRecipes(page({}, body), u"kruh.html"_s, QString()));
+    QCOMPARE(recipe.source, u"Pekarna"_s);
+    QCOMPARE(recipe.sections.first().instructions, u"Zamesi.\r\nPeci."_s);
 }
 
 void RecipeReaderTest::jsonFileWithList()
