@@ -101,6 +101,8 @@ void RecipeReaderTest::jsonLdShapes_data()
     QTest::newRow("type list") << jsonLd(
         QByteArray(recipe).replace(R"("Recipe")", R"(["Recipe","NewsArticle"])"));
     QTest::newRow("after a broken block") << jsonLd("{\"@type\": ") + jsonLd(recipe);
+    QTest::newRow("hidden in a comment") << jsonLd("<!--\n" + recipe + "\n-->");
+    QTest::newRow("hidden in CDATA") << jsonLd("//<![CDATA[\n" + recipe + "\n//]]>");
     QTest::newRow("ends in a semicolon") << jsonLd(recipe + ";");
     QTest::newRow("numbered objects")
         << jsonLd(R"({"1":{"@type":"Person","name":"x"},"2":)" + recipe + "}");
@@ -324,6 +326,9 @@ void RecipeReaderTest::badInput_data()
     QTest::newRow("json without recipe")
         << QByteArray(R"({"@type":"Person"})") << u"a.json"_s
         << u"V datoteki ni recepta: nima podatkov schema.org Recipe."_s;
+    QTest::newRow("plain text")
+        << QByteArray("Palačinke: zmešaj moko in mleko.\n") << u"a.txt"_s
+        << u"V datoteki ni recepta: ni ne spletna stran z receptom ne datoteka MealMaster."_s;
     QTest::newRow("recipe without content")
         << page(jsonLd(R"({"@type":"Recipe","name":"Prazen"})")) << u"a.html"_s
         << u"Recept nima ne sestavin ne navodil."_s;
