@@ -22,7 +22,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Every window of the program, each reached from the main window as a user reaches it.
+// Every window of the program, each reached from the main window as a user reaches it; the
+// conversion, which does its work while it shows, is only built.
 enum class Window {
     Main,
     Editor,
