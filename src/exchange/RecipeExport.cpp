@@ -3,7 +3,9 @@
 #include "core/Errors.h"
 #include "data/modDatabase.h"
 
+#include <QBuffer>
 #include <QHash>
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -157,27 +159,46 @@ QJsonObject RecipeObject(const Recipe &recipe)
     return object;
 }
 
+// One recipe a line, each written as soon as it is made: a whole cookbook never stands in memory
+// twice over as JSON.
+int WriteRecipesTo(QIODevice &device, ExportScope scope, qint64 id)
+{
+    const QList<Recipe> recipes = ReadRecipes(Condition(scope, id));
+    bool written = device.write("[") == 1;
+    for (qsizetype i = 0; i < recipes.size() && written; ++i) {
+        const QByteArray line = (i > 0 ? QByteArrayLiteral(",\n") : QByteArrayLiteral("\n"))
+            + QJsonDocument(RecipeObject(recipes.at(i))).toJson(QJsonDocument::Compact);
+        written = device.write(line) == line.size();
+    }
+    written = written && device.write("\n]\n") == 3;
+    if (!written)
+        throw AppError::fromProgram(u"Izvoza ni mogoče zapisati: "_s % device.errorString());
+    return int(recipes.size());
+}
+
 } // namespace
 
 QByteArray WriteRecipes(ExportScope scope, qint64 id, int *count)
 {
     return passOn("RecipeExport:WriteRecipes", [&] {
-        QJsonArray list;
-        for (const Recipe &recipe : ReadRecipes(Condition(scope, id)))
-            list.append(RecipeObject(recipe));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        const int written = WriteRecipesTo(buffer, scope, id);
         if (count)
-            *count = int(list.size());
-        return QJsonDocument(list).toJson(QJsonDocument::Indented);
+            *count = written;
+        return buffer.data();
     });
 }
 
 int ExportRecipes(ExportScope scope, qint64 id, const QString &path)
 {
     return passOn("RecipeExport:ExportRecipes", [&] {
-        int count = 0;
-        const QByteArray bytes = WriteRecipes(scope, id, &count);
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        if (!file.open(QIODevice::WriteOnly))
+            throw AppError::fromProgram(
+                u"Datoteke %1 ni mogoče zapisati: %2"_s.arg(path, file.errorString()));
+        const int count = WriteRecipesTo(file, scope, id);
+        if (!file.commit())
             throw AppError::fromProgram(
                 u"Datoteke %1 ni mogoče zapisati: %2"_s.arg(path, file.errorString()));
         return count;
