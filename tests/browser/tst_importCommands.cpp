@@ -231,6 +231,29 @@ private slots:
         QCOMPARE(ListRows(), u"2/2/2/2"_s);
     }
 
+    // HTML and script of a page's recipe are stored as text and shown as text.
+    void markupInTheRecipeIsShownAsText()
+    {
+        Write(m_file, RecipeFile(u"<script>alert(1)</script><b>Torta</b>"_s, u"<i>Vir</i>"_s));
+        m_script->expectDialog(u"frmImport"_s, Source(m_file));
+        m_script->expectDialog(u"frmNew"_s, [&](QDialog &editor) {
+            m_script->expectQuestion(kSaveQuestion, true);
+            Click(editor, u"cmdOK"_s);
+            return editor.result();
+        });
+        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        QCOMPARE(Count(u"SELECT COUNT(*) FROM [Recipe] WHERE title = "
+                       u"'<script>alert(1)</script><b>Torta</b>'"_s),
+            1);
+        QFile page(QDir(m_folders->runtimeDir()).filePath(u"tmpRecipeDB.html"_s));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QByteArray html = page.readAll();
+        QVERIFY2(
+            html.contains("&lt;script&gt;alert(1)&lt;/script&gt;&lt;b&gt;Torta"), html.constData());
+        QVERIFY(!html.contains("<script>"));
+        QVERIFY(!html.contains("<i>Vir</i>"));
+    }
+
     void cancelledImportLeavesNoTrace()
     {
         const QString before = ListRows();
