@@ -290,33 +290,37 @@ private slots:
     // on 127.0.0.1 answers it, or keeps silent.
     void importFromAnAddress_data()
     {
-        QTest::addColumn<bool>("answer");
-        QTest::newRow("page comes") << true;
-        QTest::newRow("cancelled") << false;
+        QTest::addColumn<QString>("server"); // "page", "missing" or "silent"
+        QTest::newRow("page comes") << u"page"_s;
+        QTest::newRow("not found") << u"missing"_s;
+        QTest::newRow("cancelled") << u"silent"_s;
     }
 
     void importFromAnAddress()
     {
-        QFETCH(bool, answer);
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost));
-        const QByteArray body = RecipeFile(u"Kruh"_s, u"Pekarna"_s);
-        connect(&server, &QTcpServer::newConnection, this, [&] {
-            QTcpSocket *socket = server.nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [socket, body, answer] {
+        QFETCH(QString, server);
+        QTcpServer local;
+        QVERIFY(local.listen(QHostAddress::LocalHost));
+        const QByteArray body = server == u"page"_s ? RecipeFile(u"Kruh"_s, u"Pekarna"_s)
+                                                    : QByteArray("<html>Ni strani.</html>");
+        const QByteArray status = server == u"page"_s ? "200 OK" : "404 Not Found";
+        const QByteArray type = server == u"page"_s ? "application/json" : "text/html";
+        connect(&local, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket *socket = local.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [=] {
                 socket->readAll();
-                if (!answer)
+                if (server == u"silent"_s)
                     return;
-                socket->write(
-                    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
-                    + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type
+                    + "\r\nContent-Length: " + QByteArray::number(body.size())
+                    + "\r\nConnection: close\r\n\r\n" + body);
                 socket->disconnectFromHost();
             });
         });
-        const QString address = u"http://127.0.0.1:%1/kruh"_s.arg(server.serverPort());
+        const QString address = u"http://127.0.0.1:%1/kruh"_s.arg(local.serverPort());
         const QString before = ListRows();
         m_script->expectDialog(u"frmImport"_s, Source(address));
-        if (answer) {
+        if (server == u"page"_s) {
             m_script->expectDialog(u"frmFetch"_s, WaitForClose);
             m_script->expectDialog(u"frmNew"_s, [&](QDialog &editor) {
                 [&] {
@@ -326,6 +330,10 @@ private slots:
                 Click(editor, u"cmdCancel"_s);
                 return editor.result();
             });
+        } else if (server == u"missing"_s) {
+            m_script->expectDialog(u"frmFetch"_s, WaitForClose);
+            m_script->expectMessage(
+                u"Strani na naslovu %1 ni (napaka 404)."_s.arg(address), ui::Icon::Exclamation);
         } else {
             m_script->expectDialog(u"frmFetch"_s, [](QDialog &fetch) {
                 QTest::qWait(100);
