@@ -159,21 +159,38 @@ QJsonObject RecipeObject(const Recipe &recipe)
     return object;
 }
 
-// One recipe a line, each written as soon as it is made: a whole cookbook never stands in memory
-// twice over as JSON.
+// Recipes are read a thousand at a time: a cookbook of any size is exported in little memory.
+constexpr qsizetype kRecipesAtATime = 1000;
+
+// One recipe a line, each written as soon as it is made.
 int WriteRecipesTo(QIODevice &device, ExportScope scope, qint64 id)
 {
-    const QList<Recipe> recipes = ReadRecipes(Condition(scope, id));
+    QList<qint64> ids;
+    Recordset rs = modDatabase::GetForwardRecordset(u"SELECT recipeID FROM [Recipe] WHERE "_s
+        % Condition(scope, id) % u" ORDER BY title, recipeID;"_s);
+    for (; !rs.isEOF(); rs.moveNext())
+        ids.append(rs.field(0).toLongLong());
+    rs.close();
+
     bool written = device.write("[") == 1;
-    for (qsizetype i = 0; i < recipes.size() && written; ++i) {
-        const QByteArray line = (i > 0 ? QByteArrayLiteral(",\n") : QByteArrayLiteral("\n"))
-            + QJsonDocument(RecipeObject(recipes.at(i))).toJson(QJsonDocument::Compact);
-        written = device.write(line) == line.size();
+    for (qsizetype start = 0; start < ids.size() && written; start += kRecipesAtATime) {
+        QStringList keys;
+        for (const qint64 key : ids.mid(start, kRecipesAtATime))
+            keys.append(QString::number(key));
+        // The same order as the whole list: a slice of it, read by title again.
+        const QList<Recipe> recipes
+            = ReadRecipes(u"[Recipe].recipeID IN ("_s % keys.join(u',') % u')');
+        for (qsizetype i = 0; i < recipes.size() && written; ++i) {
+            const QByteArray line
+                = (start + i > 0 ? QByteArrayLiteral(",\n") : QByteArrayLiteral("\n"))
+                + QJsonDocument(RecipeObject(recipes.at(i))).toJson(QJsonDocument::Compact);
+            written = device.write(line) == line.size();
+        }
     }
     written = written && device.write("\n]\n") == 3;
     if (!written)
         throw AppError::fromProgram(u"Izvoza ni mogoče zapisati: "_s % device.errorString());
-    return int(recipes.size());
+    return int(ids.size());
 }
 
 } // namespace
