@@ -56,7 +56,8 @@ void frmImportProgress::showEvent(QShowEvent *event)
 
 void frmImportProgress::ImportNext()
 {
-    report("frmImportProgress:ImportNext", [&] {
+    // After an unexpected error, reported already, the files left are not read.
+    const bool went = report("frmImportProgress:ImportNext", [&] {
         const qsizetype next = m_results.size();
         if (m_cancelled || next == m_files.size()) {
             closeFromCode(m_cancelled ? QDialog::Rejected : QDialog::Accepted);
@@ -74,6 +75,8 @@ void frmImportProgress::ImportNext()
         // The next file waits for the events between, so that "Prekliči" is heard.
         QTimer::singleShot(0, this, &frmImportProgress::ImportNext);
     });
+    if (!went)
+        closeFromCode(QDialog::Rejected);
 }
 
 void frmImportProgress::cmdCancel_Click()
