@@ -26,6 +26,7 @@ frmImportProgress::frmImportProgress(const QStringList &files, qint64 typeID, QW
     setObjectName(u"frmImportProgress"_s);
     setWindowTitle(u"Uvoz receptov"_s);
     m_lblFile->setTextFormat(Qt::PlainText);
+    m_prgFiles->setAccessibleName(u"Prebrane datoteke"_s);
     m_prgFiles->setRange(0, int(files.size()));
     m_prgFiles->setValue(0);
     auto *cmdCancel = named(new QPushButton(u"Prekliči"_s), u"cmdCancel"_s);

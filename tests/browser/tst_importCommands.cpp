@@ -5,6 +5,8 @@
 #include "app/modGeneral.h"
 #include "browser/frmMain.h"
 #include "data/modDatabase.h"
+#include "dialogs/frmFetch.h"
+#include "support/AccessibleNames.h"
 #include "support/Cookbook.h"
 #include "support/LeakCheck.h"
 #include "support/MainWindowTest.h"
@@ -252,6 +254,45 @@ private slots:
             html.contains("&lt;script&gt;alert(1)&lt;/script&gt;&lt;b&gt;Torta"), html.constData());
         QVERIFY(!html.contains("<script>"));
         QVERIFY(!html.contains("<i>Vir</i>"));
+    }
+
+    // Every control of the import and export windows has a name a screen reader speaks.
+    void windowsNameTheirControls()
+    {
+        const QString second = QDir(m_folders->workDir()).filePath(u"drugi.json"_s);
+        Write(second, RecipeFile(u"Kruh"_s, u"Pekarna"_s));
+        QStringList unnamed;
+        const auto check = [&unnamed](QDialog &dialog) {
+            for (const QString &problem : UnnamedControls(dialog))
+                unnamed << dialog.objectName() % u": "_s % problem;
+        };
+        m_script->expectDialog(u"frmImport"_s, [&](QDialog &dialog) {
+            check(dialog);
+            Click(dialog, u"cmdCancel"_s);
+            return dialog.result();
+        });
+        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        m_script->expectDialog(u"QFileDialog"_s, ChooseFiles({ m_file, second }));
+        m_script->expectDialog(u"frmImportFiles"_s, [&](QDialog &dialog) {
+            check(dialog);
+            Click(dialog, u"cmdOK"_s);
+            return dialog.result();
+        });
+        m_script->expectDialog(u"frmImportProgress"_s, [&](QDialog &dialog) {
+            check(dialog);
+            return WaitForClose(dialog);
+        });
+        m_script->expectMessageStartingWith(u"Uvoženih receptov: 2."_s);
+        ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
+        m_script->expectDialog(u"frmExport"_s, [&](QDialog &dialog) {
+            check(dialog);
+            Click(dialog, u"cmdCancel"_s);
+            return dialog.result();
+        });
+        ActionOf(*m_window, u"mnuDocumentExport"_s)->trigger();
+        frmFetch fetch(u"http://127.0.0.1:1/"_s);
+        check(fetch);
+        QCOMPARE(unnamed, QStringList());
     }
 
     void cancelledImportLeavesNoTrace()
