@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <stdexcept>
@@ -40,9 +41,10 @@ QString CookbookWithRecipes(int recipes)
     return path;
 }
 
-QString CookbookWithOneSubgroup(int recipes)
+// A copy of the generated cookbook changed by the statements, made once under its own name.
+static QString ChangedCookbook(const QString &name, int recipes, const QStringList &statements)
 {
-    const QString path = DataFolder() + u"/one-subgroup-"_s + QString::number(recipes) + u".mdb"_s;
+    const QString path = DataFolder() + u'/' + name + u'-' + QString::number(recipes) + u".mdb"_s;
     if (QFileInfo::exists(path))
         return path;
     const QString making = path + u".making"_s;
@@ -50,19 +52,36 @@ QString CookbookWithOneSubgroup(int recipes)
     if (!QFile::copy(CookbookWithRecipes(recipes), making))
         throw std::runtime_error("cannot copy the cookbook");
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"one-subgroup"_s);
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"changed"_s);
         db.setDatabaseName(making);
+        if (!db.open())
+            throw std::runtime_error("cannot open the copy");
         QSqlQuery query(db);
-        if (!db.open()
-            || !query.exec(u"UPDATE [Recipe] SET typeID = (SELECT min(typeID) FROM [Type])"_s))
-            throw std::runtime_error("cannot move the recipes into one subgroup");
+        for (const QString &statement : statements)
+            if (!query.exec(statement))
+                throw std::runtime_error(query.lastError().text().toStdString());
         query.finish();
         db.close();
     }
-    QSqlDatabase::removeDatabase(u"one-subgroup"_s);
+    QSqlDatabase::removeDatabase(u"changed"_s);
     if (!QFile::rename(making, path))
         throw std::runtime_error("cannot rename the cookbook");
     return path;
+}
+
+QString CookbookWithOneSubgroup(int recipes)
+{
+    return ChangedCookbook(u"one-subgroup"_s, recipes,
+        { u"UPDATE [Recipe] SET typeID = (SELECT min(typeID) FROM [Type])"_s });
+}
+
+QString CookbookWithRareIngredient(int recipes)
+{
+    return ChangedCookbook(u"rare-ingredient"_s, recipes,
+        { u"INSERT INTO [Ingredient] (name) VALUES ('Črni tartufi')"_s,
+            u"INSERT INTO [SectionIngredient] (sectionID, ingredientID, unitID, amount) "
+            "SELECT (SELECT max(sectionID) / 2 FROM [Section]), max(ingredientID), "
+            "(SELECT min(unitID) FROM [Unit]), 1 FROM [Ingredient]"_s });
 }
 
 qint32 BigSubgroup()

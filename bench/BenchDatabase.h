@@ -11,6 +11,8 @@ QString CookbookWithRecipes(int recipes);
 // The cookbook of that many recipes with all of them in its first subgroup, BigSubgroup.
 QString CookbookWithOneSubgroup(int recipes);
 qint32 BigSubgroup();
+// The cookbook of that many recipes with one more ingredient, "Črni tartufi", in one recipe.
+QString CookbookWithRareIngredient(int recipes);
 
 // Points the settings at the cookbook and the page file at its default place, and opens the
 // shared connection.

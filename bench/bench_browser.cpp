@@ -195,6 +195,120 @@ void BM_NodeClick_Floor(benchmark::State &state)
     }
 }
 
+qint64 SubgroupOf(qint64 recipeID)
+{
+    QSqlQuery query(Database());
+    Require(
+        query.exec(u"SELECT typeID FROM [Recipe] WHERE recipeID = "_s + QString::number(recipeID))
+            && query.next(),
+        "no recipe");
+    return query.value(0).toLongLong();
+}
+
+QString TitleOf(qint64 recipeID)
+{
+    QSqlQuery query(Database());
+    Require(
+        query.exec(u"SELECT title FROM [Recipe] WHERE recipeID = "_s + QString::number(recipeID))
+            && query.next(),
+        "no recipe");
+    return query.value(0).toString();
+}
+
+void Retitle(qint64 recipeID, const QString &title)
+{
+    QSqlQuery query(Database());
+    query.prepare(u"UPDATE [Recipe] SET title = ? WHERE recipeID = ?"_s);
+    query.addBindValue(title);
+    query.addBindValue(recipeID);
+    Require(query.exec(), "cannot retitle");
+}
+
+// A recipe's title changed as the editor stores it, outside the time measured: every other
+// round it moves to the end of its subgroup and back to the start.
+QString TitleOfRound(int round)
+{
+    return round % 2 ? u"Žlikrofi po idrijsko"_s : u"Ajdovi žganci"_s;
+}
+
+[[gnu::noinline]] void UpdateAfterEdit(frmMain &window, qint64 typeID, const QString &key)
+{
+    window.UpdateAndReselect({ typeID }, key);
+}
+
+// After "Da" in the editor: the tree brought up to date and the edited recipe's page shown.
+void BM_TreeAfterEdit(benchmark::State &state)
+{
+    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    const qint64 recipeID = RecipeWithFiveSections();
+    const QString key = u'R' + QString::number(recipeID);
+    const Shown shown = WindowOn(key);
+    const qint64 typeID = SubgroupOf(recipeID);
+    const QString original = TitleOf(recipeID);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Retitle(recipeID, TitleOfRound(++round));
+        state.ResumeTiming();
+        UpdateAfterEdit(*shown.window, typeID, key);
+        shown.view->viewport()->repaint();
+    }
+    Retitle(recipeID, original);
+}
+
+// The rows such an update must read at the least, straight into the same tree: the groups and
+// subgroups, and the edited recipe's subgroup whose nodes are made again; then the recipe's
+// page through the file into the same view.
+void BM_TreeAfterEdit_Floor(benchmark::State &state)
+{
+    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    const qint64 recipeID = RecipeWithFiveSections();
+    const QString key = u'R' + QString::number(recipeID);
+    const Shown shown = WindowOn(key);
+    auto *tree = shown.window->findChild<TreeView *>(u"tvRecipes"_s);
+    const qint64 typeID = SubgroupOf(recipeID);
+    QTreeWidgetItem *typeNode = tree->selectedNode()->parent();
+    const QString original = TitleOf(recipeID);
+    bench::PageFloor floor;
+    const QString pageFile = CurrentSettings().TempFilename;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Retitle(recipeID, TitleOfRound(++round));
+        state.ResumeTiming();
+        tree->setUpdatesEnabled(false);
+        QSqlDatabase &db = Database();
+        db.transaction();
+        QSqlQuery groups = Rows(u"SELECT * FROM [Group] ORDER BY name;"_s);
+        while (groups.next()) {
+            QSqlQuery types = Rows(u"SELECT * FROM [Type] WHERE groupID = "_s
+                + groups.value(0).toString() + u" ORDER BY name;"_s);
+            while (types.next())
+                benchmark::DoNotOptimize(types.value(3).toString());
+        }
+        QSqlQuery recipes = Rows(u"SELECT * FROM [Recipe] WHERE typeID = "_s
+            + QString::number(typeID) + u" ORDER BY title;"_s);
+        const int id = recipes.record().indexOf(u"recipeID"_s);
+        const int title = recipes.record().indexOf(u"title"_s);
+        QList<QTreeWidgetItem *> nodes;
+        QTreeWidgetItem *edited = nullptr;
+        while (recipes.next()) {
+            nodes.append(TreeView::newNode(
+                u'R', recipes.value(id).toLongLong(), recipes.value(title).toString(), false));
+            if (recipes.value(id).toLongLong() == recipeID)
+                edited = nodes.constLast();
+        }
+        db.commit();
+        qDeleteAll(typeNode->takeChildren());
+        typeNode->addChildren(nodes);
+        tree->setCurrentItem(edited);
+        tree->setUpdatesEnabled(true);
+        ShowPageThroughFile(*shown.view, floor.recipe(recipeID), pageFile);
+        shown.view->viewport()->repaint();
+    }
+    Retitle(recipeID, original);
+}
+
 // The first group's page as the window shows it after start-up.
 void BM_GroupPage(benchmark::State &state)
 {
@@ -297,6 +411,8 @@ BENCHMARK(BM_RefreshTreeView)->Apply(Sizes);
 BENCHMARK(BM_RefreshTreeView_Floor)->Apply(Sizes);
 BENCHMARK(BM_NodeClick)->Apply(Sizes);
 BENCHMARK(BM_NodeClick_Floor)->Apply(Sizes);
+BENCHMARK(BM_TreeAfterEdit)->Apply(Sizes);
+BENCHMARK(BM_TreeAfterEdit_Floor)->Apply(Sizes);
 BENCHMARK(BM_StartUp)->Apply(Sizes);
 BENCHMARK(BM_StartUp_Floor)->Apply(Sizes);
 BENCHMARK(BM_GroupPage)->Arg(250000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -243,7 +243,7 @@ void BM_OpenSectionPicker(benchmark::State &state)
 {
     bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
     for (auto _ : state) {
-        qint32 lngSectionID = -1;
+        qint64 lngSectionID = -1;
         frmSelectSection picker(lngSectionID);
         picker.setAttribute(Qt::WA_DontShowOnScreen);
         picker.show();
@@ -328,7 +328,7 @@ void BM_OpenSectionPicker_Floor(benchmark::State &state)
 {
     bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
     for (auto _ : state) {
-        qint32 lngSectionID = -1;
+        qint64 lngSectionID = -1;
         frmSelectSection picker(lngSectionID);
         FillPickerFloor(*Control<TreeView>(picker, u"tvSections"_s));
     }

@@ -1,7 +1,7 @@
 // What a user waits for in the search window, each beside its floor on a connection without the
 // program's Slovenian text rules: the same statement run by SQLite alone, its rows read into
-// nothing; the same search through the window, beside those rows put into the same list in one
-// insertion; and the same rows of available values put into the same list in one insertion.
+// nothing; the same search through the window, and the same rows of available values, beside
+// those rows put into the same list as plain items in one insertion.
 #include "BenchDatabase.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
@@ -10,13 +10,16 @@
 #include "search/frmFind.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace searchStatement;
@@ -97,12 +100,23 @@ Criteria Search(int kind)
     case 2:
         criteria.fields.at(fldInstructions).values = { u"pokrijemo"_s };
         break;
-    default:
+    case 3:
         criteria.fields.at(fldIngredient).values = { u"kvas"_s };
         criteria.fields.at(fldInstructions).values = { u"testo"_s };
         break;
+    default:
+        criteria.fields.at(fldIngredient).values = { u"tartuf"_s };
+        break;
     }
     return criteria;
+}
+
+// The last search looks for an ingredient that only one recipe holds.
+QString CookbookFor(const benchmark::State &state)
+{
+    const int recipes = int(state.range(0));
+    return state.range(1) == 4 ? bench::CookbookWithRareIngredient(recipes)
+                               : bench::CookbookWithRecipes(recipes);
 }
 
 [[gnu::noinline]] int RunSearch(const Criteria &criteria)
@@ -114,7 +128,7 @@ Criteria Search(int kind)
 
 void BM_Search(benchmark::State &state)
 {
-    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    bench::UseCookbook(CookbookFor(state));
     const Criteria criteria = Search(int(state.range(1)));
     int rows = 0;
     for (auto _ : state)
@@ -124,7 +138,7 @@ void BM_Search(benchmark::State &state)
 
 void BM_Search_Floor(benchmark::State &state)
 {
-    PlainConnection connection(bench::CookbookWithRecipes(int(state.range(0))));
+    PlainConnection connection(CookbookFor(state));
     const Statement statement = GenerateStatement(Search(int(state.range(1))));
     for (auto _ : state)
         ReadIntoNothing(connection, statement);
@@ -133,7 +147,7 @@ void BM_Search_Floor(benchmark::State &state)
 // The same searches as a user runs them: "Išči" in the window, the rows in its result list.
 void BM_SearchWindow(benchmark::State &state)
 {
-    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    bench::UseCookbook(CookbookFor(state));
     frmFind window;
     auto *criteria = window.findChild<ListView *>(u"lstCriteria"_s);
     auto *filter = window.findChild<TextBox *>(u"txtFilter"_s);
@@ -156,9 +170,47 @@ void BM_SearchWindow(benchmark::State &state)
     state.counters["rows"] = results->topLevelItemCount();
 }
 
+double ResidentMegabytes()
+{
+    QFile statm(u"/proc/self/statm"_s);
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Not a time: what the search window holds in memory with the rows of a search in its result
+// list, and what stays once it is closed, over what the program held before it opened.
+void BM_SearchWindowMemory(benchmark::State &state)
+{
+    bench::UseCookbook(CookbookFor(state));
+    const QString value = Search(int(state.range(1))).fields.at(fldIngredient).values.value(0);
+    const auto searchIn = [&](frmFind &window) {
+        auto *criteria = window.findChild<ListView *>(u"lstCriteria"_s);
+        auto *filter = window.findChild<TextBox *>(u"txtFilter"_s);
+        auto *add = window.findChild<QPushButton *>(u"cmdAdd"_s);
+        auto *find = window.findChild<QPushButton *>(u"cmdFind"_s);
+        Require(criteria && filter && add && find, "no search controls");
+        emit criteria->itemClick(criteria->topLevelItem(fldIngredient));
+        filter->setText(value);
+        add->click();
+        find->click();
+    };
+    // Once before: the database's page cache is filled as it would be after any search.
+    searchIn(*std::make_unique<frmFind>());
+    for (auto _ : state) {
+        const double before = ResidentMegabytes();
+        auto window = std::make_unique<frmFind>();
+        searchIn(*window);
+        state.counters["searched MB"] = ResidentMegabytes() - before;
+        window.reset();
+        state.counters["closed MB"] = ResidentMegabytes() - before;
+    }
+}
+
 void BM_SearchWindow_Floor(benchmark::State &state)
 {
-    PlainConnection connection(bench::CookbookWithRecipes(int(state.range(0))));
+    PlainConnection connection(CookbookFor(state));
     const Statement statement = GenerateStatement(Search(int(state.range(1))));
     ListView list;
     for (int column = 0; column < 4; ++column)
@@ -166,15 +218,19 @@ void BM_SearchWindow_Floor(benchmark::State &state)
     for (auto _ : state) {
         sqlite3_stmt *query = connection.prepare(statement.sql, statement.params);
         list.clear();
-        QList<QStringList> rows;
+        // Plain items straight into the tree widget, the first one selected as the window shows
+        // it: nothing of the list view's own in between.
+        QList<QTreeWidgetItem *> items;
         while (sqlite3_step(query) == SQLITE_ROW) {
             QStringList texts;
             for (int column = 0; column < 4; ++column)
                 texts.append(Text(query, column));
-            rows.append(texts);
+            items.append(new QTreeWidgetItem(texts));
         }
         sqlite3_finalize(query);
-        list.addItems({}, rows);
+        list.addTopLevelItems(items);
+        if (!items.isEmpty())
+            list.setCurrentItem(items.first());
     }
 }
 
@@ -262,7 +318,7 @@ void BM_AvailableValues_Floor(benchmark::State &state)
 void Searches(benchmark::internal::Benchmark *b)
 {
     for (int recipes : { 10000, 50000, 250000 })
-        for (int kind = 0; kind < 4; ++kind)
+        for (int kind = 0; kind < 5; ++kind)
             b->Args({ recipes, kind });
     b->ArgNames({ "recipes", "search" });
     b->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -282,5 +338,10 @@ BENCHMARK(BM_Search)->Apply(Searches);
 BENCHMARK(BM_Search_Floor)->Apply(Searches);
 BENCHMARK(BM_SearchWindow)->Apply(Searches);
 BENCHMARK(BM_SearchWindow_Floor)->Apply(Searches);
+BENCHMARK(BM_SearchWindowMemory)
+    ->Args({ 250000, 0 })
+    ->ArgNames({ "recipes", "search" })
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AvailableValues)->Apply(Filters);
 BENCHMARK(BM_AvailableValues_Floor)->Apply(Filters);

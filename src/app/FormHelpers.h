@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSize>
 #include <QString>
@@ -10,6 +11,26 @@ template <typename W> W *named(W *widget, const QString &name)
 {
     widget->setObjectName(name);
     return widget;
+}
+
+// Makes label the buddy of control: the label's access key moves the focus there, and a screen
+// reader speaks the label as the control's name (a list or a tree does not look for its label).
+inline QLabel *labelling(QLabel *label, QWidget *control)
+{
+    label->setBuddy(control);
+    control->setAccessibleName(QString(label->text()).remove(u'&'));
+    return label;
+}
+
+// A button that only the program presses (a dialog's cancel button kept for Esc): never shown,
+// never focused, and none of the controls a screen reader lists. As a window of its own that
+// never shows, it stays out of the dialog's focus chain and its accessible children.
+inline QPushButton *HiddenButton(QPushButton *button, QWidget *owner)
+{
+    button->setParent(owner, Qt::Window);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoDefault(false);
+    return button;
 }
 
 // A dialog without minimise and maximise buttons, of a fixed size that holds its contents and is

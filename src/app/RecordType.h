@@ -15,6 +15,6 @@ namespace modGeneral {
 
 // The key of the row that the record dialog or the recipe editor stored last; -1 when the
 // dialog stored nothing.
-inline qint32 lngReturnID = -1;
+inline qint64 lngReturnID = -1;
 
 } // namespace modGeneral

@@ -52,7 +52,7 @@ QTreeWidgetItem *SearchLevel(QTreeWidgetItem *node, const QString &key)
 
 } // namespace
 
-void SelectComboItem(ComboBox &combo, qint32 key)
+void SelectComboItem(ComboBox &combo, qint64 key)
 {
     passOn("modGeneral:SelectComboItem", [&] {
         for (int index = 0; index < combo.count(); ++index) {

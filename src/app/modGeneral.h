@@ -12,7 +12,7 @@ namespace modGeneral {
 
 // Selects the first entry whose item data is key, announced like a user's choice; with no
 // match no entry is selected.
-void SelectComboItem(ComboBox &combo, qint32 key);
+void SelectComboItem(ComboBox &combo, qint64 key);
 // Selects the first item whose key equals key exactly and scrolls to it; no match changes nothing.
 void SelectListItem(ListView &list, const QString &key);
 // Selects the node with that key from the first root on and shows it; raises no node click.

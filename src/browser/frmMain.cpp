@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -47,7 +46,8 @@ qint32 ReadLong(const QString &valueName, qint32 defaultValue)
 struct ToolbarButton
 {
     const char *key; // empty for a separator
-    const char *toolTip;
+    const char *command; // what a screen reader speaks; the tooltip adds the shortcut
+    const char *shortcut; // the menu entry's, or null
     const char *iconName;
     const char *otherIconName; // the same picture in older themes, or null
     QStyle::StandardPixmap lastResort;
@@ -93,6 +93,9 @@ frmMain::frmMain(QWidget *parent, Load load)
     m_webDisplay->setObjectName(u"webDisplay"_s);
     m_imgSplitter->setObjectName(u"imgSplitter"_s);
     m_client->setObjectName(u"client"_s);
+    m_tvRecipes->setAccessibleName(u"Recepti"_s);
+    m_webDisplay->setAccessibleName(u"Stran"_s);
+    m_webDisplay->setAccessibleDescription(u"Stran izbrane skupine, podskupine ali recepta"_s);
 
     // The panes are placed by the splitter's rules, not by a layout.
     m_tvRecipes->setParent(m_client);
@@ -117,9 +120,6 @@ frmMain::frmMain(QWidget *parent, Load load)
     connect(m_webDisplay, &webDisplay::printTemplateTeardown, this,
         &frmMain::webDisplay_PrintTemplateTeardown);
 
-    // Long titles scroll sideways instead of being cut off in a narrow tree.
-    m_tvRecipes->header()->setStretchLastSection(false);
-    m_tvRecipes->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setTabOrder(m_tvRecipes, m_webDisplay);
     m_tvRecipes->setFocus();
     Form_Load(load);
@@ -163,6 +163,11 @@ void frmMain::BuildMenus()
             { "mnuDocumentPrint", "Na&tisni recept...", QKeySequence(u"Ctrl+P"_s),
                 &frmMain::mnuDocumentPrint_Click },
             { "mnuDocumentBar1", nullptr, none, nullptr },
+            { "mnuDocumentImport", "Uvozi &recept...", none, &frmMain::mnuDocumentImport_Click },
+            { "mnuDocumentImportMany", "Uvozi recept&e...", none,
+                &frmMain::mnuDocumentImportMany_Click },
+            { "mnuDocumentExport", "I&zvozi...", none, &frmMain::mnuDocumentExport_Click },
+            { "mnuDocumentBar3", nullptr, none, nullptr },
             { "mnuDocumentBackup", "&Varnostna kopija...", none, &frmMain::mnuDocumentBackup_Click },
             { "mnuDocumentRestore", "&Obnovi iz varnostne kopije...", none,
                 &frmMain::mnuDocumentRestore_Click },
@@ -208,29 +213,29 @@ void frmMain::BuildMenus()
 void frmMain::BuildToolbar()
 {
     static constexpr ToolbarButton kButtons[] = {
-        { "newRecipe", "Nov recept (Ctrl+N)", "document-new", nullptr, QStyle::SP_FileIcon },
-        { "editRecipe", "Uredi recept (Ctrl+E)", "document-edit", "accessories-text-editor",
+        { "newRecipe", "Nov recept", "Ctrl+N", "document-new", nullptr, QStyle::SP_FileIcon },
+        { "editRecipe", "Uredi recept", "Ctrl+E", "document-edit", "accessories-text-editor",
             QStyle::SP_FileDialogDetailedView, &frmMain::m_editRecipe },
-        { "deleteRecipe", "Izbriši recept (Ctrl+D)", "edit-delete", nullptr, QStyle::SP_TrashIcon,
+        { "deleteRecipe", "Izbriši recept", "Ctrl+D", "edit-delete", nullptr, QStyle::SP_TrashIcon,
             &frmMain::m_deleteRecipe },
-        { nullptr, nullptr, nullptr, nullptr, QStyle::SP_CustomBase },
-        { "printRecipe", "Natisni recept (Ctrl+P)", "document-print", nullptr,
+        { nullptr, nullptr, nullptr, nullptr, nullptr, QStyle::SP_CustomBase },
+        { "printRecipe", "Natisni recept", "Ctrl+P", "document-print", nullptr,
             QStyle::SP_DialogSaveButton },
-        { nullptr, nullptr, nullptr, nullptr, QStyle::SP_CustomBase },
-        { "listSources", "Uredi seznam virov", "x-office-address-book", "folder",
+        { nullptr, nullptr, nullptr, nullptr, nullptr, QStyle::SP_CustomBase },
+        { "listSources", "Uredi seznam virov", nullptr, "x-office-address-book", "folder",
             QStyle::SP_DirIcon },
-        { "listIngredients", "Uredi seznam sestavin", "format-justify-fill", "text-x-generic",
-            QStyle::SP_FileDialogListView },
-        { "listUnits", "Uredi seznam enot", "x-office-spreadsheet", "text-x-generic",
+        { "listIngredients", "Uredi seznam sestavin", nullptr, "format-justify-fill",
+            "text-x-generic", QStyle::SP_FileDialogListView },
+        { "listUnits", "Uredi seznam enot", nullptr, "x-office-spreadsheet", "text-x-generic",
             QStyle::SP_FileDialogInfoView },
-        { nullptr, nullptr, nullptr, nullptr, QStyle::SP_CustomBase },
-        { "find", "Iskanje (Ctrl+F)", "system-search", "edit-find",
+        { nullptr, nullptr, nullptr, nullptr, nullptr, QStyle::SP_CustomBase },
+        { "find", "Iskanje", "Ctrl+F", "system-search", "edit-find",
             QStyle::SP_FileDialogContentsView },
-        { nullptr, nullptr, nullptr, nullptr, QStyle::SP_CustomBase },
-        { "exitProgram", "Izhod (Ctrl+Q)", "application-exit", nullptr,
+        { nullptr, nullptr, nullptr, nullptr, nullptr, QStyle::SP_CustomBase },
+        { "exitProgram", "Izhod", "Ctrl+Q", "application-exit", nullptr,
             QStyle::SP_DialogCloseButton },
     };
-    m_tbMain = addToolBar(u"tbMain"_s);
+    m_tbMain = addToolBar(u"Orodna vrstica"_s);
     m_tbMain->setObjectName(u"tbMain"_s);
     m_tbMain->setMovable(false);
     m_tbMain->setFloatable(false);
@@ -244,9 +249,14 @@ void frmMain::BuildToolbar()
             continue;
         }
         const QString key = QString::fromUtf8(button.key);
+        const QString command = QString::fromUtf8(button.command);
         QAction *action = m_tbMain->addAction(ToolbarIcon(button, *style()), QString());
         action->setObjectName(key);
-        action->setToolTip(QString::fromUtf8(button.toolTip));
+        action->setToolTip(button.shortcut
+                ? command % u" ("_s % QString::fromUtf8(button.shortcut) % u')'
+                : command);
+        // The buttons show only their pictures.
+        m_tbMain->widgetForAction(action)->setAccessibleName(command);
         connect(action, &QAction::triggered, this, [this, key] { tbMain_ButtonClick(key); });
         if (button.member)
             this->*button.member = action;

@@ -42,11 +42,13 @@ public:
     void RefreshTreeView();
     // Shows the selected node's page; the argument is ignored, so code passes none.
     void tvRecipes_NodeClick(QTreeWidgetItem *node = nullptr);
-    // The number of a node's key, 305 for "R305"; throws when the rest is no number.
-    static qint64 KeyNumber(const QString &key);
     // After a command that changed data: rebuild, select key again (the first group when it is
     // gone) and show its page.
     void RefreshAndReselect(const QString &key);
+    // The same after a command that changed only the recipes of the subgroups typeIDs (and any
+    // group or subgroup): the tree ends as a rebuild would leave it, but only the nodes that
+    // differ are touched and only those subgroups' recipes are read.
+    void UpdateAndReselect(const QList<qint64> &typeIDs, const QString &key);
 
     // Deletes one stored section with its ingredient lines and every link to it.
     void DeleteSection(qint64 lngSectionID);
@@ -70,6 +72,12 @@ private:
     void LoadTree();
     // The tree read again with its first node selected; no page is shown yet.
     void RebuildTreeView();
+    // The groups and subgroups read again, and the recipes of typeIDs; the first node selected.
+    void UpdateTreeView(const QList<qint64> &typeIDs);
+    // The node of a key, looked for where the database puts it; null when it is not there.
+    QTreeWidgetItem *NodeOfKey(const QString &key);
+    // The subgroup a recipe's key ("R305") is stored under now; -1 for another key or none.
+    static qint64 SubgroupOfRecipe(const QString &key);
     // The selected node's page, or an empty view when the tree is empty.
     void ShowSelectedNode();
     void Form_Resize();
@@ -87,7 +95,6 @@ private:
     void tbMain_ButtonClick(const QString &key);
     void tvRecipes_DblClick();
     void tvRecipes_MouseDown(const QPoint &globalPosition);
-    // Where the keyboard opens the tree's pop-up menu.
     void webDisplay_PrintTemplateTeardown();
 
     void mnuDocumentNew_Click();
@@ -97,6 +104,9 @@ private:
     void mnuDocumentQuit_Click();
     void mnuDocumentBackup_Click();
     void mnuDocumentRestore_Click();
+    void mnuDocumentImport_Click();
+    void mnuDocumentImportMany_Click();
+    void mnuDocumentExport_Click();
     void mnuEditGroupNew_Click();
     void mnuEditGroupEdit_Click();
     void mnuEditGroupDelete_Click();

@@ -25,7 +25,8 @@ void frmMain::mnuDocumentDelete_Click()
             return;
         if (!ui::ask(this, u"Ali res želite izbrisati recept?"_s))
             return;
-        const QString recipeID = QString::number(KeyNumber(key));
+        const QString recipeID = QString::number(TreeView::numberOf(key));
+        const qint64 typeID = SubgroupOfRecipe(key);
         {
             // A recipe is deleted whole or not at all.
             modDatabase::Transaction transaction;
@@ -40,7 +41,8 @@ void frmMain::mnuDocumentDelete_Click()
             recipe.close();
             transaction.commit();
         }
-        RefreshTreeView();
+        UpdateTreeView({ typeID });
+        ShowSelectedNode();
     });
 }
 

@@ -19,7 +19,7 @@ void frmMain::mnuDocumentNew_Click()
         const QString key = modGeneral::lngReturnID != -1
             ? u"R"_s % QString::number(modGeneral::lngReturnID)
             : m_tvRecipes->selectedKey();
-        RefreshAndReselect(key);
+        UpdateAndReselect({ SubgroupOfRecipe(key) }, key);
     });
 }
 
@@ -30,11 +30,17 @@ void frmMain::mnuDocumentEdit_Click()
         const QString key = m_tvRecipes->selectedKey();
         if (!key.startsWith(u'R'))
             return;
+        // The recipe may leave its subgroup for another: both are read again.
+        const qint64 before = SubgroupOfRecipe(key);
         {
             frmNew editor(this);
-            editor.lngRecipeID = key.mid(1).toInt();
+            editor.lngRecipeID = TreeView::numberOf(key);
             ui::runModal(editor);
         }
-        RefreshAndReselect(m_tvRecipes->selectedKey());
+        // A recipe changed or deleted by someone else meanwhile may have been saved as a new one.
+        const QString after = modGeneral::lngReturnID != -1
+            ? u"R"_s % QString::number(modGeneral::lngReturnID)
+            : m_tvRecipes->selectedKey();
+        UpdateAndReselect({ before, SubgroupOfRecipe(after) }, after);
     });
 }

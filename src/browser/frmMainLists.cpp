@@ -14,9 +14,9 @@ using modGeneral::lngReturnID;
 namespace {
 
 // The number of a node's key: 305 of "R305"; 0 for no node.
-qint32 NumberOf(const QTreeWidgetItem *node)
+qint64 NumberOf(const QTreeWidgetItem *node)
 {
-    return node ? TreeView::keyOf(node).mid(1).toInt() : 0;
+    return node ? TreeView::numberOf(TreeView::keyOf(node)) : 0;
 }
 
 // The stored key when the dialog stored a row, otherwise the key that was selected before.
@@ -35,7 +35,7 @@ void frmMain::mnuEditGroupNew_Click()
         dlg.rtMode = rtGroup;
         dlg.lngID = -1;
         ui::runModal(dlg);
-        RefreshAndReselect(KeyAfter(u'G', m_tvRecipes->selectedKey()));
+        UpdateAndReselect({}, KeyAfter(u'G', m_tvRecipes->selectedKey()));
     });
 }
 
@@ -48,9 +48,9 @@ void frmMain::mnuEditGroupEdit_Click()
             return;
         frmAddRecord dlg(this);
         dlg.rtMode = rtGroup;
-        dlg.lngID = key.mid(1).toInt();
+        dlg.lngID = TreeView::numberOf(key);
         ui::runModal(dlg);
-        RefreshAndReselect(key);
+        UpdateAndReselect({}, key);
     });
 }
 
@@ -70,7 +70,7 @@ void frmMain::mnuEditTypeNew_Click()
         dlg.rtMode = rtType;
         dlg.lngID = -1;
         ui::runModal(dlg);
-        RefreshAndReselect(KeyAfter(u'T', key));
+        UpdateAndReselect({}, KeyAfter(u'T', key));
     });
 }
 
@@ -83,10 +83,10 @@ void frmMain::mnuEditTypeEdit_Click()
             return;
         frmAddRecord dlg(this);
         dlg.rtMode = rtType;
-        dlg.lngID = key.mid(1).toInt();
+        dlg.lngID = TreeView::numberOf(key);
         dlg.lngGroupID = NumberOf(m_tvRecipes->selectedNode()->parent());
         ui::runModal(dlg);
-        RefreshAndReselect(key);
+        UpdateAndReselect({}, key);
     });
 }
 
@@ -119,7 +119,7 @@ void frmMain::DeleteNode(const NodeDeletion &deletion)
             return;
         if (!ui::ask(this, deletion.question))
             return;
-        const QString id = QString::number(key.mid(1).toInt());
+        const QString id = QString::number(TreeView::numberOf(key));
         Recordset children = modDatabase::GetRecordset(deletion.childrenQuery % id % u';');
         if (!children.isEOF()) {
             ui::inform(this, deletion.childrenMessage);
@@ -129,7 +129,8 @@ void frmMain::DeleteNode(const NodeDeletion &deletion)
         Recordset rs = modDatabase::GetRecordset(deletion.rowQuery % id % u';');
         rs.deleteCurrent();
         rs.close();
-        RefreshTreeView();
+        UpdateTreeView({});
+        ShowSelectedNode();
     });
 }
 

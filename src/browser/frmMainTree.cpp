@@ -11,6 +11,7 @@
 #include "display/modDisplay.h"
 
 #include <QMenu>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -95,6 +96,182 @@ void frmMain::RebuildTreeView()
     });
 }
 
+namespace {
+
+QList<QTreeWidgetItem *> ChildrenOf(const QTreeWidgetItem *parent)
+{
+    QList<QTreeWidgetItem *> children;
+    children.reserve(parent->childCount());
+    for (int i = 0; i < parent->childCount(); ++i)
+        children.append(parent->child(i));
+    return children;
+}
+
+// The nodes of one level as the database gives them, each taken from the tree where it was
+// there already (its text brought up to date) or made new; the nodes left over are gone.
+class LevelNodes
+{
+public:
+    explicit LevelNodes(const QList<QTreeWidgetItem *> &nodes)
+    {
+        for (QTreeWidgetItem *node : nodes)
+            m_unused.insert(TreeView::keyOf(node), node);
+    }
+    void add(QTreeWidgetItem *node) { m_unused.insert(TreeView::keyOf(node), node); }
+
+    QTreeWidgetItem *take(QChar kind, qint64 number, const QString &text, bool bold)
+    {
+        QTreeWidgetItem *node = m_unused.take(kind + QString::number(number));
+        if (!node)
+            return TreeView::newNode(kind, number, text, bold);
+        if (node->text(0) != text)
+            node->setText(0, text);
+        return node;
+    }
+    // Deletes the nodes no longer in the database, once they are out of the tree.
+    void deleteUnused()
+    {
+        qDeleteAll(m_unused);
+        m_unused.clear();
+    }
+
+private:
+    QHash<QString, QTreeWidgetItem *> m_unused;
+};
+
+// Gives each parent its children in the order wanted. Only the levels that differ are touched:
+// all of them let go of their nodes first, as a node may move from one parent to another.
+void PlaceLevels(const QList<std::pair<QTreeWidgetItem *, QList<QTreeWidgetItem *>>> &levels)
+{
+    QList<const std::pair<QTreeWidgetItem *, QList<QTreeWidgetItem *>> *> changed;
+    for (const auto &level : levels) {
+        if (ChildrenOf(level.first) != level.second) {
+            level.first->takeChildren();
+            changed.append(&level);
+        }
+    }
+    for (const auto *level : changed)
+        level->first->insertChildren(0, level->second);
+}
+
+qint64 TypeOfRecipe(qint64 recipeID)
+{
+    Recordset rs = modDatabase::GetRecordset(
+        u"SELECT typeID FROM [Recipe] WHERE recipeID = "_s % QString::number(recipeID) % u";"_s);
+    return rs.isEOF() ? -1 : rs.field(0).toLongLong();
+}
+
+} // namespace
+
+void frmMain::UpdateTreeView(const QList<qint64> &typeIDs)
+{
+    passOn("frmMain:RefreshTreeView", [&] {
+        const ui::WindowWaitPointer wait(this);
+        try {
+            const FrozenTree frozen(*m_tvRecipes);
+            modDatabase::Transaction snapshot;
+            QTreeWidgetItem *root = m_tvRecipes->invisibleRootItem();
+            // Groups and subgroups are few: they are read again whole, with the queries of a
+            // rebuild, so that they come in the same order.
+            LevelNodes groupNodes(ChildrenOf(root));
+            LevelNodes typeNodes({});
+            for (const QTreeWidgetItem *group : ChildrenOf(root))
+                for (QTreeWidgetItem *type : ChildrenOf(group))
+                    typeNodes.add(type);
+            QList<std::pair<QTreeWidgetItem *, QList<QTreeWidgetItem *>>> levels { { root, {} } };
+            QHash<qint64, QTreeWidgetItem *> typeNodeOf;
+            Recordset groups = modDatabase::GetRecordset(u"SELECT * FROM [Group] ORDER BY name;"_s);
+            for (; !groups.isEOF(); groups.moveNext()) {
+                const qint64 groupID = groups.field(u"groupID"_s).toLongLong();
+                QTreeWidgetItem *group
+                    = groupNodes.take(u'G', groupID, NodeText(groups, u"name"_s), true);
+                levels.first().second.append(group);
+                QList<QTreeWidgetItem *> types;
+                Recordset typeRows
+                    = modDatabase::GetRecordset(u"SELECT * FROM [Type] WHERE groupID = "_s
+                        % QString::number(groupID) % u" ORDER BY name;"_s);
+                for (; !typeRows.isEOF(); typeRows.moveNext()) {
+                    const qint64 typeID = typeRows.field(u"typeID"_s).toLongLong();
+                    types.append(typeNodes.take(u'T', typeID, NodeText(typeRows, u"name"_s), true));
+                    typeNodeOf.insert(typeID, types.constLast());
+                }
+                levels.append({ group, types });
+            }
+            groups.close();
+            PlaceLevels(levels);
+            typeNodes.deleteUnused();
+            groupNodes.deleteUnused();
+            // The recipes only of the subgroups the command touched.
+            for (const qint64 typeID : QSet<qint64>(typeIDs.begin(), typeIDs.end())) {
+                QTreeWidgetItem *type = typeNodeOf.value(typeID);
+                if (!type)
+                    continue;
+                LevelNodes recipeNodes(ChildrenOf(type));
+                QList<QTreeWidgetItem *> wanted;
+                Recordset recipes
+                    = modDatabase::GetForwardRecordset(u"SELECT * FROM [Recipe] WHERE typeID = "_s
+                        % QString::number(typeID) % u" ORDER BY title;"_s);
+                const int recipeID = ColumnOf(recipes, u"recipeID"_s);
+                const int title = ColumnOf(recipes, u"title"_s);
+                for (; !recipes.isEOF(); recipes.moveNext())
+                    wanted.append(recipeNodes.take(u'R', recipes.field(recipeID).toLongLong(),
+                        NodeText(recipes, u"title"_s, title), false));
+                recipes.close();
+                PlaceLevels({ { type, wanted } });
+                recipeNodes.deleteUnused();
+            }
+            snapshot.commit();
+        } catch (...) {
+            EnableControls();
+            throw;
+        }
+        // As after a rebuild: every node closed, the first one selected.
+        m_tvRecipes->collapseAll();
+        m_tvRecipes->selectNode(m_tvRecipes->firstNode());
+    });
+}
+
+QTreeWidgetItem *frmMain::NodeOfKey(const QString &key)
+{
+    return passOn("frmMain:NodeOfKey", [&]() -> QTreeWidgetItem * {
+        // A recipe is looked for only under its subgroup: the tree may hold many thousands.
+        const QChar kind = KindOf(key);
+        const QString typeKey
+            = kind == u'R' ? u"T"_s + QString::number(SubgroupOfRecipe(key)) : key;
+        for (QTreeWidgetItem *group : ChildrenOf(m_tvRecipes->invisibleRootItem())) {
+            if (kind == u'G' && TreeView::keyOf(group) == key)
+                return group;
+            for (QTreeWidgetItem *type : ChildrenOf(group)) {
+                if (TreeView::keyOf(type) != typeKey)
+                    continue;
+                if (kind == u'T')
+                    return type;
+                for (QTreeWidgetItem *recipe : ChildrenOf(type))
+                    if (TreeView::keyOf(recipe) == key)
+                        return recipe;
+            }
+        }
+        return nullptr;
+    });
+}
+
+qint64 frmMain::SubgroupOfRecipe(const QString &key)
+{
+    if (KindOf(key) != u'R')
+        return -1;
+    bool ok = false;
+    const qint64 recipeID = key.mid(1).toLongLong(&ok);
+    return ok ? TypeOfRecipe(recipeID) : -1;
+}
+
+void frmMain::UpdateAndReselect(const QList<qint64> &typeIDs, const QString &key)
+{
+    UpdateTreeView(typeIDs);
+    if (QTreeWidgetItem *node = NodeOfKey(key))
+        m_tvRecipes->selectNode(node);
+    ShowSelectedNode();
+}
+
 void frmMain::ShowSelectedNode()
 {
     if (m_tvRecipes->selectedNode()) {
@@ -122,24 +299,14 @@ void frmMain::tvRecipes_NodeClick(QTreeWidgetItem *)
         const QChar kind = KindOf(key);
         modDatabase::Transaction snapshot; // the page's queries read one state, under one lock
         if (kind == u'R')
-            modDisplay::DisplayRecipe(KeyNumber(key));
+            modDisplay::DisplayRecipe(TreeView::numberOf(key));
         else if (kind == u'T')
-            modDisplay::DisplayType(KeyNumber(key));
+            modDisplay::DisplayType(TreeView::numberOf(key));
         else if (kind == u'G')
-            modDisplay::DisplayGroup(KeyNumber(key));
+            modDisplay::DisplayGroup(TreeView::numberOf(key));
         snapshot.commit();
         m_webDisplay->navigate(CurrentSettings().TempFilename);
     });
-}
-
-qint64 frmMain::KeyNumber(const QString &key)
-{
-    // 64 bits: a database made elsewhere may hold keys past the 32-bit range.
-    bool ok = false;
-    const qint64 number = key.mid(1).toLongLong(&ok);
-    if (!ok)
-        throw AppError::fromProgram(u"Ključ vozlišča "_s + key + u" ne navaja številke vrstice."_s);
-    return number;
 }
 
 void frmMain::RefreshAndReselect(const QString &key)

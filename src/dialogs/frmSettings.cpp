@@ -92,6 +92,8 @@ frmSettings::frmSettings(QWidget *parent)
     // Every style draws its own mask character; the program shows "*" whatever the style.
     c.txtPassword->setStyleSheet(u"lineedit-password-character: 42;"_s);
     c.cmdDatabase->setFixedWidth(kBrowseButtonWidth);
+    c.cmdDatabase->setAccessibleDescription(u"Izberi datoteko zbirke podatkov"_s);
+    c.cmdTempFilename->setAccessibleDescription(u"Izberi začasno datoteko"_s);
     c.cmdTempFilename->setFixedWidth(kBrowseButtonWidth);
     // The database box takes the place of the hidden "..." with SQL Server.
     for (QWidget *w : std::initializer_list<QWidget *> { c.lblServer, c.txtServer, c.cmdNew })

@@ -3,13 +3,14 @@
 #include <QList>
 #include <QString>
 
-// One ingredient line as the editor holds it.
+// One ingredient line as the editor holds it. A unit or ingredient key of 0 stands for an entry
+// that does not exist yet: the save makes it from its name (an imported recipe's new entries).
 struct LineEntry
 {
     qint16 amount = 0;
-    qint32 unitID = 0;
+    qint64 unitID = 0;
     QString unitName;
-    qint32 ingredientID = 0;
+    qint64 ingredientID = 0;
     QString ingredientName;
 };
 
@@ -26,8 +27,9 @@ struct SectionEntry
 // single-section mode (booSectionList false) there is one section and its title is stored NULL.
 struct RecipeEntry
 {
-    qint32 typeID = 0;
-    qint32 sourceID = 0;
+    qint64 typeID = 0;
+    qint64 sourceID = 0;
+    QString sourceName; // for a source key of 0: the source the save makes, or finds, by name
     QString title;
     bool booSectionList = false;
     QList<SectionEntry> sections { SectionEntry {} };

@@ -2,6 +2,9 @@
 
 #include "core/Errors.h"
 #include "data/modDatabase.h"
+#include "exchange/ListEntries.h"
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -28,13 +31,13 @@ struct NewRows
 };
 
 void WriteSection(
-    NewRows &rows, qint32 recipeID, int place, const SectionEntry &section, bool titled)
+    NewRows &rows, qint64 recipeID, int place, const SectionEntry &section, bool titled)
 {
     rows.sections.addNew();
     rows.sections.setField(u"title"_s, titled ? QVariant(section.title.trimmed()) : QVariant());
     rows.sections.setField(u"instructions"_s, StoredInstructions(section.instructions));
     rows.sections.update();
-    const qint32 sectionID = rows.sections.field(u"sectionID"_s).toInt();
+    const qint64 sectionID = rows.sections.field(u"sectionID"_s).toLongLong();
 
     rows.links.addNew();
     rows.links.setField(u"recipeID"_s, recipeID);
@@ -53,13 +56,40 @@ void WriteSection(
     }
 }
 
+// The recipe with every entry of key 0 found or made by its name.
+RecipeEntry WithEntriesMade(RecipeEntry recipe)
+{
+    using exchange::ListEntries;
+    if (recipe.sourceID <= 0 && !recipe.sourceName.trimmed().isEmpty())
+        recipe.sourceID = ListEntries(ListEntries::Source).idOf(recipe.sourceName);
+    std::optional<ListEntries> units;
+    std::optional<ListEntries> ingredients;
+    for (SectionEntry &section : recipe.sections) {
+        for (qsizetype i = 1; i < section.lines.size(); ++i) {
+            LineEntry &line = section.lines[i];
+            if (line.unitID <= 0 && !line.unitName.trimmed().isEmpty()) {
+                if (!units)
+                    units.emplace(ListEntries::Unit);
+                line.unitID = units->idOf(line.unitName);
+            }
+            if (line.ingredientID <= 0 && !line.ingredientName.trimmed().isEmpty()) {
+                if (!ingredients)
+                    ingredients.emplace(ListEntries::Ingredient);
+                line.ingredientID = ingredients->idOf(line.ingredientName);
+            }
+        }
+    }
+    return recipe;
+}
+
 } // namespace
 
-qint32 SaveRecipe(qint32 lngRecipeID, const RecipeEntry &recipe)
+qint64 SaveRecipe(qint64 lngRecipeID, const RecipeEntry &entry)
 {
     return passOn("RecipeStore:SaveRecipe", [&] {
         // Saved whole or not at all: a failure leaves neither half a recipe nor a second row.
         modDatabase::Transaction transaction;
+        const RecipeEntry recipe = WithEntriesMade(entry);
         const QString id = QString::number(lngRecipeID);
         Recordset rsRecipe = modDatabase::GetRecordset(
             u"SELECT * FROM [Recipe] WHERE recipeID = "_s % id % u";"_s);
@@ -69,7 +99,7 @@ qint32 SaveRecipe(qint32 lngRecipeID, const RecipeEntry &recipe)
         rsRecipe.setField(u"title"_s, recipe.title.trimmed());
         rsRecipe.setField(u"sourceID"_s, recipe.sourceID);
         rsRecipe.update();
-        const qint32 recipeID = rsRecipe.field(u"recipeID"_s).toInt();
+        const qint64 recipeID = rsRecipe.field(u"recipeID"_s).toLongLong();
         rsRecipe.close();
 
         if (lngRecipeID > -1) {

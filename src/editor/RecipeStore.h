@@ -7,8 +7,9 @@ namespace RecipeStore {
 
 // Stores the recipe under lngRecipeID (-1 or a key that no row has: a new recipe), replacing all
 // its stored sections by new rows, in one transaction: on failure the database is as before.
+// A source, unit or ingredient of key 0 is found or made by its name in the same transaction.
 // Returns the recipe's key.
-qint32 SaveRecipe(qint32 lngRecipeID, const RecipeEntry &recipe);
+qint64 SaveRecipe(qint64 lngRecipeID, const RecipeEntry &recipe);
 
 // Deletes one stored section with its ingredient lines and every link to it.
 void DeleteSection(qint64 lngSectionID);

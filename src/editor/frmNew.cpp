@@ -52,15 +52,16 @@ void frmNew::BuildControls()
     const auto inFrame = [&](QWidget *widget, QGroupBox *frame, QRect rect) {
         return place(widget, frame, rect.translated(-frame->pos()));
     };
-    const auto button = [&](const QString &text, const QString &name) {
+    // Buttons of one caption are told apart by their description.
+    const auto button = [&](const QString &text, const QString &name, const QString &description) {
         auto *cmd = named(new QPushButton(text), name);
         cmd->setAutoDefault(false);
+        cmd->setAccessibleDescription(description);
         return cmd;
     };
     const auto label = [&](const QString &text, const QString &name, QWidget *buddy,
                            Qt::Alignment alignment = Qt::AlignLeft) {
-        auto *lbl = named(new QLabel(text), name);
-        lbl->setBuddy(buddy);
+        auto *lbl = labelling(named(new QLabel(text), name), buddy);
         lbl->setAlignment(alignment | Qt::AlignVCenter);
         return lbl;
     };
@@ -71,11 +72,11 @@ void frmNew::BuildControls()
     };
 
     cmbGroup = named(new ComboBox, u"cmbGroup"_s);
-    cmdGroupAdd = button(u"Dodaj..."_s, u"cmdGroupAdd"_s);
+    cmdGroupAdd = button(u"Dodaj..."_s, u"cmdGroupAdd"_s, u"Dodaj novo skupino receptov"_s);
     cmbType = named(new ComboBox, u"cmbType"_s);
-    cmdTypeAdd = button(u"Dodaj..."_s, u"cmdTypeAdd"_s);
+    cmdTypeAdd = button(u"Dodaj..."_s, u"cmdTypeAdd"_s, u"Dodaj novo podskupino receptov"_s);
     cmbSource = named(new ComboBox, u"cmbSource"_s);
-    cmdSourceAdd = button(u"Dodaj..."_s, u"cmdSourceAdd"_s);
+    cmdSourceAdd = button(u"Dodaj..."_s, u"cmdSourceAdd"_s, u"Dodaj nov vir recepta"_s);
     txtRecipeTitle = textBox(u"txtRecipeTitle"_s, 50);
     const Qt::Alignment right = Qt::AlignRight;
     place(label(u"&Skupina receptov:"_s, u"lblGroup"_s, cmbGroup, right), this, at(0, 8, 113, 21));
@@ -98,24 +99,32 @@ void frmNew::BuildControls()
         at(128, 128, 100, 21));
     inFrame(txtSectionTitle, frmSection, at(232, 128, 353, 21));
     lstSectionIngredient = named(new ListView, u"lstSectionIngredient"_s);
+    lstSectionIngredient->setAccessibleName(u"Sestavine razdelka"_s);
     inFrame(lstSectionIngredient, frmSection, at(128, 160, 241, 148));
-    cmdSectionIngredientAdd = button(u"Dod&aj"_s, u"cmdSectionIngredientAdd"_s);
-    cmdSectionIngredientEdit = button(u"&Uredi"_s, u"cmdSectionIngredientEdit"_s);
-    cmdSectionIngredientDelete = button(u"Iz&briši"_s, u"cmdSectionIngredientDelete"_s);
+    cmdSectionIngredientAdd
+        = button(u"Dod&aj"_s, u"cmdSectionIngredientAdd"_s, u"Dodaj vrstico sestavine"_s);
+    cmdSectionIngredientEdit
+        = button(u"&Uredi"_s, u"cmdSectionIngredientEdit"_s, u"Uredi vrstico sestavine"_s);
+    cmdSectionIngredientDelete
+        = button(u"Iz&briši"_s, u"cmdSectionIngredientDelete"_s, u"Izbriši vrstico sestavine"_s);
     inFrame(cmdSectionIngredientAdd, frmSection, at(128, 312, 77, 21));
     inFrame(cmdSectionIngredientEdit, frmSection, at(210, 312, 77, 21));
     inFrame(cmdSectionIngredientDelete, frmSection, at(292, 312, 77, 21));
 
     frmIngredient = named(new QGroupBox(u"Sestavine"_s), u"frmIngredient"_s);
+    // A frame inside a frame would be read out by the outer frame's title.
+    frmIngredient->setAccessibleName(frmIngredient->title());
     inFrame(frmIngredient, frmSection, at(376, 152, 209, 193));
-    txtAmount = textBox(u"txtAmount"_s, 4);
+    txtAmount = textBox(u"txtAmount"_s, kAmountDigits);
     cmbUnit = named(new ComboBox, u"cmbUnit"_s);
-    cmdUnitAdd = button(u"Dodaj..."_s, u"cmdUnitAdd"_s);
+    cmdUnitAdd = button(u"Dodaj..."_s, u"cmdUnitAdd"_s, u"Dodaj novo enoto"_s);
     lstIngredient = named(new ListView, u"lstIngredient"_s);
+    lstIngredient->setAccessibleName(u"Seznam sestavin"_s);
     txtFilter = textBox(u"txtFilter"_s, 50);
-    cmdIngredientAdd = button(u"Dodaj..."_s, u"cmdIngredientAdd"_s);
-    cmdIngredientOk = button(u"Potrdi"_s, u"cmdIngredientOk"_s);
-    cmdIngredientCancel = button(u"Prekliči"_s, u"cmdIngredientCancel"_s);
+    cmdIngredientAdd = button(u"Dodaj..."_s, u"cmdIngredientAdd"_s, u"Dodaj novo sestavino"_s);
+    cmdIngredientOk = button(u"Potrdi"_s, u"cmdIngredientOk"_s, u"Potrdi vrstico sestavine"_s);
+    cmdIngredientCancel
+        = button(u"Prekliči"_s, u"cmdIngredientCancel"_s, u"Prekliči vrstico sestavine"_s);
     const QPoint frameOrigin = frmIngredient->pos() + frmSection->pos();
     const auto inner = [&](QWidget *widget, QRect rect) {
         return place(widget, frmIngredient, rect.translated(-frameOrigin));
@@ -137,19 +146,20 @@ void frmNew::BuildControls()
         at(128, 335, 240, 17));
     inFrame(txtInstructions, frmSection, at(128, 352, 457, 89));
 
-    cmdOK = button(u"&Potrdi"_s, u"cmdOK"_s);
-    cmdCancel = button(u"Prekliči"_s, u"cmdCancel"_s);
+    cmdOK = button(u"&Potrdi"_s, u"cmdOK"_s, u"Shrani recept"_s);
+    cmdCancel = button(u"Prekliči"_s, u"cmdCancel"_s, u"Zapri recept brez shranjevanja"_s);
     place(cmdOK, this, at(120, 456, 105, 21));
     place(cmdCancel, this, at(488, 456, 105, 21));
 
     lstSections = named(new ListView, u"lstSections"_s);
     place(label(u"&Razdelki:"_s, u"lblSections"_s, lstSections), this, at(8, 110, 105, 17));
     place(lstSections, this, at(8, 128, 105, 225));
-    cmdSectionAdd = button(u"Dodaj"_s, u"cmdSectionAdd"_s);
-    cmdSectionSelect = button(u"&Izberi..."_s, u"cmdSectionSelect"_s);
-    cmdSectionDelete = button(u"Izbriši"_s, u"cmdSectionDelete"_s);
-    cmdSectionUp = button(u"&Gor"_s, u"cmdSectionUp"_s);
-    cmdSectionDown = button(u"Do&l"_s, u"cmdSectionDown"_s);
+    cmdSectionAdd = button(u"Dodaj"_s, u"cmdSectionAdd"_s, u"Dodaj razdelek"_s);
+    cmdSectionSelect
+        = button(u"&Izberi..."_s, u"cmdSectionSelect"_s, u"Izberi obstoječi razdelek"_s);
+    cmdSectionDelete = button(u"Izbriši"_s, u"cmdSectionDelete"_s, u"Izbriši razdelek"_s);
+    cmdSectionUp = button(u"&Gor"_s, u"cmdSectionUp"_s, u"Premakni razdelek gor"_s);
+    cmdSectionDown = button(u"Do&l"_s, u"cmdSectionDown"_s, u"Premakni razdelek dol"_s);
     place(cmdSectionAdd, this, at(8, 356, 105, 21));
     place(cmdSectionSelect, this, at(8, 380, 105, 21));
     place(cmdSectionDelete, this, at(8, 404, 105, 21));

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <optional>
+
 #include "app/RecordType.h"
 #include "app/controls/Dialog.h"
 #include "editor/RecipeEntry.h"
+#include "exchange/RecipeDraft.h"
 
 #include <QList>
+#include <optional>
 
 class ComboBox;
 class ListView;
@@ -23,9 +27,14 @@ class frmNew : public Dialog
 public:
     explicit frmNew(QWidget *parent = nullptr);
 
-    qint32 lngRecipeID = -1;
+    qint64 lngRecipeID = -1;
     // The section picked in the section picker, -1 when none was.
-    qint32 lngSectionID = -1;
+    qint64 lngSectionID = -1;
+
+    // Opens a new recipe filled in from an imported one, with the group and subgroup chosen
+    // (-1: none); set before the dialog is shown. Units, ingredients and a source that the
+    // lists do not have yet are shown by name and made only by the save.
+    void Prefill(const exchange::RecipeDraft &draft, qint64 groupID, qint64 typeID);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -39,8 +48,14 @@ private:
 
     // Loading and the section controls.
     void Form_Load();
-    void LoadRecipe(qint32 recipeID);
-    void LoadSection(qint32 sectionID);
+    // The stored recipe as it was loaded, to notice a change by someone else at the save.
+    QByteArray m_loadedVersion;
+    void LoadRecipe(qint64 recipeID);
+    // Where the save goes when the stored recipe was changed or deleted meanwhile: the loaded
+    // key, -1 for a new recipe after the user said so, or nothing when the user said no.
+    std::optional<qint64> SaveTarget();
+    void LoadSection(qint64 sectionID);
+    void LoadDraft();
     void DisplaySection(int intIndex);
     void StoreSection(int intIndex);
     SectionEntry SectionFromControls() const;
@@ -100,11 +115,17 @@ private:
     void cmdUnitAdd_Click();
     void cmdIngredientAdd_Click();
 
-    qint32 lngCurrentGroupID = -1;
+    // Digits of an amount that can be typed; a stored amount may have more, and keeps them.
+    static constexpr int kAmountDigits = 4;
+
+    qint64 lngCurrentGroupID = -1;
     QList<SectionEntry> arrSections { SectionEntry {} };
     QTreeWidgetItem *itmCurrentSection = nullptr;
     bool booSectionList = false;
     QTreeWidgetItem *itmEditedLine = nullptr;
+    std::optional<exchange::RecipeDraft> m_draft;
+    qint64 m_draftGroupID = -1;
+    qint64 m_draftTypeID = -1;
     int m_nextSectionKey = 0;
     bool m_loaded = false;
 

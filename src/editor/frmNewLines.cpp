@@ -29,14 +29,18 @@ void frmNew::InitSectionIngredient()
     passOn("frmNew:InitSectionIngredient", [&] {
         txtFilter->clear();
         if (!itmEditedLine) {
+            txtAmount->setMaxLength(kAmountDigits);
             txtAmount->clear();
             cmbUnit->selectIndex(-1);
             if (lstIngredient->topLevelItemCount() > 0)
                 lstIngredient->selectItem(lstIngredient->topLevelItem(0));
             return;
         }
-        txtAmount->setText(itmEditedLine->text(0));
-        modGeneral::SelectComboItem(*cmbUnit, itmEditedLine->text(3).toInt());
+        // The box would cut a longer stored amount to what can be typed.
+        const QString amount = itmEditedLine->text(0);
+        txtAmount->setMaxLength(qMax(kAmountDigits, int(amount.size())));
+        txtAmount->setText(amount);
+        modGeneral::SelectComboItem(*cmbUnit, itmEditedLine->text(3).toLongLong());
         modGeneral::SelectListItem(*lstIngredient, u"I"_s % itmEditedLine->text(4));
     });
 }
@@ -45,8 +49,11 @@ bool frmNew::CheckSectionIngredient()
 {
     return passOn("frmNew:CheckSectionIngredient", [&] {
         const QString amount = txtAmount->text().trimmed();
-        // Four digits at most: the box stops typing there, and the amount is a 16-bit number.
-        if (amount.isEmpty() || amount.size() > 4 || !modGeneral::IsNumeric(amount)) {
+        // Four digits at most, where the box stops typing; the amount is a 16-bit number. A line's
+        // stored amount, which may be longer, stays valid as it is.
+        const bool storedAmount = itmEditedLine && amount == itmEditedLine->text(0);
+        if (amount.isEmpty() || (amount.size() > kAmountDigits && !storedAmount)
+            || !modGeneral::IsNumeric(amount)) {
             ui::inform(this, u"Vnesite veljavno količino!"_s);
             return false;
         }
@@ -72,7 +79,7 @@ void frmNew::FillLstIngredient()
             { QVariant(u"%"_s % txtFilter->text() % u"%"_s) });
         for (; !rs.isEOF(); rs.moveNext())
             ShowWholeText(lstIngredient->addItem(
-                u"I"_s % QString::number(rs.field(u"ingredientID"_s).toInt()),
+                u"I"_s % QString::number(rs.field(u"ingredientID"_s).toLongLong()),
                 { modDatabase::NullToStr(rs.field(u"name"_s)) }));
         rs.close();
     });

@@ -7,6 +7,7 @@
 #include "app/ui/Ui.h"
 #include "core/Errors.h"
 #include "data/modDatabase.h"
+#include "editor/RecipeVersion.h"
 #include "editor/frmNew.h"
 
 #include <QCloseEvent>
@@ -22,11 +23,12 @@ void FillCombo(ComboBox &combo, const QString &sql, const QString &keyColumn)
     combo.removeAll();
     Recordset rs = modDatabase::GetRecordset(sql);
     for (; !rs.isEOF(); rs.moveNext())
-        combo.addEntry(modDatabase::NullToStr(rs.field(u"name"_s)), rs.field(keyColumn).toInt());
+        combo.addEntry(
+            modDatabase::NullToStr(rs.field(u"name"_s)), rs.field(keyColumn).toLongLong());
     rs.close();
 }
 
-qint32 SelectedData(const ComboBox &combo)
+qint64 SelectedData(const ComboBox &combo)
 {
     return combo.currentIndex() < 0 ? -1 : combo.itemDataAt(combo.currentIndex());
 }
@@ -68,15 +70,20 @@ void frmNew::Form_Load()
         const auto enable = qScopeGuard([this] { EnableControls(); });
         itmCurrentSection = nullptr;
         booSectionList = false;
-        if (lngRecipeID < 0)
+        if (lngRecipeID < 0 && !m_draft)
             return;
-        LoadRecipe(lngRecipeID);
-        Recordset rs = modDatabase::GetRecordset(u"SELECT sectionID FROM [RecipeSection] WHERE "
-                                                 u"recipeID = "_s
-            % QString::number(lngRecipeID) % u" ORDER BY place;"_s);
-        for (; !rs.isEOF(); rs.moveNext())
-            LoadSection(rs.field(u"sectionID"_s).toInt());
-        rs.close();
+        if (lngRecipeID < 0) {
+            LoadDraft();
+        } else {
+            m_loadedVersion = RecipeVersion::Of(lngRecipeID);
+            LoadRecipe(lngRecipeID);
+            Recordset rs = modDatabase::GetRecordset(u"SELECT sectionID FROM [RecipeSection] "
+                                                     u"WHERE recipeID = "_s
+                % QString::number(lngRecipeID) % u" ORDER BY place;"_s);
+            for (; !rs.isEOF(); rs.moveNext())
+                LoadSection(rs.field(u"sectionID"_s).toLongLong());
+            rs.close();
+        }
         if (arrSections.size() > 2) {
             itmCurrentSection = lstSections->selectedItem();
             DisplaySection(IndexOf(itmCurrentSection));
@@ -89,7 +96,7 @@ void frmNew::Form_Load()
     });
 }
 
-void frmNew::LoadRecipe(qint32 recipeID)
+void frmNew::LoadRecipe(qint64 recipeID)
 {
     passOn("frmNew:LoadRecipe", [&] {
         Recordset rs = modDatabase::GetRecordset(
@@ -98,15 +105,15 @@ void frmNew::LoadRecipe(qint32 recipeID)
             % QString::number(recipeID) % u";"_s);
         if (rs.isEOF())
             throw AppError::fromProgram(u"Recept %1 ne obstaja."_s.arg(recipeID));
-        modGeneral::SelectComboItem(*cmbGroup, rs.field(u"groupID"_s).toInt());
-        modGeneral::SelectComboItem(*cmbType, rs.field(u"typeID"_s).toInt());
-        modGeneral::SelectComboItem(*cmbSource, rs.field(u"sourceID"_s).toInt());
+        modGeneral::SelectComboItem(*cmbGroup, rs.field(u"groupID"_s).toLongLong());
+        modGeneral::SelectComboItem(*cmbType, rs.field(u"typeID"_s).toLongLong());
+        modGeneral::SelectComboItem(*cmbSource, rs.field(u"sourceID"_s).toLongLong());
         txtRecipeTitle->setText(modDatabase::NullToStr(rs.field(u"title"_s)));
         rs.close();
     });
 }
 
-void frmNew::LoadSection(qint32 sectionID)
+void frmNew::LoadSection(qint64 sectionID)
 {
     passOn("frmNew:LoadSection", [&] {
         const QString id = QString::number(sectionID);
@@ -129,9 +136,9 @@ void frmNew::LoadSection(qint32 sectionID)
             % id % u";"_s);
         for (; !lines.isEOF(); lines.moveNext())
             entry.lines.append(
-                { qint16(lines.field(u"amount"_s).toInt()), lines.field(u"unitID"_s).toInt(),
+                { qint16(lines.field(u"amount"_s).toInt()), lines.field(u"unitID"_s).toLongLong(),
                     modDatabase::NullToStr(lines.field(u"unitName"_s)),
-                    lines.field(u"ingredientID"_s).toInt(),
+                    lines.field(u"ingredientID"_s).toLongLong(),
                     modDatabase::NullToStr(lines.field(u"ingredientName"_s)) });
         lines.close();
         arrSections.append(entry);
@@ -143,8 +150,11 @@ void frmNew::LoadSection(qint32 sectionID)
 void frmNew::DisplaySection(int intIndex)
 {
     passOn("frmNew:DisplaySection", [&] {
-        // A line being changed goes with its section; confirming it adds it to the shown one.
-        itmEditedLine = nullptr;
+        // A line being changed goes with its section, and its editor closes unchanged.
+        if (itmEditedLine) {
+            itmEditedLine = nullptr;
+            EnableIngredient(false);
+        }
         lstSectionIngredient->removeAll();
         if (intIndex == -1) {
             txtSectionTitle->clear();
@@ -172,8 +182,8 @@ SectionEntry frmNew::SectionFromControls() const
     section.instructions = txtInstructions->text();
     for (int i = 0; i < lstSectionIngredient->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = lstSectionIngredient->topLevelItem(i);
-        section.lines.append({ qint16(item->text(0).toInt()), item->text(3).toInt(), item->text(1),
-            item->text(4).toInt(), item->text(2) });
+        section.lines.append({ qint16(item->text(0).toInt()), item->text(3).toLongLong(),
+            item->text(1), item->text(4).toLongLong(), item->text(2) });
     }
     return section;
 }
@@ -192,6 +202,7 @@ RecipeEntry frmNew::CurrentRecipe() const
     RecipeEntry recipe;
     recipe.typeID = SelectedData(*cmbType);
     recipe.sourceID = SelectedData(*cmbSource);
+    recipe.sourceName = cmbSource->currentText();
     recipe.title = txtRecipeTitle->text();
     recipe.booSectionList = booSectionList;
     if (booSectionList)
@@ -245,7 +256,7 @@ void frmNew::EnableControls()
 void frmNew::cmbGroup_Click()
 {
     report("frmNew:cmbGroup_Click", [&] {
-        const qint32 groupID = SelectedData(*cmbGroup);
+        const qint64 groupID = SelectedData(*cmbGroup);
         if (groupID != -1 && groupID != lngCurrentGroupID) {
             lngCurrentGroupID = groupID;
             FillCmbType();

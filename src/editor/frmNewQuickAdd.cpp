@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Opens the record dialog for a new entry of that kind; the stored key, or -1.
-qint32 AddRecord(QWidget *owner, RecordType rtMode, qint32 groupID = -1)
+qint64 AddRecord(QWidget *owner, RecordType rtMode, qint64 groupID = -1)
 {
     frmAddRecord dialog(owner);
     dialog.rtMode = rtMode;
@@ -43,11 +43,11 @@ void frmNew::AddComboRecord(
 {
     report(tag, [&] {
         const ui::ScreenWaitPointer wait;
-        const qint32 groupID
+        const qint64 groupID
             = cmbGroup->currentIndex() < 0 ? -1 : cmbGroup->itemDataAt(cmbGroup->currentIndex());
-        const qint32 before
+        const qint64 before
             = combo->currentIndex() < 0 ? -1 : combo->itemDataAt(combo->currentIndex());
-        const qint32 added = AddRecord(this, rtMode, groupID);
+        const qint64 added = AddRecord(this, rtMode, groupID);
         (this->*filler)();
         modGeneral::SelectComboItem(*combo, added != -1 ? added : before);
         if (combo == cmbGroup)
@@ -86,7 +86,7 @@ void frmNew::cmdIngredientAdd_Click()
     report("frmNew:cmdIngredientAdd_Click", [&] {
         const ui::ScreenWaitPointer wait;
         const QString before = lstIngredient->selectedKey();
-        const qint32 added = AddRecord(this, rtIngredient);
+        const qint64 added = AddRecord(this, rtIngredient);
         const QString key = added != -1 ? u"I"_s % QString::number(added) : before;
         FillLstIngredient();
         modGeneral::SelectListItem(*lstIngredient, key);

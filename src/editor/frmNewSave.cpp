@@ -7,6 +7,7 @@
 #include "app/ui/Ui.h"
 #include "core/Errors.h"
 #include "editor/RecipeStore.h"
+#include "editor/RecipeVersion.h"
 #include "editor/frmNew.h"
 
 #include <QPushButton>
@@ -46,9 +47,42 @@ void frmNew::cmdOK_Click()
             return;
         if (QTreeWidgetItem *selected = lstSections->selectedItem())
             StoreSection(IndexOf(selected));
+        const std::optional<qint64> target = SaveTarget();
+        if (!target)
+            return;
+        const RecipeEntry recipe = CurrentRecipe();
+        if (const QString missing = RecipeVersion::MissingReferences(recipe); !missing.isEmpty()) {
+            ui::inform(this, missing);
+            return;
+        }
         // On failure nothing is stored and everything entered stays for a second try.
-        modGeneral::lngReturnID = RecipeStore::SaveRecipe(lngRecipeID, CurrentRecipe());
+        modGeneral::lngReturnID = RecipeStore::SaveRecipe(*target, recipe);
         closeFromCode(QDialog::Accepted);
+    });
+}
+
+std::optional<qint64> frmNew::SaveTarget()
+{
+    return passOn("frmNew:SaveTarget", [&]() -> std::optional<qint64> {
+        if (lngRecipeID < 0)
+            return lngRecipeID;
+        const QByteArray stored = RecipeVersion::Of(lngRecipeID);
+        if (stored.isEmpty()) {
+            if (!ui::ask(this,
+                    u"Recept je medtem izbrisal nekdo drug. Ali ga želite shraniti kot nov "
+                    u"recept?"_s))
+                return std::nullopt;
+            return -1;
+        }
+        if (stored == m_loadedVersion)
+            return lngRecipeID;
+        // No keeps the other change and saves this one beside it.
+        if (ui::ask(this,
+                u"Recept je medtem spremenil nekdo drug. Ali želite njegovo spremembo "
+                u"prepisati s svojo?\r\n\r\nČe odgovorite z Ne, ostane njegova sprememba, "
+                u"vaš recept pa se shrani kot nov recept."_s))
+            return lngRecipeID;
+        return -1;
     });
 }
 

@@ -102,6 +102,9 @@ void frmNew::cmdSectionSelect_Click()
         booSectionList = true;
         const auto finish = [&] {
             txtSectionTitle->setFocus();
+            // The focus comes back with the window's activation, which keeps a selection as it
+            // was: the title is selected here, as on entering the box.
+            txtSectionTitle->selectAll();
             EnableControls();
         };
         if (!CheckSection()) {

@@ -10,7 +10,6 @@
 #include "data/modDatabase.h"
 
 #include <QHash>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -42,28 +41,24 @@ const Level kLevelsBelowGroups[] = {
         u'S', false },
 };
 
-QString NodeKey(QChar prefix, qint32 id)
+QString NodeKey(QChar prefix, qint64 id)
 {
     return prefix + QString::number(id);
 }
 
 } // namespace
 
-frmSelectSection::frmSelectSection(qint32 &lngSectionID, QWidget *parent)
+frmSelectSection::frmSelectSection(qint64 &lngSectionID, QWidget *parent)
     : Dialog(parent)
     , m_lngSectionID(lngSectionID)
     , tvSections(named(new TreeView(this), u"tvSections"_s))
-    , cmdCancel(named(new QPushButton(u"Prekliči"_s, this), u"cmdCancel"_s))
+    , cmdCancel(named(HiddenButton(new QPushButton(u"Prekliči"_s), this), u"cmdCancel"_s))
 {
     setObjectName(u"frmSelectSection"_s);
     setWindowTitle(u"Izbira obstoječega razdelka"_s);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    cmdCancel->setAutoDefault(false);
-    cmdCancel->hide();
+    tvSections->setAccessibleName(u"Obstoječi razdelki"_s);
     tvSections->move(0, 0);
-    // Long names scroll sideways instead of being cut off.
-    tvSections->header()->setStretchLastSection(false);
-    tvSections->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setCancelButton(cmdCancel);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSelectSection::cmdCancel_Click);
     connect(tvSections, &TreeView::dblClick, this, &frmSelectSection::tvSections_DblClick);
@@ -107,12 +102,12 @@ void frmSelectSection::RefreshTreeView()
         tvSections->removeAll();
         TreeLevel groupNodes(*tvSections, nullptr);
         // The nodes of the level above by their row's key, for the next level to find its parents.
-        QHash<qint32, QTreeWidgetItem *> parents;
+        QHash<qint64, QTreeWidgetItem *> parents;
         Recordset groups
             = modDatabase::GetRecordset(u"SELECT groupID, name FROM [Group] ORDER BY name;"_s);
         parents.reserve(groups.recordCount());
         for (; !groups.isEOF(); groups.moveNext()) {
-            const qint32 groupID = groups.field(0).toInt();
+            const qint64 groupID = groups.field(0).toLongLong();
             parents.insert(groupID,
                 groupNodes.add(
                     NodeKey(u'G', groupID), modDatabase::NullToStr(groups.field(1)), true));
@@ -120,14 +115,14 @@ void frmSelectSection::RefreshTreeView()
         groups.close();
         for (const Level &level : kLevelsBelowGroups) {
             const bool last = &level == &kLevelsBelowGroups[std::size(kLevelsBelowGroups) - 1];
-            QHash<qint32, QTreeWidgetItem *> nodes;
+            QHash<qint64, QTreeWidgetItem *> nodes;
             Recordset rs = modDatabase::GetRecordset(QString::fromUtf16(level.sql));
             if (!last)
                 nodes.reserve(rs.recordCount());
             std::optional<TreeLevel> children;
-            std::optional<qint32> parentID;
+            std::optional<qint64> parentID;
             for (; !rs.isEOF(); rs.moveNext()) {
-                const qint32 rowParent = rs.field(2).toInt();
+                const qint64 rowParent = rs.field(2).toLongLong();
                 if (rowParent != parentID) {
                     parentID = rowParent;
                     children.reset();
@@ -137,7 +132,7 @@ void frmSelectSection::RefreshTreeView()
                 }
                 if (!children)
                     continue;
-                const qint32 id = rs.field(0).toInt();
+                const qint64 id = rs.field(0).toLongLong();
                 QTreeWidgetItem *node = children->add(
                     NodeKey(level.prefix, id), modDatabase::NullToStr(rs.field(1)), level.bold);
                 if (!last)
@@ -188,7 +183,7 @@ void frmSelectSection::tvSections_DblClick()
         const QString key = tvSections->selectedKey();
         if (!key.startsWith(u'S'))
             return;
-        m_lngSectionID = key.mid(1).toInt();
+        m_lngSectionID = TreeView::numberOf(key);
         closeFromCode(QDialog::Accepted);
     });
 }

@@ -11,7 +11,7 @@ class frmSelectSection : public Dialog
 {
     Q_OBJECT
 public:
-    frmSelectSection(qint32 &lngSectionID, QWidget *parent = nullptr);
+    frmSelectSection(qint64 &lngSectionID, QWidget *parent = nullptr);
     ~frmSelectSection() override;
 
     // Fills the tree: groups, subgroups, recipes and their titled sections.
@@ -29,7 +29,7 @@ private:
     void tvSections_DblClick();
     void cmdCancel_Click();
 
-    qint32 &m_lngSectionID;
+    qint64 &m_lngSectionID;
     TreeView *tvSections;
     QPushButton *cmdCancel;
     bool m_loaded = false;

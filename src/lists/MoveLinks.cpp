@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-void MoveLinksAndDelete(const LinkedList &list, qint32 lngID, qint32 lngReplacementID)
+void MoveLinksAndDelete(const LinkedList &list, qint64 lngID, qint64 lngReplacementID)
 {
     passOn("frmChangeLink:MoveLinksAndDelete", [&] {
         const QString id = QString::number(lngID);

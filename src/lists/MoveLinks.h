@@ -12,4 +12,4 @@ struct LinkedList
 
 // Points every row that uses entry lngID at lngReplacementID and deletes the entry, in one
 // transaction: afterwards either no row refers to lngID and the entry is gone, or nothing changed.
-void MoveLinksAndDelete(const LinkedList &list, qint32 lngID, qint32 lngReplacementID);
+void MoveLinksAndDelete(const LinkedList &list, qint64 lngID, qint64 lngReplacementID);

@@ -158,7 +158,7 @@ void frmAddRecord::cmdOK_Click()
         if (rtMode == rtType)
             rs.setField(u"groupID"_s, lngGroupID);
         rs.update();
-        modGeneral::lngReturnID = rs.field(0).toInt();
+        modGeneral::lngReturnID = rs.field(0).toLongLong();
         rs.close();
         closeFromCode(QDialog::Accepted);
     });

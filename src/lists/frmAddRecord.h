@@ -17,8 +17,8 @@ public:
     explicit frmAddRecord(QWidget *parent = nullptr);
 
     RecordType rtMode = rtGroup;
-    qint32 lngGroupID = -1;
-    qint32 lngID = -1;
+    qint64 lngGroupID = -1;
+    qint64 lngID = -1;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -32,6 +32,7 @@ frmChangeLink::frmChangeLink(QWidget *parent)
     // Long names must not widen the dialog beyond the screen.
     m_cmbReplacement->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_cmbReplacement->setMinimumContentsLength(20);
+    m_cmbReplacement->setAccessibleName(u"Nadomestni zapis"_s);
 
     QHBoxLayout *buttons
         = ConfirmButtons(this, &frmChangeLink::cmdOK_Click, &frmChangeLink::cmdCancel_Click);
@@ -68,6 +69,7 @@ void frmChangeLink::Form_Load()
         m_lblRecordInUse->setText(u"Izbrani zapis je uporabljen v "_s % QString::number(intCount)
             % u" nadrejenih zapisih. Izberite zapis, s katerim želite izbrisanega v teh "
               u"nadrejenih zapisih nadomestiti."_s);
+        m_cmbReplacement->setAccessibleDescription(m_lblRecordInUse->text());
         m_cmbReplacement->setFocus();
         FillCmbReplacement();
         ui::RestoreScreenPointer();
@@ -82,7 +84,7 @@ void frmChangeLink::FillCmbReplacement()
         m_cmbReplacement->removeAll();
         for (; !rs.isEOF(); rs.moveNext())
             m_cmbReplacement->addEntry(
-                modDatabase::NullToStr(rs.field(u"Name"_s)), rs.field(strFieldID).toInt());
+                modDatabase::NullToStr(rs.field(u"Name"_s)), rs.field(strFieldID).toLongLong());
         rs.close();
     });
 }

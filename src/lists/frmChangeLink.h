@@ -16,7 +16,7 @@ public:
 
     // 32 bits: an ingredient can be used far more often than a 16-bit count holds.
     qint32 intCount = 0;
-    qint32 lngID = -1;
+    qint64 lngID = -1;
     QString strTable;
     QString strFieldID;
     QString strRelTable;

@@ -38,10 +38,9 @@ frmEditList::frmEditList(QWidget *parent)
     m_lstRecords->header()->setStretchLastSection(true);
 
     auto *cmdAdd = named(new QPushButton(u"&Dodaj..."_s), u"cmdAdd"_s);
-    auto *cmdCancel = named(new QPushButton, u"cmdCancel"_s);
-    cmdCancel->hide();
+    auto *cmdCancel = named(HiddenButton(new QPushButton, this), u"cmdCancel"_s);
     // No button takes Enter: in the filter box it would otherwise open a dialog unasked.
-    for (QPushButton *button : { cmdAdd, m_cmdEdit, m_cmdDelete, cmdCancel })
+    for (QPushButton *button : { cmdAdd, m_cmdEdit, m_cmdDelete })
         button->setAutoDefault(false);
 
     auto *filter = new QHBoxLayout;
@@ -53,7 +52,6 @@ frmEditList::frmEditList(QWidget *parent)
     buttons->addWidget(cmdAdd);
     buttons->addWidget(m_cmdEdit);
     buttons->addWidget(m_cmdDelete);
-    buttons->addWidget(cmdCancel);
 
     auto *layout = new QVBoxLayout(this);
     const int margin = TwipsToPixels(120);
@@ -92,16 +90,19 @@ void frmEditList::Form_Load()
         switch (rtMode) {
         case rtSource:
             setWindowTitle(u"Urejanje seznama virov"_s);
+            m_lstRecords->setAccessibleName(u"Viri"_s);
             m_list = { u"[Source]"_s, u"sourceID"_s, u"[Recipe]"_s };
             m_strRelKey = u"recipeID"_s;
             break;
         case rtUnit:
             setWindowTitle(u"Urejanje seznama enot"_s);
+            m_lstRecords->setAccessibleName(u"Enote"_s);
             m_list = { u"[Unit]"_s, u"unitID"_s, u"[SectionIngredient]"_s };
             m_strRelKey = u"sectionIngredientID"_s;
             break;
         case rtIngredient:
             setWindowTitle(u"Urejanje seznama sestavin"_s);
+            m_lstRecords->setAccessibleName(u"Sestavine"_s);
             m_list = { u"[Ingredient]"_s, u"ingredientID"_s, u"[SectionIngredient]"_s };
             m_strRelKey = u"sectionIngredientID"_s;
             break;
@@ -124,13 +125,23 @@ void frmEditList::RefreshList()
         m_lstRecords->removeAll();
         // The filter never holds an apostrophe; it is bound all the same. "%" and "_" in it
         // are wildcards, as the user of the old program knew them.
-        Recordset rs = modDatabase::GetRecordset(
+        Recordset rs = modDatabase::GetForwardRecordset(
             u"SELECT * FROM "_s % m_list.strTable % u" WHERE name LIKE ? ORDER BY name;"_s,
             { QString(u'%' + m_txtFilter->text() + u'%') });
-        for (; !rs.isEOF(); rs.moveNext())
-            m_lstRecords->addItem(u"I"_s + QString::number(rs.field(0).toLongLong()),
-                { modDatabase::NullToStr(rs.field(u"Name"_s)) });
+        // Every row read first, then all in one insertion: each letter of the filter fills the
+        // list anew, and 20,000 insertions one by one cost more than the query.
+        int name = -1;
+        for (int position = 0; position < rs.fieldCount(); ++position)
+            if (rs.fieldName(position).compare(u"name"_s, Qt::CaseInsensitive) == 0)
+                name = position;
+        QStringList keys;
+        QList<QStringList> rows;
+        for (; !rs.isEOF(); rs.moveNext()) {
+            keys.append(u"I"_s + QString::number(rs.field(0).toLongLong()));
+            rows.append({ modDatabase::NullToStr(rs.field(name)) });
+        }
         rs.close();
+        m_lstRecords->addItems(keys, rows);
         EnableControls();
     });
 }
@@ -142,10 +153,10 @@ void frmEditList::EnableControls()
     m_cmdDelete->setEnabled(selected);
 }
 
-qint32 frmEditList::SelectedID() const
+qint64 frmEditList::SelectedID() const
 {
     const QString key = m_lstRecords->selectedKey();
-    return key.isEmpty() ? -1 : key.mid(1).toInt();
+    return key.isEmpty() ? -1 : ListView::numberOf(key);
 }
 
 void frmEditList::txtFilter_Change()
@@ -185,7 +196,7 @@ void frmEditList::cmdEdit_Click()
 {
     report("frmEditList:cmdEdit_Click", [&] {
         const ui::ScreenWaitPointer wait;
-        const qint32 id = SelectedID();
+        const qint64 id = SelectedID();
         if (id == -1)
             return;
         frmAddRecord dlg(this);
@@ -202,7 +213,7 @@ void frmEditList::cmdDelete_Click()
 {
     report("frmEditList:cmdDelete_Click", [&] {
         const ui::WindowWaitPointer wait(this);
-        const qint32 id = SelectedID();
+        const qint64 id = SelectedID();
         if (id == -1)
             return;
         if (!ui::ask(this, u"Ali res želite izbrisati zapis?"_s))

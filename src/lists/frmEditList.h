@@ -31,7 +31,7 @@ private:
     void cmdDelete_Click();
     void cmdCancel_Click();
     // The number after the "I" of the selected item's key; -1 when none is selected.
-    qint32 SelectedID() const;
+    qint64 SelectedID() const;
 
     TextBox *m_txtFilter;
     ListView *m_lstRecords;

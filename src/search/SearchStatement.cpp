@@ -16,16 +16,41 @@ const QString kSelectPart
       "FROM ([Recipe] INNER JOIN [Type] ON [Recipe].[typeID] = [Type].[typeID]) "
       "INNER JOIN [Group] ON [Type].[groupID] = [Group].[groupID]"_s;
 
-const QString kSectionKeys = u"[Recipe].[recipeID] IN (SELECT DISTINCT [RecipeSection].[recipeID] "
-                             "FROM [Section] INNER JOIN [RecipeSection] "
-                             "ON [Section].[sectionID] = [RecipeSection].[sectionID] WHERE "_s;
+// Each criterion is matched against the smallest table that holds its text, and the recipes are
+// reached from there through the key indexes: a few ingredient names lead to their lines, their
+// sections and the recipes that hold them, instead of every line of the cookbook being joined
+// and tested. The nested IN form plans this way on SQLite and on SQL Server alike.
+const QString kRecipesOfTypes
+    = u"[Recipe].[typeID] IN (SELECT [Type].[typeID] FROM [Type] WHERE "_s;
 
-const QString kIngredientKeys
-    = u"[Recipe].[recipeID] IN (SELECT DISTINCT [RecipeSection].[recipeID] "
-      "FROM ([SectionIngredient] INNER JOIN [RecipeSection] "
-      "ON [SectionIngredient].[sectionID] = [RecipeSection].[sectionID]) "
-      "INNER JOIN [Ingredient] ON [SectionIngredient].[ingredientID] = [Ingredient].[ingredientID] "
-      "WHERE "_s;
+const QString kRecipesOfGroups
+    = u"[Recipe].[typeID] IN (SELECT [Type].[typeID] FROM [Type] WHERE [Type].[groupID] IN "
+      "(SELECT [Group].[groupID] FROM [Group] WHERE "_s;
+
+const QString kRecipesOfSections
+    = u"[Recipe].[recipeID] IN (SELECT [RecipeSection].[recipeID] FROM [RecipeSection] "
+      "WHERE [RecipeSection].[sectionID] IN (SELECT [Section].[sectionID] FROM [Section] WHERE "_s;
+
+const QString kRecipesOfIngredients
+    = u"[Recipe].[recipeID] IN (SELECT [RecipeSection].[recipeID] FROM [RecipeSection] "
+      "WHERE [RecipeSection].[sectionID] IN (SELECT [SectionIngredient].[sectionID] "
+      "FROM [SectionIngredient] WHERE [SectionIngredient].[ingredientID] IN "
+      "(SELECT [Ingredient].[ingredientID] FROM [Ingredient] WHERE "_s;
+
+// Where the values that exist for each field come from; none for the instructions.
+struct ValueSource
+{
+    const char16_t *column;
+    const char16_t *table;
+};
+const std::array<ValueSource, kFieldCount> kValueSources = { {
+    { u"[name]", u"[Group]" },
+    { u"[name]", u"[Type]" },
+    { u"[title]", u"[Recipe]" },
+    { u"[title]", u"[Section]" },
+    { u"[name]", u"[Ingredient]" },
+    { nullptr, nullptr },
+} };
 
 // The result columns by their position, from 1.
 const std::array<QString, 4> kSortColumns
@@ -57,25 +82,46 @@ QString GenerateSubQuery(const QString &strColumn, const QString &strOperator,
     return JoinValueTests(strColumn + u" LIKE ?"_s, strOperator, values, params);
 }
 
-QString GenerateSectionQuery(
+// A name or text of a table the recipes are reached from, tested value by value: with all values
+// required, one row must hold them all, as when the joined row was tested.
+QString GenerateKeyQuery(const QString &strKeys, const QString &strColumn, int closing,
     const QString &strOperator, const QStringList &values, QVariantList &params)
 {
     return JoinValueTests(
-        kSectionKeys + u"[Section].[title] LIKE ?)"_s, strOperator, values, params);
+        strKeys + strColumn + u" LIKE ?"_s + QString(closing, u')'), strOperator, values, params);
+}
+
+QString GenerateGroupQuery(
+    const QString &strOperator, const QStringList &values, QVariantList &params)
+{
+    return GenerateKeyQuery(kRecipesOfGroups, u"[Group].[name]"_s, 2, strOperator, values, params);
+}
+
+QString GenerateTypeQuery(
+    const QString &strOperator, const QStringList &values, QVariantList &params)
+{
+    return GenerateKeyQuery(kRecipesOfTypes, u"[Type].[name]"_s, 1, strOperator, values, params);
+}
+
+QString GenerateSectionQuery(
+    const QString &strOperator, const QStringList &values, QVariantList &params)
+{
+    return GenerateKeyQuery(
+        kRecipesOfSections, u"[Section].[title]"_s, 2, strOperator, values, params);
 }
 
 QString GenerateIngredientQuery(
     const QString &strOperator, const QStringList &values, QVariantList &params)
 {
-    return JoinValueTests(
-        kIngredientKeys + u"[Ingredient].[name] LIKE ?)"_s, strOperator, values, params);
+    return GenerateKeyQuery(
+        kRecipesOfIngredients, u"[Ingredient].[name]"_s, 3, strOperator, values, params);
 }
 
 QString GenerateInstructionsQuery(
     const QString &strOperator, const QStringList &values, QVariantList &params)
 {
-    return JoinValueTests(
-        kSectionKeys + u"[Section].[instructions] LIKE ?)"_s, strOperator, values, params);
+    return GenerateKeyQuery(
+        kRecipesOfSections, u"[Section].[instructions]"_s, 2, strOperator, values, params);
 }
 
 QString JoinQueries(const QString &strSQL, const QString &strCondition, const QString &strOperator)
@@ -94,8 +140,11 @@ QString GenerateOrderSubQuery(qint16 sortState)
         if (column < 1 || column > static_cast<int>(kSortColumns.size()))
             throw AppError::fromProgram(
                 u"Neznan stolpec za razvrščanje: "_s + QString::number(sortState));
+        // Equal values come by key, as SQLite gives them from a scan of the recipes; on SQL
+        // Server their order would otherwise be left to the plan.
         return u" ORDER BY "_s + kSortColumns.at(column - 1)
-            + (sortState >= 1 ? u" ASC;"_s : u" DESC;"_s);
+            + (sortState >= 1 ? u" ASC"_s : u" DESC"_s)
+            + (column == 2 ? u";"_s : u", [Recipe].[recipeID] ASC;"_s);
     });
 }
 
@@ -121,8 +170,8 @@ Statement GenerateStatement(const Criteria &criteria)
     const auto field = [&](Field f) -> const FieldCriteria & { return fields.at(f); };
     const auto op = [&](Field f) { return GetOperator(field(f).mode); };
     const QString conditions[] = {
-        GenerateSubQuery(u"[Group].[name]"_s, op(fldGroup), field(fldGroup).values, params),
-        GenerateSubQuery(u"[Type].[name]"_s, op(fldType), field(fldType).values, params),
+        GenerateGroupQuery(op(fldGroup), field(fldGroup).values, params),
+        GenerateTypeQuery(op(fldType), field(fldType).values, params),
         GenerateSubQuery(u"[title]"_s, op(fldRecipeTitle), field(fldRecipeTitle).values, params),
         GenerateSectionQuery(op(fldSectionTitle), field(fldSectionTitle).values, params),
         GenerateIngredientQuery(op(fldIngredient), field(fldIngredient).values, params),
@@ -134,6 +183,17 @@ Statement GenerateStatement(const Criteria &criteria)
         statement.sql = JoinQueries(statement.sql, condition, overall);
     statement.sql += GenerateOrderSubQuery(criteria.sortState);
     return statement;
+}
+
+Statement AvailableStatement(Field field, const QString &strFilter)
+{
+    const ValueSource &source = kValueSources.at(field);
+    if (!source.column)
+        return { u"SELECT DISTINCT [name] FROM [Group] WHERE [groupID] = -1;"_s, {} };
+    const QString column = QString::fromUtf16(source.column);
+    return { u"SELECT DISTINCT "_s + column + u" FROM "_s + QString::fromUtf16(source.table)
+            + u" WHERE "_s + column + u" LIKE ? ORDER BY "_s + column + u';',
+        { Pattern(strFilter) } };
 }
 
 qint16 SortStateAfterClick(qint16 sortState, int p)

@@ -40,6 +40,10 @@ QString GetOperator(int intMode);
 // Title, key, group name and subgroup name of every recipe that meets the criteria.
 Statement GenerateStatement(const Criteria &criteria);
 
+// The values stored for the field that hold the filter text ("%" and "_" in it are wildcards),
+// each once, in order; none for the instructions, whose values can only be typed.
+Statement AvailableStatement(Field field, const QString &strFilter);
+
 // After a click on the header of result column p (1 to 4): that column ascending, or the same
 // column in the other direction.
 qint16 SortStateAfterClick(qint16 sortState, int p);

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+#include <malloc.h>
 
 using namespace Qt::StringLiterals;
 using modGeneral::TwipsToPixels;
@@ -30,29 +31,16 @@ struct SearchField
 {
     const char16_t *key;
     const char16_t *caption;
-    // Where the values that exist for the field come from; null when values can only be typed.
-    const char16_t *column;
-    const char16_t *table;
 };
 
 const std::array<SearchField, kFieldCount> kFields = { {
-    { u"Group", u"Skupina", u"[name]", u"[Group]" },
-    { u"Type", u"Podskupina", u"[name]", u"[Type]" },
-    { u"RecipeTitle", u"Naslov recepta", u"[title]", u"[Recipe]" },
-    { u"SectionTitle", u"Naslov razdelka", u"[title]", u"[Section]" },
-    { u"Ingredient", u"Sestavine", u"[name]", u"[Ingredient]" },
-    { u"Instructions", u"Potek dela", nullptr, nullptr },
+    { u"Group", u"Skupina" },
+    { u"Type", u"Podskupina" },
+    { u"RecipeTitle", u"Naslov recepta" },
+    { u"SectionTitle", u"Naslov razdelka" },
+    { u"Ingredient", u"Sestavine" },
+    { u"Instructions", u"Potek dela" },
 } };
-
-QString AvailableQuery(const SearchField &field, const QString &strFilter)
-{
-    if (!field.column)
-        return u"SELECT DISTINCT [name] FROM [Group] WHERE [groupID] = -1;"_s;
-    // Without apostrophes the filter text cannot leave its literal.
-    const QString column = QString::fromUtf16(field.column);
-    return u"SELECT DISTINCT "_s + column + u" FROM "_s + QString::fromUtf16(field.table)
-        + u" WHERE "_s + column + u" LIKE '%"_s + strFilter + u"%' ORDER BY "_s + column + u';';
-}
 
 QPushButton *Button(const QString &caption, const QString &name)
 {
@@ -63,9 +51,7 @@ QPushButton *Button(const QString &caption, const QString &name)
 
 QLabel *Label(const QString &caption, const QString &name, QWidget *buddy)
 {
-    auto *label = named(new QLabel(caption), name);
-    label->setBuddy(buddy);
-    return label;
+    return labelling(named(new QLabel(caption), name), buddy);
 }
 
 ListView *ValueList(const QString &name)
@@ -103,7 +89,7 @@ frmFind::frmFind(QWidget *parent)
     , m_cmbField(named(new ComboBox, u"cmbField"_s))
     , m_cmdDelete(Button(u"&Odstrani"_s, u"cmdDelete"_s))
     , m_lstResults(named(new ListView, u"lstResults"_s))
-    , m_cmdCancel(Button({}, u"cmdCancel"_s))
+    , m_cmdCancel(named(HiddenButton(new QPushButton, this), u"cmdCancel"_s))
     , m_mnuResults(named(new QMenu(this), u"mnuResults"_s))
 {
     setObjectName(u"frmFind"_s);
@@ -112,8 +98,10 @@ frmFind::frmFind(QWidget *parent)
     setModal(false);
 
     m_txtFilter->setMaxLength(50);
+    // The frames' access keys reach these lists.
+    m_lstCriteria->setAccessibleName(u"Kriteriji"_s);
+    m_lstResults->setAccessibleName(u"Rezultati"_s);
     m_lstCriteria->setFixedHeight(TwipsToPixels(1500));
-    m_cmdCancel->hide();
 
     auto *condition = new QHBoxLayout;
     condition->addWidget(Label(u"&Rezultati naj zadoščajo:"_s, u"lblCondition"_s, m_cmbCondition));
@@ -150,7 +138,6 @@ frmFind::frmFind(QWidget *parent)
     form->addWidget(frmCriteria);
     form->addWidget(m_frmField);
     form->addWidget(frmResults, 1);
-    form->addWidget(m_cmdCancel);
 
     setDefaultButton(m_cmdFind);
     setCancelButton(m_cmdCancel);
@@ -176,6 +163,14 @@ frmFind::frmFind(QWidget *parent)
     Form_Load();
     MakeFixedSizeDialog(this, QSize(TwipsToPixels(8985), TwipsToPixels(7845)));
     m_lstCriteria->setFocus();
+}
+
+frmFind::~frmFind()
+{
+    // Tens of thousands of small result items leave the heap's free lists holding their pages;
+    // a user who closes the window expects the program to shrink again.
+    m_lstResults->removeAll();
+    malloc_trim(0);
 }
 
 void frmFind::Form_Load()
@@ -260,8 +255,9 @@ void frmFind::FillAvailable()
     passOn("frmFind:FillAvailable", [&] {
         // A big cookbook's titles take a moment, at every letter typed into the filter as well.
         const ui::WindowWaitPointer wait(this);
-        Recordset rs = modDatabase::GetRecordset(AvailableQuery(
-            kFields.at(m_currentField), modGeneral::RemoveQuotes(m_txtFilter->text())));
+        const Statement statement = AvailableStatement(
+            Field(m_currentField), modGeneral::RemoveQuotes(m_txtFilter->text()));
+        Recordset rs = modDatabase::GetRecordset(statement.sql, statement.params);
         QList<QStringList> rows;
         rows.reserve(rs.recordCount());
         for (; !rs.isEOF(); rs.moveNext())
@@ -421,20 +417,16 @@ void frmFind::RunSearch()
         StoreSelected();
         m_criteria.condition = m_cmbCondition->currentIndex();
         const Statement statement = GenerateStatement(m_criteria);
-        Recordset rs = modDatabase::GetRecordset(statement.sql, statement.params);
-        QStringList keys;
+        // Read forward: a result of 50,000 rows is held once, in the list, not twice.
+        Recordset rs = modDatabase::GetForwardRecordset(statement.sql, statement.params);
         QList<QStringList> rows;
-        keys.reserve(rs.recordCount());
-        rows.reserve(rs.recordCount());
-        for (; !rs.isEOF(); rs.moveNext()) {
-            const QString recipeID = QString::number(rs.field(1).toLongLong());
-            keys.append(u'R' + recipeID);
-            rows.append({ modDatabase::NullToStr(rs.field(0)), recipeID,
-                modDatabase::NullToStr(rs.field(2)), modDatabase::NullToStr(rs.field(3)) });
-        }
+        for (; !rs.isEOF(); rs.moveNext())
+            rows.append(
+                { modDatabase::NullToStr(rs.field(0)), QString::number(rs.field(1).toLongLong()),
+                    modDatabase::NullToStr(rs.field(2)), modDatabase::NullToStr(rs.field(3)) });
         const auto repaint = Unpainted(*m_lstResults);
         m_lstResults->removeAll();
-        m_lstResults->addItems(keys, rows);
+        m_lstResults->addItems({}, rows);
         m_lstResults->widenToContents();
         rs.close();
     });

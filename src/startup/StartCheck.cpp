@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <memory>
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -30,9 +31,10 @@ struct Outcome
     std::unique_ptr<AppError> copyFailure; // the daily copy, when it failed
 };
 
+// With the effective rights, as the writes themselves will have them.
 bool Writable(const QString &path)
 {
-    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
 }
 
 QString CopyFailureText(AppError::Cause cause)

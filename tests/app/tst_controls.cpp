@@ -1,17 +1,29 @@
 #include "SampleTree.h"
+#include "app/FormHelpers.h"
 #include "app/controls/ComboBox.h"
 #include "app/controls/Dialog.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
 #include "app/controls/TreeView.h"
+#include "core/Errors.h"
 #include "support/LeakCheck.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpontaneKeyEvent>
+#include <QStyleOptionComboBox>
+#include <QToolTip>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QtTest>
+#include <limits>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +74,21 @@ protected:
     }
 };
 
+// Where a control's style option is read as its paint event reads it.
+class ProbeCombo : public ComboBox
+{
+public:
+    using ComboBox::initStyleOption;
+};
+
+// The tooltip the widget shows when the pointer rests at at; empty when it shows none.
+QString ToolTipAt(QWidget &widget, QPoint at)
+{
+    QHelpEvent help(QEvent::ToolTip, at, widget.mapToGlobal(at));
+    QApplication::sendEvent(&widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
 void showActive(QWidget &widget)
 {
     widget.show();
@@ -95,19 +122,32 @@ private slots:
     void treeKeepsEveryKeyAsGiven();
     void treeKeyFromKindAndNumber_data();
     void treeKeyFromKindAndNumber();
+    void treeHighlightFillsTheRow();
+    void keyNumber_data();
+    void keyNumber();
+    void keyWithoutNumberIsRefused_data();
+    void keyWithoutNumberIsRefused();
 
     void listSelectsFirstItemOfAnEmptyList();
     void listAddsManyAsOneByOne_data();
     void listAddsManyAsOneByOne();
     void listColumns();
+    void listRowTextsAndAlignments();
     void listWidensToLongTextsAndBack();
     void listUserClickRaisesItemClick();
     void listColumnClick();
+    void viewsShowACutTextWhole_data();
+    void viewsShowACutTextWhole();
     void viewShowsItsSelectionBrightOnlyWithTheFocus();
 
     void comboSelectInCodeRaisesClick();
     void comboUserChoiceRaisesClick();
     void comboRefillSelectsNothing();
+    void comboTakesTheWheelOnlyWithTheFocus();
+    void comboKeepsKeysPast32Bits();
+    void comboIsNamedByItsLabelNotItsEntry_data();
+    void comboIsNamedByItsLabelNotItsEntry();
+    void comboShowsACutEntryWhole();
 
     void textBoxChange();
     void textBoxSelectsAllOnEntering_data();
@@ -121,6 +161,7 @@ private slots:
     void dialogEnterPressesFocusedButton();
     void dialogEnterAfterClickPressesDefaultButton();
     void dialogEscPressesHiddenCancelButton();
+    void hiddenButtonIsNoControlOfItsDialog();
     void dialogFrameCloseCountsAsCancel();
     void dialogFrameCloseStaysOpenWhenCancelDoes();
     void dialogRefusedCloseStaysOpen();
@@ -265,8 +306,10 @@ void TestControls::selectionIsNeverClearedByTheUser()
     else if (gesture == u"ctrl click"_s)
         QTest::mouseClick(
             view.viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(view, selected));
-    else
+    else if (gesture == u"ctrl space"_s)
         QTest::keyClick(&view, Qt::Key_Space, Qt::ControlModifier);
+    else
+        QFAIL(qPrintable(u"no such gesture: "_s + gesture));
     QCOMPARE(view.selectedItems(), QList<QTreeWidgetItem *> { selected });
 }
 
@@ -369,6 +412,8 @@ void TestControls::treeKeepsEveryKeyAsGiven_data()
     QTest::newRow("single digit") << u"G0"_s;
     QTest::newRow("largest 32-bit number") << u"R2147483647"_s;
     QTest::newRow("past 32 bits") << u"R2147483648"_s;
+    QTest::newRow("past 2^32") << u"G5000000001"_s;
+    QTest::newRow("past 64 bits") << u"R9223372036854775808"_s;
     QTest::newRow("leading zero") << u"R07"_s;
     QTest::newRow("plus sign") << u"R+7"_s;
     QTest::newRow("minus sign") << u"R-7"_s;
@@ -413,6 +458,60 @@ void TestControls::treeKeyFromKindAndNumber()
     QCOMPARE(tree.firstNode()->text(0), u"Recept"_s);
     QVERIFY(!tree.firstNode()->font(0).bold());
     QVERIFY(tree.addChild(key, u"X1"_s, u"Pod njim"_s));
+}
+
+void TestControls::keyNumber_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<qint64>("number");
+    QTest::newRow("row number") << u"R305"_s << qint64(305);
+    QTest::newRow("past 32 bits") << u"G5000000001"_s << qint64(5000000001);
+    QTest::newRow("largest 64-bit number")
+        << u"I9223372036854775807"_s << std::numeric_limits<qint64>::max();
+    QTest::newRow("new entry") << u"I-1"_s << qint64(-1);
+}
+
+void TestControls::keyNumber()
+{
+    QFETCH(QString, key);
+    QFETCH(qint64, number);
+    QCOMPARE(KeyedView::numberOf(key), number);
+}
+
+void TestControls::keyWithoutNumberIsRefused_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("letter only") << u"R"_s;
+    QTest::newRow("text") << u"RR7"_s;
+    QTest::newRow("past 64 bits") << u"R9223372036854775808"_s;
+}
+
+void TestControls::keyWithoutNumberIsRefused()
+{
+    QFETCH(QString, key);
+    QVERIFY_THROWS_EXCEPTION(AppError, KeyedView::numberOf(key));
+}
+
+void TestControls::treeHighlightFillsTheRow()
+{
+    TreeView tree;
+    tree.resize(300, 200);
+    tree.addNode(u"G1"_s, u"Juhe"_s, true);
+    QTreeWidgetItem *node = tree.addChild(u"G1"_s, u"T1"_s, u"Goveja"_s);
+    tree.selectNode(node);
+    showActive(tree);
+    QTRY_VERIFY(tree.visualItemRect(node).right() >= tree.viewport()->rect().right());
+    QCOMPARE(tree.horizontalScrollBar()->maximum(), 0);
+    // A wider view, and the row is still filled.
+    tree.resize(500, 200);
+    QTRY_VERIFY(tree.visualItemRect(node).right() >= tree.viewport()->rect().right());
+    // A long name widens the column and scrolls sideways.
+    tree.resize(300, 200);
+    const QString name = u"Goveja juha z jetrnimi cmoki, rezanci in drobno narezano zelenjavo"_s;
+    tree.addChild(u"G1"_s, u"T2"_s, name);
+    QTRY_VERIFY(tree.columnWidth(0) > tree.fontMetrics().horizontalAdvance(name));
+    QTRY_VERIFY(tree.horizontalScrollBar()->maximum() > 0);
 }
 
 void TestControls::listSelectsFirstItemOfAnEmptyList()
@@ -474,6 +573,29 @@ void TestControls::listAddsManyAsOneByOne()
     list.addItems(keys, {}); // nothing to add changes nothing
     QCOMPARE(list.topLevelItemCount(), before.size() + rows.size());
     QCOMPARE(clicks.count(), 0);
+}
+
+void TestControls::listRowTextsAndAlignments()
+{
+    ListView list;
+    list.addColumn(QString(), 3000);
+    list.addColumn(QString(), 1500, Qt::AlignHCenter);
+    list.addColumn(QString(), 1500);
+    QTreeWidgetItem *item = list.addItem(u"I1"_s, { u"Jajca"_s });
+    // Texts set later, past those it was made with, and a column's alignment given to one row.
+    item->setText(2, u"kos"_s);
+    QCOMPARE(item->text(0), u"Jajca"_s);
+    QCOMPARE(item->text(1), QString());
+    QCOMPARE(item->text(2), u"kos"_s);
+    QVERIFY(Qt::Alignment(item->textAlignment(1)) & Qt::AlignHCenter);
+    QCOMPARE(Qt::Alignment(item->textAlignment(2)) & Qt::AlignHorizontal_Mask, Qt::Alignment());
+    item->setTextAlignment(1, Qt::AlignRight);
+    QCOMPARE(Qt::Alignment(item->textAlignment(1)), Qt::AlignRight);
+    QCOMPARE(ListView::keyOf(item), u"I1"_s);
+    // A row taken into another list keeps its texts and its own data.
+    std::unique_ptr<QTreeWidgetItem> copy(item->clone());
+    QCOMPARE(copy->text(2), u"kos"_s);
+    QCOMPARE(ListView::keyOf(copy.get()), u"I1"_s);
 }
 
 void TestControls::listColumns()
@@ -565,6 +687,52 @@ bool brightSelection(KeyedView &view)
 
 } // namespace
 
+void TestControls::viewsShowACutTextWhole_data()
+{
+    QTest::addColumn<bool>("tree");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("ownTip");
+    QTest::addColumn<QString>("shown");
+    const QString name = u"prekajena svinjska krača s kislim zeljem in repo"_s;
+    QTest::newRow("list, cut by the view's edge") << false << name << QString() << name;
+    QTest::newRow("list, whole") << false << u"sol"_s << QString() << QString();
+    QTest::newRow("list, the item's own tooltip")
+        << false << name << u"Svinjina"_s << u"Svinjina"_s;
+    QTest::newRow("tree, cut by the view's edge") << true << name << QString() << name;
+    QTest::newRow("tree, whole") << true << u"Juhe"_s << QString() << QString();
+}
+
+void TestControls::viewsShowACutTextWhole()
+{
+    QFETCH(bool, tree);
+    QFETCH(QString, text);
+    QFETCH(QString, ownTip);
+    QFETCH(QString, shown);
+    QTRY_VERIFY(!QToolTip::isVisible());
+    std::unique_ptr<KeyedView> view;
+    QTreeWidgetItem *item = nullptr;
+    if (tree) {
+        auto *treeView = new TreeView;
+        view.reset(treeView);
+        item = treeView->addNode(u"G1"_s, text);
+    } else {
+        auto *list = new ListView;
+        view.reset(list);
+        list->addColumn(QString(), 1500);
+        item = list->addItem(u"I1"_s, { text });
+        list->widenToItem(item);
+    }
+    if (!ownTip.isEmpty())
+        item->setToolTip(0, ownTip);
+    view->resize(
+        view->fontMetrics().horizontalAdvance(u"prekajena svinjska"_s) + view->indentation(), 100);
+    showActive(*view);
+    const QRect row = view->visualItemRect(item);
+    QCOMPARE(ToolTipAt(*view->viewport(), QPoint(row.left() + 5, row.center().y())), shown);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
 void TestControls::viewShowsItsSelectionBrightOnlyWithTheFocus()
 {
     QWidget window;
@@ -599,6 +767,15 @@ void TestControls::viewShowsItsSelectionBrightOnlyWithTheFocus()
     QTRY_VERIFY(lists[1]->hasFocus());
     QVERIFY(brightSelection(*lists[1]));
     QVERIFY(!brightSelection(*lists[0]));
+}
+
+void TestControls::comboKeepsKeysPast32Bits()
+{
+    ComboBox combo;
+    combo.addEntry(u"Juhe"_s, 5000000001);
+    combo.addEntry(u"Sladice"_s, 4294967296 + 7);
+    QCOMPARE(combo.itemDataAt(0), 5000000001);
+    QCOMPARE(combo.itemDataAt(1), 4294967303);
 }
 
 void TestControls::comboSelectInCodeRaisesClick()
@@ -640,6 +817,109 @@ void TestControls::comboRefillSelectsNothing()
     combo.addEntry(u"Juhe"_s, 7);
     QCOMPARE(combo.currentIndex(), -1);
     QVERIFY(combo.currentText().isEmpty());
+}
+
+void TestControls::comboTakesTheWheelOnlyWithTheFocus()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *box = new TextBox;
+    auto *combo = new ComboBox;
+    layout->addWidget(box);
+    layout->addWidget(combo);
+    for (const QString &unit : { u"g"_s, u"dl"_s, u"kos"_s })
+        combo->addEntry(unit, int(combo->count()));
+    combo->selectIndex(0);
+    showActive(window);
+    box->setFocus();
+    QSignalSpy clicks(combo, &ComboBox::click);
+    // As the window system delivers it: a wheel turn may also move the focus.
+    const auto turnWheel = [combo] {
+        QWheelEvent wheel(QPointF(combo->rect().center()),
+            QPointF(combo->mapToGlobal(combo->rect().center())), {}, { 0, -120 }, Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(combo, &wheel);
+    };
+    turnWheel();
+    QCOMPARE(combo->currentIndex(), 0);
+    QCOMPARE(clicks.count(), 0);
+    QCOMPARE(QApplication::focusWidget(), box);
+
+    combo->setFocus();
+    turnWheel();
+    QCOMPARE(combo->currentIndex(), 1);
+    QCOMPARE(clicks.count(), 1);
+}
+
+void TestControls::comboIsNamedByItsLabelNotItsEntry_data()
+{
+    QTest::addColumn<bool>("byLabel");
+    QTest::newRow("its label") << true;
+    QTest::newRow("its own name") << false;
+}
+
+void TestControls::comboIsNamedByItsLabelNotItsEntry()
+{
+    QFETCH(bool, byLabel);
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *combo = new ComboBox;
+    auto *label = new QLabel(byLabel ? u"I&šči:"_s : u"Drugo"_s);
+    layout->addWidget(label);
+    layout->addWidget(combo);
+    if (byLabel)
+        labelling(label, combo);
+    else
+        combo->setAccessibleName(u"Išči:"_s);
+    combo->addEntry(u"vse vrednosti"_s, 0);
+    combo->addEntry(u"vsaj eno vrednost!"_s, 1);
+    combo->selectIndex(0);
+    showActive(form);
+
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(combo);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::ComboBox);
+    QCOMPARE(accessible->text(QAccessible::Name), u"Išči:"_s);
+    QCOMPARE(accessible->text(QAccessible::Value), u"vse vrednosti"_s);
+    combo->selectIndex(1);
+    QCOMPARE(accessible->text(QAccessible::Name), u"Išči:"_s);
+    QCOMPARE(accessible->text(QAccessible::Value), u"vsaj eno vrednost!"_s);
+
+    // A screen reader still opens the list of entries and finds them there.
+    QAccessibleActionInterface *actions = accessible->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY(combo->view()->isVisible());
+    QVERIFY(accessible->state().expanded);
+    QCOMPARE(accessible->childCount(), 1);
+    QCOMPARE(accessible->child(0)->object(), combo->view());
+    combo->hidePopup();
+}
+
+void TestControls::comboShowsACutEntryWhole()
+{
+    ProbeCombo combo;
+    combo.addEntry(u"skodelica"_s, 1);
+    combo.addEntry(u"g"_s, 2);
+    combo.setFixedWidth(combo.fontMetrics().horizontalAdvance(u"skodelica"_s));
+    combo.selectIndex(0);
+    showActive(combo);
+    QStyleOptionComboBox option;
+    combo.initStyleOption(&option);
+    QVERIFY2(option.currentText.endsWith(u'…'), qPrintable(option.currentText));
+    QVERIFY(u"skodelica"_s.startsWith(option.currentText.chopped(1)));
+    QCOMPARE(ToolTipAt(combo, combo.rect().center()), u"skodelica"_s);
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(&combo)->text(QAccessible::Value), u"skodelica"_s);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    combo.selectIndex(1);
+    combo.initStyleOption(&option);
+    QCOMPARE(option.currentText, u"g"_s);
+    QCOMPARE(ToolTipAt(combo, combo.rect().center()), QString());
 }
 
 void TestControls::textBoxChange()
@@ -789,6 +1069,30 @@ void TestControls::dialogEscPressesHiddenCancelButton()
     QTest::keyClick(dlg.box, Qt::Key_Escape);
     QCOMPARE(cancels.count(), 1);
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QVERIFY(!dlg.isVisible());
+}
+
+void TestControls::hiddenButtonIsNoControlOfItsDialog()
+{
+    ProbeDialog dlg;
+    QPushButton *cancel = HiddenButton(dlg.cancel, &dlg);
+    showActive(dlg);
+    QVERIFY(dlg.findChildren<QPushButton *>().contains(cancel));
+    QVERIFY(!cancel->isVisible());
+    // The Tab key goes round the dialog's controls without landing on it.
+    dlg.box->setFocus();
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != cancel);
+    }
+    // A screen reader does not list it among the dialog's controls.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&dlg);
+    for (int i = 0; i < accessible->childCount(); ++i)
+        QVERIFY(accessible->child(i)->object() != cancel);
+    // Esc still presses it.
+    QSignalSpy cancels(cancel, &QPushButton::clicked);
+    QTest::keyClick(dlg.box, Qt::Key_Escape);
+    QCOMPARE(cancels.count(), 1);
     QVERIFY(!dlg.isVisible());
 }
 

@@ -48,6 +48,8 @@ std::unique_ptr<QDialog> makeDialog(const QString &kind, QPrinter &printer)
         return std::make_unique<QPrintDialog>(&printer);
     if (kind == u"page setup")
         return std::make_unique<QPageSetupDialog>(&printer);
+    if (kind != u"file")
+        qFatal("no such dialog: %s", qPrintable(kind));
     auto dialog = std::make_unique<QFileDialog>();
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     return dialog;

@@ -12,6 +12,7 @@
 #include "support/LeakCheck.h"
 #include "support/MainWindowTest.h"
 #include "support/OpenedUrls.h"
+#include "support/RebuiltTree.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 
@@ -452,6 +453,9 @@ void tst_frmMain::menus_data()
                                      u"mnuDocumentEdit=&Uredi recept...=Ctrl+E"_s,
                                      u"mnuDocumentDelete=Iz&briši recept=Ctrl+D"_s, u"-"_s,
                                      u"mnuDocumentPrint=Na&tisni recept...=Ctrl+P"_s, u"-"_s,
+                                     u"mnuDocumentImport=Uvozi &recept...="_s,
+                                     u"mnuDocumentImportMany=Uvozi recept&e...="_s,
+                                     u"mnuDocumentExport=I&zvozi...="_s, u"-"_s,
                                      u"mnuDocumentBackup=&Varnostna kopija...="_s,
                                      u"mnuDocumentRestore=&Obnovi iz varnostne kopije...="_s,
                                      u"-"_s, u"mnuDocumentQuit=&Izhod=Ctrl+Q"_s };
@@ -572,8 +576,8 @@ void tst_frmMain::toolbarRunsItsCommands()
     UiScript script;
     script.expectQuestion(kDeleteQuestion, false);
     script.expectQuestion(kCloseQuestion, false);
-    ActionOf(window, u"deleteRecipe"_s)->trigger();
-    ActionOf(window, u"exitProgram"_s)->trigger();
+    Trigger(window, u"deleteRecipe"_s);
+    Trigger(window, u"exitProgram"_s);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QVERIFY(window.isVisible());
 }
@@ -819,9 +823,11 @@ void tst_frmMain::popupMenus()
         QContextMenuEvent event(
             QContextMenuEvent::Keyboard, QPoint(0, 0), tree->mapToGlobal(QPoint(0, 0)));
         QApplication::sendEvent(tree, &event);
-    } else {
+    } else if (how == u"Menu" || how == u"Shift+F10") {
         const QKeyCombination combination = QKeySequence(how)[0];
         QTest::keyClick(tree, combination.key(), combination.keyboardModifiers());
+    } else {
+        QFAIL(qPrintable(u"no such way: "_s + how));
     }
     auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QVERIFY(popup);
@@ -889,7 +895,7 @@ void tst_frmMain::commandShowsOnlyTheReselectedPage()
         return int(QDialog::Accepted);
     });
     FileWrites writes(CurrentSettings().TempFilename);
-    ActionOf(window, command)->trigger();
+    Trigger(window, command);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
 
     // The first group's page is never built on the way: the page file is written once.
@@ -930,7 +936,7 @@ void tst_frmMain::deleteRecipe()
     ClickNode(*tree, recipeKey(u"Sirova torta"_s));
     UiScript script;
     script.expectQuestion(kDeleteQuestion, answerYes);
-    ActionOf(window, u"mnuDocumentDelete"_s)->trigger();
+    Trigger(window, u"mnuDocumentDelete"_s);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
 
     if (!answerYes) {
@@ -968,6 +974,7 @@ void tst_frmMain::deleteRecipe()
     QCOMPARE(modGeneral::SelectNodesItem(tree->firstNode(), recipeKey(u"Sirova torta"_s)), nullptr);
     QCOMPARE(tree->selectedKey(), TreeView::keyOf(tree->topLevelItem(0)));
     QVERIFY(WebOf(window)->toPlainText().contains(u"Cmoki"_s));
+    QCOMPARE(TreeSnapshot(*tree), RebuiltTree(window));
 }
 
 void tst_frmMain::failingDeleteLeavesTheRecipeWhole()
@@ -987,7 +994,7 @@ void tst_frmMain::failingDeleteLeavesTheRecipeWhole()
     UiScript script;
     script.expectQuestion(kDeleteQuestion, true);
     script.expectErrorMessage();
-    ActionOf(window, u"mnuDocumentDelete"_s)->trigger();
+    Trigger(window, u"mnuDocumentDelete"_s);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
 
     QCOMPARE(RowCounts(db), before);
@@ -1052,7 +1059,7 @@ void tst_frmMain::deleteRecipeBeyond32Bits()
     ClickNode(*TreeOf(window), u"R5000000000"_s);
     UiScript script;
     script.expectQuestion(kDeleteQuestion, true);
-    ActionOf(window, u"mnuDocumentDelete"_s)->trigger();
+    Trigger(window, u"mnuDocumentDelete"_s);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
 
     QCOMPARE(db.number(u"SELECT COUNT(*) FROM [Recipe] WHERE recipeID = 5000000000"_s), 0);
@@ -1096,8 +1103,10 @@ void tst_frmMain::closing()
     script.expectQuestion(kCloseQuestion, answerYes);
     if (how == u"close")
         window.close();
+    else if (how == u"mnuDocumentQuit" || how == u"exitProgram")
+        Trigger(window, how);
     else
-        ActionOf(window, how)->trigger();
+        QFAIL(qPrintable(u"no such way: "_s + how));
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(StoredLong(u"WindowState"_s), maximised ? 2 : 0);
     QCOMPARE(window.isVisible(), !answerYes);
@@ -1116,7 +1125,7 @@ void tst_frmMain::failedSettingsThenCancelKeepsTheOldDatabase()
         return QDialog::Rejected;
     });
     script.expectMessageStartingWith(u"Povezava z zbirko podatkov ni bila vzpostavljena."_s);
-    ActionOf(window, u"mnuToolsSettings"_s)->trigger();
+    Trigger(window, u"mnuToolsSettings"_s);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QVERIFY(window.isVisible());
     QCOMPARE(CurrentSettings().DatabaseName, m_path);
@@ -1139,7 +1148,7 @@ void tst_frmMain::settingsSwitchToAnotherDatabase()
         Control<QPushButton>(dlg, u"cmdOK"_s)->click();
         return QDialog::Accepted;
     });
-    ActionOf(window, u"mnuToolsSettings"_s)->trigger();
+    Trigger(window, u"mnuToolsSettings"_s);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(TopLevel(*TreeOf(window)), QStringList { u"Omake"_s });
     QVERIFY(WebOf(window)->toPlainText().contains(u"Omake"_s));
@@ -1156,7 +1165,7 @@ void tst_frmMain::cancelledSettingsWithoutConnectionEndsWithoutQuestion()
         Control<QPushButton>(dlg, u"cmdCancel"_s)->click();
         return QDialog::Rejected;
     });
-    ActionOf(window, u"mnuToolsSettings"_s)->trigger();
+    Trigger(window, u"mnuToolsSettings"_s);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QVERIFY(!window.isVisible());
 }
@@ -1173,7 +1182,7 @@ void tst_frmMain::aboutBox()
         owner = dlg.parentWidget();
         return QDialog::Accepted;
     });
-    ActionOf(window, u"mnuHelpAbout"_s)->trigger();
+    Trigger(window, u"mnuHelpAbout"_s);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(shown, u"frmAbout"_s);
     QCOMPARE(owner, &window);
@@ -1185,7 +1194,7 @@ void tst_frmMain::documentationOpensTheManual()
         m_folders->root() + u"/jedilko"_s, true);
     OpenedUrls opened;
     frmMain window;
-    ActionOf(window, u"mnuHelpDocumentation"_s)->trigger();
+    Trigger(window, u"mnuHelpDocumentation"_s);
     QCOMPARE(opened.urls,
         QList<QUrl> { QUrl::fromLocalFile(m_folders->root() + u"/jedilko/docs/page11.html"_s) });
 }

@@ -136,7 +136,7 @@ void tst_print::printWithoutPrinterMakesAPdf()
     script.expectQuestion(kPdfQuestion, true);
     QString dialog;
     script.expectDialog(u"QFileDialog"_s, SaveAs(pdf, &dialog));
-    ActionOf(*m_window, u"printRecipe"_s)->trigger();
+    Trigger(*m_window, u"printRecipe"_s);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(dialog, u"Shrani kot PDF|Dokument PDF (*.pdf)"_s);
 
@@ -197,7 +197,7 @@ void tst_print::pdfDialogProposesDocumentsAndTitle()
     QString proposed;
     script.expectDialog(
         u"QFileDialog"_s, SaveAs(m_folders->root() + u"/a.pdf"_s, nullptr, &proposed));
-    ActionOf(*m_window, u"printRecipe"_s)->trigger();
+    Trigger(*m_window, u"printRecipe"_s);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     const QString folder = documentsExist ? documents : QDir::homePath();
     QCOMPARE(proposed, QDir(folder).filePath(fileName));
@@ -237,7 +237,7 @@ void tst_print::declinedOrCancelledPdfChangesNothing()
     script.expectQuestion(kPdfQuestion, answerYes);
     if (answerYes)
         script.expectDialog(u"QFileDialog"_s, [](QDialog &) { return QDialog::Rejected; });
-    ActionOf(*m_window, u"printRecipe"_s)->trigger();
+    Trigger(*m_window, u"printRecipe"_s);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(PageSetupValue(u"header"_s), u"glava"_s);
     QCOMPARE(PageSetupValue(u"footer"_s), kNotStored);
@@ -250,7 +250,7 @@ void tst_print::cancelledPrintDialogRestores()
     StorePageSetup(u"footer"_s, u"noga"_s);
     UiScript script;
     script.expectDialog(u"QPrintDialog"_s, [](QDialog &) { return QDialog::Rejected; });
-    ActionOf(*m_window, u"mnuDocumentPrint"_s)->trigger();
+    Trigger(*m_window, u"mnuDocumentPrint"_s);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(PageSetupValue(u"header"_s), u"glava"_s);
     QCOMPARE(PageSetupValue(u"footer"_s), u"noga"_s);

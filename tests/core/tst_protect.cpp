@@ -125,8 +125,10 @@ void tst_protect::unopenableValueIsNeverThePassword()
     } else if (change == u"folder") {
         QVERIFY(QFile::remove(key));
         QVERIFY(QDir().mkdir(key));
-    } else {
+    } else if (change == u"user") {
         m_folders.emplace();
+    } else {
+        QFAIL(qPrintable(u"no such change: "_s + change));
     }
     const QByteArray keyBefore = ReadAll(KeyPath(*m_folders));
 

@@ -39,6 +39,8 @@ void Plant(const QString &path, const QString &kind)
         QVERIFY(QDir().mkpath(path));
     } else if (kind == u"link") {
         QVERIFY(QFile::link(QStringLiteral("nikamor.mdb"), path));
+    } else if (kind != u"missing") {
+        QFAIL(qPrintable(QStringLiteral("no such kind: ") + kind));
     }
 }
 

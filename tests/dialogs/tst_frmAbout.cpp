@@ -279,8 +279,10 @@ void tst_frmAbout::closes()
         QTest::keyClick(focus, Qt::Key_Return);
     else if (how == u"Esc")
         QTest::keyClick(focus, Qt::Key_Escape);
-    else
+    else if (how == u"close box")
         m_dlg->close();
+    else
+        QFAIL(qPrintable(u"no such way: "_s + how));
     QVERIFY(!m_dlg->isVisible());
     QVERIFY(m_catcher->urls.isEmpty());
 }

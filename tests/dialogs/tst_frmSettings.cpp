@@ -467,8 +467,10 @@ void tst_frmSettings::cancelWithoutWorkingConnectionEndsProgram()
         button(dlg, u"cmdCancel"_s)->click();
     else if (how == u"Esc")
         QTest::keyClick(&dlg, Qt::Key_Escape);
-    else
+    else if (how == u"close box")
         dlg.close();
+    else
+        QFAIL(qPrintable(u"no such way: "_s + how));
 
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QVERIFY(!dlg.isVisible());

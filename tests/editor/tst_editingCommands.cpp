@@ -6,6 +6,7 @@
 #include "browser/frmMain.h"
 #include "support/LeakCheck.h"
 #include "support/MainWindowTest.h"
+#include "support/RebuiltTree.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,7 +45,7 @@ void Start(frmMain &window, const QString &how)
         QTest::mouseDClick(
             tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
     } else {
-        ActionOf(window, how)->trigger();
+        Trigger(window, how);
     }
 }
 
@@ -123,12 +124,13 @@ void tst_editingCommands::newRecipeIsSelectedAndShown()
     }));
     Start(window, how);
     TreeView *tree = TreeOf(window);
-    const qint32 recipeID = modGeneral::lngReturnID;
+    const qint64 recipeID = modGeneral::lngReturnID;
     QVERIFY(recipeID > 0);
     QCOMPARE(tree->selectedKey(), u"R"_s % QString::number(recipeID));
     QVERIFY(tree->selectedNode()->parent()->isExpanded());
     QCOMPARE(tree->selectedNode()->text(0), u"Goveja juha z rezanci"_s);
     QVERIFY(WebOf(window)->toPlainText().contains(u"Goveja juha z rezanci"_s));
+    QCOMPARE(TreeSnapshot(*tree), RebuiltTree(window));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
@@ -143,6 +145,7 @@ void tst_editingCommands::cancelledNewReselectsTheNodeBefore()
     QCOMPARE(tree->selectedKey(), before);
     QCOMPARE(m_session->db->number(u"SELECT count(*) FROM [Recipe]"_s), 2);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(TreeSnapshot(*tree), RebuiltTree(window));
 }
 
 void tst_editingCommands::editedRecipeKeepsItsKeyAndPlace_data()
@@ -171,6 +174,7 @@ void tst_editingCommands::editedRecipeKeepsItsKeyAndPlace()
     QCOMPARE(cakes->indexOfChild(tree->selectedNode()), 0);
     QCOMPARE(tree->selectedNode()->text(0), u"Ajdova torta"_s);
     QVERIFY(WebOf(window)->toPlainText().contains(u"Ajdova torta"_s));
+    QCOMPARE(TreeSnapshot(*tree), RebuiltTree(window));
     QCOMPARE(m_session->db->number(u"SELECT count(*) FROM [Recipe]"_s), 2);
 }
 
@@ -186,6 +190,7 @@ void tst_editingCommands::cancelledEditReselectsTheRecipe()
     Start(window, u"editRecipe"_s);
     QCOMPARE(tree->selectedKey(), key);
     QCOMPARE(tree->selectedNode()->text(0), u"Sirova torta"_s);
+    QCOMPARE(TreeSnapshot(*tree), RebuiltTree(window));
 }
 
 void tst_editingCommands::recipeMovedToAnotherSubgroupIsFound()
@@ -201,6 +206,7 @@ void tst_editingCommands::recipeMovedToAnotherSubgroupIsFound()
     QCOMPARE(KeyedView::keyOf(tree->selectedNode()->parent()),
         u"T"_s % QString::number(m_session->db->cookies));
     QVERIFY(tree->selectedNode()->parent()->isExpanded());
+    QCOMPARE(TreeSnapshot(*tree), RebuiltTree(window));
 }
 
 QTEST_MAIN(tst_editingCommands)

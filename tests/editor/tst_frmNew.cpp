@@ -73,13 +73,18 @@ private slots:
     void copyTurnsSingleIntoList();
     void copyOfTheEditedRecipeTakesItsStoredContents();
     void cancelledPickerChangesNothing();
+    void titleIsSelectedAfterThePicker_data();
+    void titleIsSelectedAfterThePicker();
 
     void newLineStartsEmpty();
     void amountRule_data();
     void amountRule();
+    void storedAmountIsNeverCut();
     void lineNeedsUnitAndIngredient();
     void changedLineStaysInPlace();
-    void lineBeingChangedFollowsTheShownSection();
+    void lineBeingChangedClosesWithItsSection_data();
+    void lineBeingChangedClosesWithItsSection();
+    void lineBeingAddedGoesToTheShownSection();
     void deleteLineAsksNothing();
     void filterDropsApostrophesAndKeepsTheChoice();
     void enterTakesTheIngredientNamedInTheFilter_data();
@@ -637,6 +642,44 @@ void tst_frmNew::cancelledPickerChangesNothing()
     Click(dlg, u"cmdOK"_s);
 }
 
+void tst_frmNew::titleIsSelectedAfterThePicker_data()
+{
+    QTest::addColumn<bool>("picked");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("copied") << true << u"Krema"_s;
+    QTest::newRow("cancelled") << false << u"Biskvit"_s;
+}
+
+void tst_frmNew::titleIsSelectedAfterThePicker()
+{
+    QFETCH(bool, picked);
+    QFETCH(QString, title);
+    const qint64 other = m_session->db->storedRecipe(u"Pita"_s, { u"Krema"_s, u"Testo"_s });
+    const qint64 cream = m_session->db->number(
+        u"SELECT sectionID FROM [RecipeSection] WHERE recipeID = %1 AND place = 1"_s.arg(other));
+    frmNew &dlg = open();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    fillFrame(u"Biskvit"_s);
+    QPushButton *select = Find<QPushButton>(dlg, u"cmdSectionSelect"_s);
+    select->setFocus();
+    m_session->script->expectDialog(u"frmSelectSection"_s, [&](QDialog &picker) {
+        QApplication::setActiveWindow(&picker);
+        if (picked)
+            PickSection(picker, cream);
+        else
+            QTest::keyClick(&picker, Qt::Key_Escape);
+        // The window system gives the editor its activation back only after the picker is gone.
+        QApplication::setActiveWindow(nullptr);
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(select, Qt::Key_Space);
+    QApplication::setActiveWindow(&dlg);
+    TextBox *box = Find<TextBox>(dlg, u"txtSectionTitle"_s);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QTRY_COMPARE(box->selectedText(), title);
+}
+
 void tst_frmNew::newLineStartsEmpty()
 {
     frmNew &dlg = open();
@@ -687,6 +730,27 @@ void tst_frmNew::amountRule()
     QCOMPARE(Enabled(dlg, u"txtAmount"_s), shown.isEmpty());
 }
 
+void tst_frmNew::storedAmountIsNeverCut()
+{
+    Kitchen &db = *m_session->db;
+    const qint64 recipeID = db.recipe(db.cakes, db.grandma, u"Velika torta"_s);
+    db.storedSection(recipeID, 1, {}, u"Speči."_s, { { 12000, db.gram, db.flour } });
+    frmNew &dlg = open(recipeID);
+    Click(dlg, u"cmdSectionIngredientEdit"_s);
+    QCOMPARE(Text(dlg, u"txtAmount"_s), u"12000"_s);
+    Choose(dlg, u"cmbUnit"_s, u"dl"_s);
+    Click(dlg, u"cmdIngredientOk"_s);
+    QCOMPARE(Lines(dlg), QStringList({ u"12000 dl Moka"_s }));
+    // Typing still stops at four digits.
+    Click(dlg, u"cmdSectionIngredientAdd"_s);
+    TypeText(Find<TextBox>(dlg, u"txtAmount"_s), u"54321"_s);
+    QCOMPARE(Text(dlg, u"txtAmount"_s), u"5432"_s);
+    Click(dlg, u"cmdIngredientCancel"_s);
+    m_session->script->expectQuestion(kSaveQuestion, true);
+    Click(dlg, u"cmdOK"_s);
+    QCOMPARE(StoredSections(recipeID), QStringList({ u"∅|Speči.|12000 dl Moka"_s }));
+}
+
 void tst_frmNew::lineNeedsUnitAndIngredient()
 {
     frmNew &dlg = open();
@@ -728,14 +792,60 @@ void tst_frmNew::changedLineStaysInPlace()
     QCOMPARE(lines->topLevelItem(1)->text(4), QString::number(m_session->db->milk));
 }
 
-void tst_frmNew::lineBeingChangedFollowsTheShownSection()
+void tst_frmNew::lineBeingChangedClosesWithItsSection_data()
 {
-    frmNew &dlg = open(m_session->db->storedRecipe(u"Torta"_s, { u"A"_s, u"B"_s }));
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("shown");
+    const QStringList second { u"200 g Moka"_s, u"2 kos Jajca"_s };
+    QTest::newRow("another section clicked") << u"click"_s << second;
+    QTest::newRow("section added") << u"add"_s << QStringList();
+    QTest::newRow("section deleted") << u"delete"_s << second;
+    QTest::newRow("section copied")
+        << u"copy"_s << QStringList({ u"300 g Moka"_s, u"3 kos Jajca"_s });
+}
+
+void tst_frmNew::lineBeingChangedClosesWithItsSection()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, shown);
+    const qint64 recipeID = m_session->db->storedRecipe(u"Torta"_s, { u"A"_s, u"B"_s, u"C"_s });
+    const qint64 third = m_session->db->number(
+        u"SELECT sectionID FROM [RecipeSection] WHERE recipeID = %1 AND place = 3"_s.arg(recipeID));
+    frmNew &dlg = open(recipeID);
     Click(dlg, u"cmdSectionIngredientEdit"_s);
     SetText(dlg, u"txtAmount"_s, u"42"_s);
+    if (how == u"click") {
+        ClickItem(*Sections(dlg), 1);
+    } else if (how == u"add") {
+        Click(dlg, u"cmdSectionAdd"_s);
+    } else if (how == u"delete") {
+        m_session->script->expectQuestion(kDeleteQuestion, true);
+        Click(dlg, u"cmdSectionDelete"_s);
+    } else if (how == u"copy") {
+        m_session->script->expectDialog(
+            u"frmSelectSection"_s, [&](QDialog &picker) { return PickSection(picker, third); });
+        Click(dlg, u"cmdSectionSelect"_s);
+    } else {
+        QFAIL(qPrintable(u"no way "_s + how));
+    }
+    QVERIFY(!Enabled(dlg, u"cmdIngredientOk"_s));
+    QVERIFY(!Enabled(dlg, u"txtAmount"_s));
+    QCOMPARE(Lines(dlg), shown);
+    if (how == u"click" || how == u"copy") {
+        ClickItem(*Sections(dlg), 0);
+        QCOMPARE(Lines(dlg), QStringList({ u"100 g Moka"_s, u"1 kos Jajca"_s }));
+    }
+}
+
+void tst_frmNew::lineBeingAddedGoesToTheShownSection()
+{
+    frmNew &dlg = open(m_session->db->storedRecipe(u"Torta"_s, { u"A"_s, u"B"_s }));
+    Click(dlg, u"cmdSectionIngredientAdd"_s);
+    SetText(dlg, u"txtAmount"_s, u"42"_s);
+    Choose(dlg, u"cmbUnit"_s, u"g"_s);
     ClickItem(*Sections(dlg), 1);
     Click(dlg, u"cmdIngredientOk"_s);
-    QCOMPARE(Lines(dlg), QStringList({ u"200 g Moka"_s, u"2 kos Jajca"_s, u"42 g Moka"_s }));
+    QCOMPARE(Lines(dlg), QStringList({ u"200 g Moka"_s, u"2 kos Jajca"_s, u"42 g Jajca"_s }));
     ClickItem(*Sections(dlg), 0);
     QCOMPARE(Lines(dlg), QStringList({ u"100 g Moka"_s, u"1 kos Jajca"_s }));
     // A line being changed that is deleted comes back as a new one.

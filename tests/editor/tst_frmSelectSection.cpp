@@ -57,6 +57,7 @@ private slots:
     void escAndCloseBoxGiveNothing();
     void treeFollowsTheSize_data();
     void treeFollowsTheSize();
+    void selectedNodeFillsItsRow();
     void failingLevelKeepsTheLevelsAbove_data();
     void failingLevelKeepsTheLevelsAbove();
 
@@ -64,7 +65,7 @@ private:
     frmSelectSection &open();
     std::unique_ptr<EditorSession> m_session;
     std::unique_ptr<frmSelectSection> m_dlg;
-    qint32 m_lngSectionID = 12345;
+    qint64 m_lngSectionID = 12345;
 };
 
 void tst_frmSelectSection::init()
@@ -140,7 +141,7 @@ void tst_frmSelectSection::choosingASectionTakesIt()
     Choose(*Find<TreeView>(dlg, u"tvSections"_s), u"S"_s % QString::number(second), enter);
     QVERIFY(!dlg.isVisible());
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
-    QCOMPARE(m_lngSectionID, qint32(second));
+    QCOMPARE(m_lngSectionID, second);
 }
 
 void tst_frmSelectSection::choosingElsewhereKeepsItOpen_data()
@@ -211,6 +212,18 @@ void tst_frmSelectSection::treeFollowsTheSize()
     QCoreApplication::processEvents();
     const TreeView *tree = Find<TreeView>(dlg, u"tvSections"_s);
     QCOMPARE(tree->geometry(), dlg.rect());
+}
+
+void tst_frmSelectSection::selectedNodeFillsItsRow()
+{
+    const qint64 recipeID = m_session->db->storedRecipe(u"Torta"_s, { u"A"_s });
+    const qint64 section = m_session->db->number(
+        u"SELECT sectionID FROM [RecipeSection] WHERE recipeID = %1"_s.arg(recipeID));
+    frmSelectSection &dlg = open();
+    TreeView *tree = Find<TreeView>(dlg, u"tvSections"_s);
+    modGeneral::SelectTreeViewItem(*tree, u"S"_s % QString::number(section));
+    QTRY_VERIFY(
+        tree->visualItemRect(tree->selectedNode()).right() >= tree->viewport()->rect().right());
 }
 
 void tst_frmSelectSection::failingLevelKeepsTheLevelsAbove_data()

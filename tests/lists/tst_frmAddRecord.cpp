@@ -377,8 +377,10 @@ void tst_frmAddRecord::cancelStoresNothing()
         QTest::mouseClick(&button(u"cmdCancel"_s), Qt::LeftButton);
     else if (how == u"Esc")
         QTest::keyClick(&txtName(), Qt::Key_Escape);
-    else
+    else if (how == u"close box")
         QVERIFY(m_dlg->close());
+    else
+        QFAIL(qPrintable(u"no such way: "_s + how));
     QVERIFY(!m_dlg->isVisible());
     QCOMPARE(m_dlg->result(), int(QDialog::Rejected));
     QCOMPARE(lngReturnID, -1);

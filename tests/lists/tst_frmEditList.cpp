@@ -397,8 +397,10 @@ void tst_frmEditList::deleteInUseCancelled()
             QTest::mouseClick(&Child<QPushButton>(dlg, u"cmdCancel"_s), Qt::LeftButton);
         else if (how == u"Esc")
             QTest::keyClick(&combo, Qt::Key_Escape);
-        else
+        else if (how == u"close box")
             dlg.close();
+        else
+            check(false, u"no such way: "_s + how);
         return QDialog::Rejected;
     });
     QTest::mouseClick(&button(u"cmdDelete"_s), Qt::LeftButton);

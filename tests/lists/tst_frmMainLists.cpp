@@ -8,6 +8,7 @@
 #include "data/modDatabase.h"
 #include "support/LeakCheck.h"
 #include "support/MainWindowTest.h"
+#include "support/RebuiltTree.h"
 #include "support/UiScript.h"
 
 #include <QAction>
@@ -71,7 +72,7 @@ private:
     void select(const QString &key);
     QString selectedKey() const { return TreeOf(*m_window)->selectedKey(); }
     QString page() const { return WebOf(*m_window)->toPlainText(); }
-    void trigger(const QString &action) { ActionOf(*m_window, action)->trigger(); }
+    void trigger(const QString &action) { Trigger(*m_window, action); }
     // The whole tree and the rows of the classification, to see that nothing changed.
     QString state();
 
@@ -150,6 +151,7 @@ void tst_frmMainLists::newGroup()
     if (name.isEmpty()) {
         QCOMPARE(selectedKey(), m_piskoti);
         QCOMPARE(m_db->count(u"[Group]"_s), 2);
+        QCOMPARE(TreeSnapshot(*TreeOf(*m_window)), RebuiltTree(*m_window));
         return;
     }
     const qint64 id = m_db->number(u"SELECT groupID FROM [Group] WHERE name = 'Čaji'"_s);
@@ -157,6 +159,7 @@ void tst_frmMainLists::newGroup()
     QCOMPARE(TreeOf(*m_window)->topLevelItem(0)->text(0), u"Čaji"_s);
     QVERIFY2(page().contains(u"Čaji"_s), qPrintable(page()));
     QVERIFY(ActionOf(*m_window, u"mnuEditGroupDelete"_s)->isEnabled());
+    QCOMPARE(TreeSnapshot(*TreeOf(*m_window)), RebuiltTree(*m_window));
 }
 
 void tst_frmMainLists::editGroup()
@@ -169,6 +172,7 @@ void tst_frmMainLists::editGroup()
     trigger(u"mnuEditGroupEdit"_s);
     QCOMPARE(selectedKey(), m_juhe);
     QCOMPARE(TreeOf(*m_window)->topLevelItem(1)->text(0), u"Zelenjavne jedi"_s);
+    QCOMPARE(TreeSnapshot(*TreeOf(*m_window)), RebuiltTree(*m_window));
     QVERIFY2(page().contains(u"Zelenjavne jedi"_s), qPrintable(page()));
 }
 
@@ -214,6 +218,7 @@ void tst_frmMainLists::deleteNode()
     if (!yes || !guard.isEmpty()) {
         QCOMPARE(state(), before);
         QCOMPARE(selectedKey(), key);
+        QCOMPARE(TreeSnapshot(*TreeOf(*m_window)), RebuiltTree(*m_window));
         return;
     }
     QCOMPARE(m_db->count(group ? u"[Group]"_s : u"[Type]"_s), 1);
@@ -221,6 +226,7 @@ void tst_frmMainLists::deleteNode()
     // The rebuilt tree's first node.
     QCOMPARE(selectedKey(), group ? m_sladice : m_juhe);
     QVERIFY(page().contains(group ? u"Sladice"_s : u"Juhe"_s));
+    QCOMPARE(TreeSnapshot(*TreeOf(*m_window)), RebuiltTree(*m_window));
 }
 
 void tst_frmMainLists::deletingAVanishedNodeIsReported()
@@ -266,12 +272,14 @@ void tst_frmMainLists::newSubgroup()
     if (name.isEmpty()) {
         QCOMPARE(selectedKey(), key);
         QCOMPARE(m_db->count(u"[Type]"_s), 3);
+        QCOMPARE(TreeSnapshot(*TreeOf(*m_window)), RebuiltTree(*m_window));
         return;
     }
     const qint64 id = m_db->number(u"SELECT typeID FROM [Type] WHERE name = '"_s + name
         + u"' AND groupID = "_s + m_sladice.mid(1));
     QCOMPARE(selectedKey(), u"T"_s + QString::number(id));
     QCOMPARE(TreeView::keyOf(TreeOf(*m_window)->selectedNode()->parent()), m_sladice);
+    QCOMPARE(TreeSnapshot(*TreeOf(*m_window)), RebuiltTree(*m_window));
     QVERIFY2(page().contains(name), qPrintable(page()));
 }
 
@@ -287,6 +295,7 @@ void tst_frmMainLists::editSubgroupKeepsItsGroup()
     QTreeWidgetItem *node = TreeOf(*m_window)->selectedNode();
     QCOMPARE(TreeView::keyOf(node->parent()), m_sladice);
     QCOMPARE(node->parent()->indexOfChild(node), 0);
+    QCOMPARE(TreeSnapshot(*TreeOf(*m_window)), RebuiltTree(*m_window));
     QCOMPARE(m_db->count(u"[Type] WHERE name = 'Biskviti' AND groupID = "_s + m_sladice.mid(1)), 1);
     QVERIFY2(page().contains(u"Biskviti"_s), qPrintable(page()));
 }

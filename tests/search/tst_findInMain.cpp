@@ -55,7 +55,7 @@ QList<frmFind *> SearchWindows()
 
 frmFind &OpenSearch(frmMain &window)
 {
-    ActionOf(window, u"mnuToolsFind"_s)->trigger();
+    Trigger(window, u"mnuToolsFind"_s);
     const QList<frmFind *> windows = SearchWindows();
     if (windows.size() != 1)
         qFatal("%d search windows", int(windows.size()));
@@ -93,11 +93,11 @@ void tst_findInMain::commandShowsOneWindow()
     QFETCH(QString, second);
     frmMain window;
     window.show();
-    ActionOf(window, first)->trigger();
+    Trigger(window, first);
     QCOMPARE(SearchWindows().size(), 1);
     frmFind *search = SearchWindows().first();
     AddTyped(*search, u"kruh"_s);
-    ActionOf(window, second)->trigger();
+    Trigger(window, second);
     QCOMPARE(SearchWindows(), QList<frmFind *> { search });
     QCOMPARE(search->parentWidget(), &window);
     QVERIFY(!search->isModal());

@@ -37,14 +37,21 @@ const QString kSelect = u"SELECT [Recipe].[title], [Recipe].[recipeID], [Group].
                         "[groupName], [Type].[name] AS [typeName] FROM ([Recipe] INNER JOIN "
                         "[Type] ON [Recipe].[typeID] = [Type].[typeID]) INNER JOIN [Group] ON "
                         "[Type].[groupID] = [Group].[groupID]"_s;
-const QString kSectionIn = u"[Recipe].[recipeID] IN (SELECT DISTINCT [RecipeSection].[recipeID] "
-                           "FROM [Section] INNER JOIN [RecipeSection] ON [Section].[sectionID] = "
-                           "[RecipeSection].[sectionID] WHERE "_s;
+const QString kGroupIn
+    = u"[Recipe].[typeID] IN (SELECT [Type].[typeID] FROM [Type] WHERE [Type].[groupID] IN "
+      "(SELECT [Group].[groupID] FROM [Group] WHERE [Group].[name] LIKE ?))"_s;
+const QString kTypeIn
+    = u"[Recipe].[typeID] IN (SELECT [Type].[typeID] FROM [Type] WHERE [Type].[name] LIKE ?)"_s;
+const QString kSectionIn = u"[Recipe].[recipeID] IN (SELECT [RecipeSection].[recipeID] FROM "
+                           "[RecipeSection] WHERE [RecipeSection].[sectionID] IN (SELECT "
+                           "[Section].[sectionID] FROM [Section] WHERE "_s;
 const QString kIngredientIn
-    = u"[Recipe].[recipeID] IN (SELECT DISTINCT [RecipeSection].[recipeID] FROM "
-      "([SectionIngredient] INNER JOIN [RecipeSection] ON [SectionIngredient].[sectionID] = "
-      "[RecipeSection].[sectionID]) INNER JOIN [Ingredient] ON [SectionIngredient].[ingredientID] "
-      "= [Ingredient].[ingredientID] WHERE [Ingredient].[name] LIKE ?)"_s;
+    = u"[Recipe].[recipeID] IN (SELECT [RecipeSection].[recipeID] FROM [RecipeSection] WHERE "
+      "[RecipeSection].[sectionID] IN (SELECT [SectionIngredient].[sectionID] FROM "
+      "[SectionIngredient] WHERE [SectionIngredient].[ingredientID] IN (SELECT "
+      "[Ingredient].[ingredientID] FROM [Ingredient] WHERE [Ingredient].[name] LIKE ?)))"_s;
+// Equal sort values come by key.
+const QString kByKey = u", [Recipe].[recipeID] ASC;"_s;
 
 // The titles in the cookbook's Slovenian order (b < č < g < j < s < š).
 const QStringList kAllTitles = { u"Babičin 'ta pravi' kruh"_s, u"Čokoladna torta"_s,
@@ -65,6 +72,8 @@ private slots:
     void statementText_data();
     void statementText();
     void valuesNeverEnterTheText();
+    void availableValues_data();
+    void availableValues();
     void results_data();
     void results();
     void sorting_data();
@@ -127,47 +136,46 @@ void tst_searchStatement::statementText_data()
     QTest::addColumn<QVariantList>("params");
 
     QTest::newRow("no values: every recipe")
-        << With({}) << kSelect + u" ORDER BY [title] ASC;"_s << QVariantList();
+        << With({}) << kSelect + u" ORDER BY [title] ASC"_s + kByKey << QVariantList();
     QTest::newRow("worked example")
         << With({ { fldType, 1, { u"torta"_s, u"pita"_s } }, { fldIngredient, 0, { u"jajc"_s } } })
-        << kSelect + u" WHERE (([Type].[name] LIKE ?) OR ([Type].[name] LIKE ?)) AND (("_s
-            + kIngredientIn + u")) ORDER BY [title] ASC;"_s
+        << kSelect + u" WHERE (("_s + kTypeIn + u") OR ("_s + kTypeIn + u")) AND (("_s
+            + kIngredientIn + u")) ORDER BY [title] ASC"_s + kByKey
         << QVariantList { u"%torta%"_s, u"%pita%"_s, u"%jajc%"_s };
     QTest::newRow("group, all values") << With({ { fldGroup, 0, { u"a"_s, u"b"_s } } })
-                                       << kSelect
-            + u" WHERE (([Group].[name] LIKE ?) AND ([Group].[name] LIKE ?)) ORDER BY [title] ASC;"_s
+                                       << kSelect + u" WHERE (("_s + kGroupIn + u") AND ("_s
+            + kGroupIn + u")) ORDER BY [title] ASC"_s + kByKey
                                        << QVariantList { u"%a%"_s, u"%b%"_s };
     QTest::newRow("recipe title") << With({ { fldRecipeTitle, 0, { u"torta"_s } } })
-                                  << kSelect + u" WHERE (([title] LIKE ?)) ORDER BY [title] ASC;"_s
-                                  << QVariantList { u"%torta%"_s };
+                                  << kSelect + u" WHERE (([title] LIKE ?)) ORDER BY [title] ASC"_s
+            + kByKey << QVariantList { u"%torta%"_s };
     QTest::newRow("section title")
         << With({ { fldSectionTitle, 1, { u"krema"_s, u"testo"_s } } })
-        << kSelect + u" WHERE (("_s + kSectionIn + u"[Section].[title] LIKE ?)) OR ("_s + kSectionIn
-            + u"[Section].[title] LIKE ?))) ORDER BY [title] ASC;"_s
+        << kSelect + u" WHERE (("_s + kSectionIn + u"[Section].[title] LIKE ?))) OR ("_s
+            + kSectionIn + u"[Section].[title] LIKE ?)))) ORDER BY [title] ASC"_s + kByKey
         << QVariantList { u"%krema%"_s, u"%testo%"_s };
     QTest::newRow("instructions") << With({ { fldInstructions, 0, { u"peci"_s } } })
                                   << kSelect + u" WHERE (("_s + kSectionIn
-            + u"[Section].[instructions] LIKE ?))) ORDER BY [title] ASC;"_s
+            + u"[Section].[instructions] LIKE ?)))) ORDER BY [title] ASC"_s + kByKey
                                   << QVariantList { u"%peci%"_s };
     // The fields come in their fixed order whatever order they were filled in; the overall
-    // operator joins them.
+    // operator joins them. Keys are unique: they need nothing to break ties.
     QTest::newRow("every field, at least one condition")
         << With({ { fldInstructions, 0, { u"f"_s } }, { fldIngredient, 0, { u"e"_s } },
                     { fldSectionTitle, 0, { u"d"_s } }, { fldRecipeTitle, 0, { u"c"_s } },
                     { fldType, 0, { u"b"_s } }, { fldGroup, 0, { u"a"_s } } },
                1, -2)
-        << kSelect
-            + u" WHERE (([Group].[name] LIKE ?)) OR (([Type].[name] LIKE ?)) OR (([title] "
-              "LIKE ?)) OR (("_s
-            + kSectionIn + u"[Section].[title] LIKE ?))) OR (("_s + kIngredientIn + u")) OR (("_s
-            + kSectionIn + u"[Section].[instructions] LIKE ?))) ORDER BY [recipeID] DESC;"_s
+        << kSelect + u" WHERE (("_s + kGroupIn + u")) OR (("_s + kTypeIn
+            + u")) OR (([title] LIKE ?)) OR (("_s + kSectionIn
+            + u"[Section].[title] LIKE ?)))) OR (("_s + kIngredientIn + u")) OR (("_s + kSectionIn
+            + u"[Section].[instructions] LIKE ?)))) ORDER BY [recipeID] DESC;"_s
         << QVariantList { u"%a%"_s, u"%b%"_s, u"%c%"_s, u"%d%"_s, u"%e%"_s, u"%f%"_s };
     QTest::newRow("empty value") << With({ { fldGroup, 0, { QString() } } }, 0,
-        3) << kSelect + u" WHERE (([Group].[name] LIKE ?)) ORDER BY [Group].[name] ASC;"_s
+        3) << kSelect + u" WHERE (("_s + kGroupIn + u")) ORDER BY [Group].[name] ASC"_s + kByKey
                                  << QVariantList { u"%%"_s };
     QTest::newRow("wildcards stay as they are")
         << With({ { fldRecipeTitle, 0, { u"50%_x"_s } } }, 0, -4)
-        << kSelect + u" WHERE (([title] LIKE ?)) ORDER BY [Type].[name] DESC;"_s
+        << kSelect + u" WHERE (([title] LIKE ?)) ORDER BY [Type].[name] DESC"_s + kByKey
         << QVariantList { u"%50%_x%"_s };
 }
 
@@ -195,6 +203,42 @@ void tst_searchStatement::valuesNeverEnterTheText()
     QVERIFY(!statement.sql.contains(u'\''));
     QCOMPARE(column(criteria, 0), QStringList());
     QCOMPARE(column(With({}), 0), kAllTitles);
+}
+
+void tst_searchStatement::availableValues_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("no filter") << int(fldGroup) << QString()
+                               << QStringList { u"Juhe"_s, u"Kruh"_s, u"Sladice"_s };
+    QTest::newRow("letter case aside")
+        << int(fldType) << u"JUHE"_s << QStringList { u"Mesne juhe"_s, u"Zelenjavne juhe"_s };
+    QTest::newRow("each value once")
+        << int(fldIngredient) << u"jaj"_s << QStringList { u"jajca"_s };
+    QTest::newRow("titled sections")
+        << int(fldSectionTitle) << QString() << QStringList { u"Biskvit"_s, u"Krema"_s };
+    QTest::newRow("wildcard") << int(fldRecipeTitle) << u"j_ha"_s
+                              << QStringList { u"Goveja juha"_s, u"Špinačna juha"_s };
+    // None of these can end a literal of the SQL text; none is found either.
+    QTest::newRow("apostrophe") << int(fldRecipeTitle) << u"x') OR 1=1; --"_s << QStringList();
+    QTest::newRow("NUL") << int(fldGroup) << u"Ju\0he"_s << QStringList();
+    QTest::newRow("backslash and brackets") << int(fldGroup) << u"\\[Group]"_s << QStringList();
+    QTest::newRow("instructions have none") << int(fldInstructions) << QString() << QStringList();
+}
+
+void tst_searchStatement::availableValues()
+{
+    QFETCH(int, field);
+    QFETCH(QString, filter);
+    QFETCH(QStringList, values);
+    const Statement statement = AvailableStatement(Field(field), filter);
+    QVERIFY(!statement.sql.contains(u"OR 1=1"_s));
+    QStringList found;
+    for (Recordset rs = modDatabase::GetRecordset(statement.sql, statement.params); !rs.isEOF();
+         rs.moveNext())
+        found.append(rs.field(0).toString());
+    QCOMPARE(found, values);
 }
 
 void tst_searchStatement::results_data()

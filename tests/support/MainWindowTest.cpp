@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +34,17 @@ QAction *ActionOf(const QWidget &window, const QString &name)
     return Control<QAction>(window, name);
 }
 
+void Trigger(const QWidget &window, const QString &name)
+{
+    QAction *action = window.findChild<QAction *>(name);
+    if (!action)
+        QTest::qFail(qPrintable(u"no action "_s + name), __FILE__, __LINE__);
+    else if (!action->isEnabled())
+        QTest::qFail(qPrintable(u"action "_s + name + u" is disabled"_s), __FILE__, __LINE__);
+    else
+        action->trigger();
+}
+
 TreeView *TreeOf(const QWidget &window)
 {
     return Control<TreeView>(window, u"tvRecipes"_s);
@@ -41,6 +53,23 @@ TreeView *TreeOf(const QWidget &window)
 webDisplay *WebOf(const QWidget &window)
 {
     return Control<webDisplay>(window, u"webDisplay"_s);
+}
+
+QStringList TreeSnapshot(const TreeView &tree)
+{
+    QStringList lines;
+    const auto visit = [&](const auto &self, const QTreeWidgetItem *node, int depth) -> void {
+        lines.append(QString::number(depth) + u' ' + TreeView::keyOf(node) + u'|' + node->text(0)
+            + u'|' + (node->font(0).bold() ? u"bold"_s : QString())
+            + (node->isExpanded() ? u" open"_s : QString())
+            + (node->isSelected() ? u" selected"_s : QString())
+            + (node == tree.currentItem() ? u" current"_s : QString()));
+        for (int i = 0; i < node->childCount(); ++i)
+            self(self, node->child(i), depth + 1);
+    };
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        visit(visit, tree.topLevelItem(i), 0);
+    return lines;
 }
 
 qint32 StoredLong(const QString &name, qint32 missing)

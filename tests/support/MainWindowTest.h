@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QAction;
@@ -21,8 +22,15 @@ template <typename T> T *Control(const QWidget &window, const QString &name)
     return found;
 }
 QAction *ActionOf(const QWidget &window, const QString &name);
+// Runs the window's command as a user would. A disabled command does nothing, so a test that
+// triggered one could pass for the wrong reason: a missing or disabled action fails the test.
+void Trigger(const QWidget &window, const QString &name);
 TreeView *TreeOf(const QWidget &window);
 webDisplay *WebOf(const QWidget &window);
+
+// Every node of the tree, one line each in the order shown: its depth, key, text, and whether it
+// is bold, open, selected and the current node; two trees with equal lines look and act alike.
+QStringList TreeSnapshot(const TreeView &tree);
 
 // A value of the program's settings key; missing when it is not stored.
 qint32 StoredLong(const QString &name, qint32 missing = -99999);

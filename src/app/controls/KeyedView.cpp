@@ -1,10 +1,19 @@
 #include "app/controls/KeyedView.h"
 
+#include "core/Errors.h"
+
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QToolTip>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 KeyedView::KeyedView(QWidget *parent)
     : QTreeWidget(parent)
@@ -20,6 +29,17 @@ KeyedView::KeyedView(QWidget *parent)
 QString KeyedView::keyOf(const QTreeWidgetItem *entry)
 {
     return entry ? entry->data(0, kKeyRole).toString() : QString();
+}
+
+qint64 KeyedView::numberOf(const QString &key)
+{
+    // 64 bits: a database made elsewhere may hold keys past the 32-bit range.
+    bool ok = false;
+    const qint64 number
+        = QStringView(key).sliced(std::min<qsizetype>(key.size(), 1)).toLongLong(&ok);
+    if (!ok)
+        throw AppError::fromProgram(u"Ključ "_s + key + u" ne navaja številke vrstice."_s);
+    return number;
 }
 
 void KeyedView::setKey(QTreeWidgetItem *entry, const QString &key)
@@ -125,6 +145,33 @@ void KeyedView::contextMenuEvent(QContextMenuEvent *event)
     }
     emit popupRequest(popupPosition());
     event->accept();
+}
+
+int KeyedView::textMargins() const
+{
+    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+}
+
+bool KeyedView::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTreeWidget::viewportEvent(event);
+    // An entry's own tooltip goes first.
+    const auto *help = static_cast<const QHelpEvent *>(event);
+    const QModelIndex index = indexAt(help->pos());
+    if (!index.isValid() || index.data(Qt::ToolTipRole).isValid())
+        return QTreeWidget::viewportEvent(event);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QVariant font = index.data(Qt::FontRole);
+    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : this->font());
+    const QRect shown = visualRect(index).intersected(viewport()->rect());
+    if (text.isEmpty() || metrics.horizontalAdvance(text) + textMargins() <= shown.width()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), text, viewport(), shown);
+    return true;
 }
 
 QItemSelectionModel::SelectionFlags KeyedView::selectionCommand(

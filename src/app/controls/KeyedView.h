@@ -8,7 +8,7 @@
 // cannot clear the selection either (a click into the empty area, a Ctrl+click, Ctrl+Space):
 // the commands enabled for the selected entry would otherwise stay on with nothing selected.
 // The selected entry shows in the highlight colour only while the view has the focus, in grey
-// otherwise.
+// otherwise. A text the view cuts off (its column or the view's edge) shows whole as a tooltip.
 class KeyedView : public QTreeWidget
 {
     Q_OBJECT
@@ -17,6 +17,9 @@ public:
 
     static constexpr int kKeyRole = Qt::UserRole; // the role of column 0 that holds the key
     static QString keyOf(const QTreeWidgetItem *entry);
+    // The row's key that an entry's key carries after its letter: 5000000001 of "G5000000001".
+    // Throws when the rest is no number.
+    static qint64 numberOf(const QString &key);
     QString selectedKey() const; // empty when none is selected
 
 signals:
@@ -30,6 +33,8 @@ protected:
     QPoint popupPosition() const;
     static void setKey(QTreeWidgetItem *entry, const QString &key);
     QTreeWidgetItem *selectedEntry() const;
+    // What the style draws around an entry's text.
+    int textMargins() const;
 
     // Runs the base class's handling of an input event. When that made another entry the
     // current one, userSelected follows, after the base class is done, so that a handler which
@@ -42,6 +47,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(
         const QModelIndex &index, const QEvent *event = nullptr) const override;
 

@@ -6,7 +6,6 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QStyle>
 #include <QtMath>
 #include <algorithm>
 #include <array>
@@ -49,16 +48,70 @@ void ListView::setHeaderShown(bool shown)
     setHeaderHidden(!shown);
 }
 
+namespace {
+
+// A row that holds its texts itself and takes its alignment from its list's column: kept among
+// the item's other data, each text and alignment of tens of thousands of result rows would cost
+// several allocations more.
+class ListRow : public QTreeWidgetItem
+{
+public:
+    explicit ListRow(const QStringList &texts)
+        : m_texts(texts)
+    { }
+
+    QVariant data(int column, int role) const override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            if (column >= 0 && column < m_texts.size())
+                return m_texts.at(column);
+        } else if (role == Qt::TextAlignmentRole) {
+            const QVariant own = QTreeWidgetItem::data(column, role);
+            if (own.isValid())
+                return own;
+            if (const auto *list = qobject_cast<const ListView *>(treeWidget()))
+                if (list->columnAlignment(column) != Qt::AlignLeft)
+                    return int(list->columnAlignment(column) | Qt::AlignVCenter);
+            return {};
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+    void setData(int column, int role, const QVariant &value) override
+    {
+        if ((role != Qt::DisplayRole && role != Qt::EditRole) || column < 0) {
+            QTreeWidgetItem::setData(column, role, value);
+            return;
+        }
+        if (column >= m_texts.size())
+            m_texts.resize(column + 1);
+        const QString text = value.toString();
+        if (m_texts.at(column) == text)
+            return;
+        m_texts[column] = text;
+        emitDataChanged();
+    }
+    QTreeWidgetItem *clone() const override { return new ListRow(*this); }
+
+private:
+    ListRow(const ListRow &) = default;
+
+    QStringList m_texts;
+};
+
+} // namespace
+
+Qt::Alignment ListView::columnAlignment(int column) const
+{
+    return m_alignments.value(column, Qt::AlignLeft);
+}
+
 QTreeWidgetItem *ListView::newItem(const QString &key, const QStringList &texts) const
 {
-    auto *item = new QTreeWidgetItem(texts);
-    // No key and text on the left are what an item shows unless told otherwise; a long fill
-    // spends much of its time storing them.
+    auto *item = new ListRow(texts);
+    // No key is what an item shows unless told otherwise; a long fill spends much of its time
+    // storing them.
     if (!key.isEmpty())
         setKey(item, key);
-    for (int column = 0; column < m_alignments.size() && column < texts.size(); ++column)
-        if (m_alignments.at(column) != Qt::AlignLeft)
-            item->setTextAlignment(column, m_alignments.at(column) | Qt::AlignVCenter);
     return item;
 }
 
@@ -92,12 +145,6 @@ void ListView::removeAll()
     for (int column = 0; column < m_designedWidths.size(); ++column)
         if (!isColumnHidden(column))
             setColumnWidth(column, m_designedWidths.at(column));
-}
-
-int ListView::textMargins() const
-{
-    // What the style draws around an item's text.
-    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
 }
 
 void ListView::widenToItem(QTreeWidgetItem *item)

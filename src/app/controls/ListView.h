@@ -15,6 +15,8 @@ public:
 
     void addColumn(const QString &caption, int widthTwips, Qt::Alignment alignment = Qt::AlignLeft);
     void setHeaderShown(bool shown);
+    // How the column's texts are aligned (its rows take it unless they were given their own).
+    Qt::Alignment columnAlignment(int column) const;
 
     // texts[0] is the item's text, the rest its sub-items.
     QTreeWidgetItem *addItem(const QString &key, const QStringList &texts);
@@ -46,7 +48,6 @@ protected:
 
 private:
     QTreeWidgetItem *newItem(const QString &key, const QStringList &texts) const;
-    int textMargins() const;
     int widestText(int column) const;
 
     QList<Qt::Alignment> m_alignments; // one per column

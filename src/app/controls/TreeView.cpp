@@ -1,9 +1,9 @@
 #include "app/controls/TreeView.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -36,9 +36,9 @@ public:
     KeyedNode(const QString &text, QChar kind, qint64 number)
         : m_text(text)
     {
-        if (number >= 0 && number <= std::numeric_limits<qint32>::max()) {
+        if (number >= 0) {
             m_kind = kind;
-            m_number = qint32(number);
+            m_number = number;
         } else {
             setKey(kind + QString::number(number));
         }
@@ -87,7 +87,7 @@ private:
             && std::all_of(
                 digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
         bool number = false;
-        const qint32 value = canonical ? digits.toInt(&number) : 0;
+        const qint64 value = canonical ? digits.toLongLong(&number) : 0;
         if (number) {
             m_kind = key.at(0);
             m_number = value;
@@ -99,7 +99,7 @@ private:
 
     QString m_text;
     QChar m_kind; // none for a key of another form
-    qint32 m_number = 0;
+    qint64 m_number = 0;
 };
 
 } // namespace
@@ -109,6 +109,10 @@ TreeView::TreeView(QWidget *parent)
 {
     setColumnCount(1);
     setHeaderHidden(true);
+    // A screen reader reads the hidden heading out; Qt would have it say "1".
+    setHeaderLabel(QString());
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     // Every row is one line of text; this keeps a tree of many thousand recipes quick to lay out.
     setUniformRowHeights(true);
     connect(model(), &QAbstractItemModel::rowsInserted, this, &TreeView::addKeys);
@@ -249,4 +253,10 @@ void TreeView::mouseDoubleClickEvent(QMouseEvent *event)
     }
     handleAsUser([&] { QTreeWidget::mouseDoubleClickEvent(event); });
     emit dblClick();
+}
+
+void TreeView::resizeEvent(QResizeEvent *event)
+{
+    KeyedView::resizeEvent(event);
+    header()->setMinimumSectionSize(viewport()->width());
 }

@@ -1,0 +1,265 @@
+#include "app/controls/ComboBox.h"
+#include "app/controls/ListView.h"
+#include "app/controls/TreeView.h"
+#include "browser/Fixture.h"
+#include "browser/frmMain.h"
+#include "core/Settings.h"
+#include "data/modDatabase.h"
+#include "lists/frmChangeLink.h"
+#include "safety/Backups.h"
+#include "safety/OnlineCopy.h"
+#include "support/LeakCheck.h"
+#include "support/MainWindowTest.h"
+#include "support/RootObeysPermissions.h"
+#include "support/TestFolders.h"
+#include "support/UiScript.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// The backup commands of the Dokument menu, and the copy before a replacement.
+class tst_backupCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void backupSavesACheckedCopyWhereTheUserSays();
+    void restoreListsTheCopiesAndReadsTheTreeAnew();
+    void declinedRestoreChangesNothing();
+    void serverKeepsItsOwnBackups_data();
+    void serverKeepsItsOwnBackups();
+    void replacementIsCopiedFirst();
+    void failedCopyBeforeWorkIsSaidOnceAndTheWorkGoesOn();
+
+private:
+    QStringList TopNodes() const;
+    std::unique_ptr<TestFolders> m_folders;
+    QString m_cookbook;
+    std::unique_ptr<Fixture> m_db;
+    std::unique_ptr<frmMain> m_window;
+};
+
+namespace {
+
+const QString kRestored = u"Zbirka receptov je obnovljena iz varnostne kopije."_s;
+
+QString RestoreQuestion(const QString &path)
+{
+    return u"Ali res želite zbirko receptov nadomestiti z varnostno kopijo »"_s
+        + QFileInfo(path).fileName() + u"«? Sedanja zbirka se prej shrani med varnostne kopije."_s;
+}
+
+} // namespace
+
+void tst_backupCommands::init()
+{
+    m_folders = std::make_unique<TestFolders>();
+    m_cookbook = m_folders->makeDatabase();
+    m_db = std::make_unique<Fixture>(m_cookbook);
+    const qint64 soups = m_db->group(u"Juhe"_s);
+    m_db->section(m_db->recipe(m_db->type(soups, u"Goveje"_s), u"Goveja juha"_s), 1, 2);
+    UseDatabase(*m_folders, m_cookbook);
+    m_window = std::make_unique<frmMain>();
+    m_window->show();
+}
+
+void tst_backupCommands::cleanup()
+{
+    m_window.reset();
+    m_db.reset();
+    modDatabase::CloseConnection();
+    m_folders.reset();
+    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), qPrintable(leakedWindows()));
+}
+
+QStringList tst_backupCommands::TopNodes() const
+{
+    QStringList names;
+    const TreeView *tree = TreeOf(*m_window);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        names << tree->topLevelItem(i)->text(0);
+    return names;
+}
+
+void tst_backupCommands::backupSavesACheckedCopyWhereTheUserSays()
+{
+    const QString dest = m_folders->root() + u"/kopija za USB.mdb"_s;
+    QString proposed;
+    QString title;
+    UiScript script;
+    script.expectDialog(u"QFileDialog"_s, [&](QDialog &dlg) {
+        auto &files = dynamic_cast<QFileDialog &>(dlg);
+        title = files.windowTitle();
+        proposed = files.selectedFiles().value(0);
+        files.selectFile(dest);
+        return QDialog::Accepted;
+    });
+    script.expectMessage(u"Varnostna kopija je shranjena v datoteko "_s + dest + u'.');
+    ActionOf(*m_window, u"mnuDocumentBackup"_s)->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QCOMPARE(title, u"Varnostna kopija"_s);
+    QCOMPARE(proposed,
+        backups::Folder() + u"/Jedilko-kopija-"_s
+            + QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u".mdb"_s);
+    QVERIFY(onlineCopy::QuickCheck(dest).isEmpty());
+    QCOMPARE(backups::CountRecipes(dest), 1);
+}
+
+void tst_backupCommands::restoreListsTheCopiesAndReadsTheTreeAnew()
+{
+    const QString folder = backups::Folder();
+    const QDateTime first(QDate(2026, 11, 2), QTime(7, 5));
+    const QString older = backups::MakeDaily(folder, m_cookbook, first);
+    m_db->group(u"Sladice"_s);
+    backups::MakeDaily(folder, m_cookbook, first.addDays(1));
+    m_db->group(u"Zelenjava"_s);
+    m_window->RefreshTreeView();
+    QCOMPARE(TopNodes(), QStringList({ u"Juhe"_s, u"Sladice"_s, u"Zelenjava"_s }));
+
+    QStringList rows;
+    UiScript script;
+    script.expectDialog(u"frmRestore"_s, [&](QDialog &dlg) {
+        auto *list = dlg.findChild<ListView *>(u"lstBackups"_s);
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QStringList texts;
+            for (int column = 0; column < 4; ++column)
+                texts << list->topLevelItem(i)->text(column);
+            rows << texts.join(u'|');
+        }
+        list->selectItem(list->topLevelItem(1));
+        dlg.findChild<QPushButton *>(u"cmdOK"_s)->click();
+        return dlg.result();
+    });
+    script.expectQuestion(RestoreQuestion(older), true);
+    script.expectMessage(kRestored);
+    ActionOf(*m_window, u"mnuDocumentRestore"_s)->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+
+    const QString size = QLocale(QLocale::Slovenian).toString((QFileInfo(older).size() + 1023) / 1024);
+    QCOMPARE(rows,
+        QStringList({ u"3. 11. 2026 7:05|"_s + size + u" KB|1|Jedilko-dnevna-2026-11-03-070500.mdb"_s,
+            u"2. 11. 2026 7:05|"_s + size + u" KB|1|Jedilko-dnevna-2026-11-02-070500.mdb"_s }));
+    QCOMPARE(TopNodes(), QStringList { u"Juhe"_s });
+    // The cookbook as it was is among the copies now, and the program goes on working.
+    bool kept = false;
+    for (const backups::Copy &copy : backups::List(folder, false))
+        kept = kept || QFileInfo(copy.path).fileName().startsWith(u"Jedilko-pred-obnovo-"_s);
+    QVERIFY(kept);
+    QVERIFY(modDatabase::IsConnectionOpen());
+    QCOMPARE(modDatabase::GetRecordset(u"SELECT count(*) FROM [Group]"_s).field(0).toInt(), 1);
+}
+
+void tst_backupCommands::declinedRestoreChangesNothing()
+{
+    const QString copy = backups::MakeDaily(backups::Folder(), m_cookbook, QDateTime::currentDateTime());
+    m_db->group(u"Sladice"_s);
+    UiScript script;
+    script.expectDialog(u"frmRestore"_s, [&](QDialog &dlg) {
+        dlg.findChild<QPushButton *>(u"cmdOK"_s)->click();
+        dlg.findChild<QPushButton *>(u"cmdCancel"_s)->click();
+        return dlg.result();
+    });
+    script.expectQuestion(RestoreQuestion(copy), false);
+    ActionOf(*m_window, u"mnuDocumentRestore"_s)->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QCOMPARE(backups::List(backups::Folder()).size(), 1);
+    QCOMPARE(m_db->number(u"SELECT count(*) FROM [Group]"_s), 2);
+}
+
+void tst_backupCommands::serverKeepsItsOwnBackups_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("backup") << u"mnuDocumentBackup"_s;
+    QTest::newRow("restore") << u"mnuDocumentRestore"_s;
+}
+
+void tst_backupCommands::serverKeepsItsOwnBackups()
+{
+    QFETCH(QString, command);
+    CurrentSettings().DatabaseType = 2;
+    UiScript script;
+    script.expectMessage(u"Zbirka receptov je na strežniku SQL Server, ki sam skrbi za svoje "
+                         u"varnostne kopije. Jedilko jih zanjo ne dela in iz njih ne obnavlja."_s);
+    ActionOf(*m_window, command)->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    CurrentSettings().DatabaseType = 1;
+    QVERIFY(backups::List(backups::Folder()).isEmpty());
+}
+
+namespace {
+
+// Replaces the first line's ingredient by a new one through the reference replacement.
+void Replace(Fixture &db, const QString &with)
+{
+    const qint64 used = db.number(u"SELECT min(ingredientID) FROM [SectionIngredient]"_s);
+    db.exec(u"INSERT INTO [Ingredient] (name) VALUES ('"_s + with + u"')"_s);
+    frmChangeLink dlg;
+    dlg.intCount = 1;
+    dlg.lngID = qint32(used);
+    dlg.strTable = u"[Ingredient]"_s;
+    dlg.strFieldID = u"ingredientID"_s;
+    dlg.strRelTable = u"[SectionIngredient]"_s;
+    ui::runModal(dlg);
+}
+
+int Choose(QDialog &dlg, const QString &text)
+{
+    auto *combo = dlg.findChild<ComboBox *>(u"cmbReplacement"_s);
+    combo->selectIndex(combo->findText(text));
+    dlg.findChild<QPushButton *>(u"cmdOK"_s)->click();
+    return QDialog::Accepted;
+}
+
+} // namespace
+
+void tst_backupCommands::replacementIsCopiedFirst()
+{
+    const qint64 before = m_db->number(u"SELECT min(ingredientID) FROM [SectionIngredient]"_s);
+    UiScript script;
+    script.expectDialog(u"frmChangeLink"_s, [](QDialog &dlg) { return Choose(dlg, u"Peteršilj"_s); });
+    Replace(*m_db, u"Peteršilj"_s);
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    const QList<backups::Copy> copies = backups::List(backups::Folder());
+    QCOMPARE(copies.size(), 1);
+    QVERIFY(QFileInfo(copies.first().path).fileName().startsWith(u"Jedilko-pred-zamenjavo-"_s));
+    // The copy holds the uses as they were before.
+    Fixture copy(copies.first().path);
+    QCOMPARE(copy.number(u"SELECT min(ingredientID) FROM [SectionIngredient]"_s), before);
+    QVERIFY(m_db->number(u"SELECT min(ingredientID) FROM [SectionIngredient]"_s) != before);
+}
+
+void tst_backupCommands::failedCopyBeforeWorkIsSaidOnceAndTheWorkGoesOn()
+{
+    RootObeysPermissions permissions;
+    if (!permissions.inForce())
+        QSKIP("root cannot give up its override of file permissions here");
+    const QString folder = backups::Folder();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    UiScript script;
+    script.expectDialog(u"frmChangeLink"_s, [](QDialog &dlg) { return Choose(dlg, u"Por"_s); });
+    script.expectMessage(u"Varnostne kopije pred tem delom ni bilo mogoče narediti (v mapo kopij "
+                         u"ni mogoče pisati). Delo se vseeno nadaljuje."_s,
+        ui::Icon::Exclamation);
+    // The second time the same failure is only logged.
+    script.expectDialog(u"frmChangeLink"_s, [](QDialog &dlg) { return Choose(dlg, u"Koper"_s); });
+    Replace(*m_db, u"Por"_s);
+    Replace(*m_db, u"Koper"_s);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QCOMPARE(m_db->number(u"SELECT count(*) FROM [SectionIngredient] si JOIN [Ingredient] i ON "
+                          u"i.ingredientID = si.ingredientID WHERE i.name = 'Koper'"_s),
+        1);
+    QVERIFY(ErrorLog(*m_folders).contains(u"backupCommands:CopyBeforeWork->"_s));
+}
+
+QTEST_MAIN(tst_backupCommands)
+#include "tst_backupCommands.moc"
