@@ -56,8 +56,8 @@ Arguments Parse(const QStringList &arguments)
             const QString clean = exchange::CleanName(value);
             if (clean.isEmpty() || clean.size() > exchange::kMostNameLength) {
                 parsed.error = u"Ime za "_s % argument % u" mora imeti od 1 do "_s
-                    % QString::number(exchange::kMostNameLength) % u" znakov, ne "_s
-                    % Quoted(value) % u'.';
+                    % QString::number(exchange::kMostNameLength) % u" znakov, ne "_s % Quoted(value)
+                    % u'.';
                 return parsed;
             }
             (argument == u"--group"_s ? parsed.group : parsed.subgroup) = clean;
@@ -136,23 +136,21 @@ int Import(const Arguments &arguments, QTextStream &out)
                 // The subgroup is made with the first recipes that go into it, or not at all.
                 modDatabase::Transaction transaction;
                 const qint64 groupID = FindOrAdd(u"Group"_s, u"groupID"_s, arguments.group);
-                const qint64 typeID = FindOrAdd(u"Type"_s, u"typeID"_s, arguments.subgroup,
-                    u"groupID = ?"_s, { groupID });
-                exchange::storeRecipes(read.recipes, typeID);
+                const qint64 typeID = FindOrAdd(
+                    u"Type"_s, u"typeID"_s, arguments.subgroup, u"groupID = ?"_s, { groupID });
+                exchange::storeRecipes(read.recipes, typeID, &textLines);
                 transaction.commit();
             } catch (const AppError &error) {
                 why = Innermost(error);
             }
-            for (const exchange::ImportedRecipe &recipe : read.recipes)
-                textLines += exchange::PrepareRecipe(recipe).textLines;
         }
         if (why.isEmpty() && !read.recipes.isEmpty()) {
             out << source << u": receptov: "_s << read.recipes.size()
                 << u", vrstic sestavin v poteku dela: "_s << textLines << u'\n';
         } else {
             everyOne = false;
-            out << source << u": ni receptov: "_s
-                << (why.isEmpty() ? u"V viru ni recepta."_s : why) << u'\n';
+            out << source << u": ni receptov: "_s << (why.isEmpty() ? u"V viru ni recepta."_s : why)
+                << u'\n';
         }
         out.flush();
     }

@@ -6,6 +6,7 @@
 #include "app/ui/Ui.h"
 #include "browser/frmMain.h"
 #include "data/modDatabase.h"
+#include "dialogs/BackupCommands.h"
 #include "dialogs/frmExport.h"
 #include "dialogs/frmFetch.h"
 #include "dialogs/frmImport.h"
@@ -89,12 +90,14 @@ void frmMain::mnuDocumentImport_Click()
                 u"Receptov v viru: %1. Odpira se prvi; vse hkrati uvozi ukaz »Uvozi recepte...«."_s
                     .arg(read.recipes.size()));
         const QString selected = m_tvRecipes->selectedKey();
-        const SelectedKeys keys = KeysOf(selected, selected.isEmpty() ? -1 : TreeView::numberOf(selected));
+        const SelectedKeys keys
+            = KeysOf(selected, selected.isEmpty() ? -1 : TreeView::numberOf(selected));
         const ui::ScreenWaitPointer wait;
         {
             frmNew editor(this);
             editor.lngRecipeID = -1;
-            editor.Prefill(exchange::PrepareRecipe(read.recipes.first()), keys.groupID, keys.typeID);
+            editor.Prefill(
+                exchange::PrepareRecipe(read.recipes.first()), keys.groupID, keys.typeID);
             ui::runModal(editor);
         }
         RefreshAndReselect(modGeneral::lngReturnID != -1
@@ -112,7 +115,8 @@ void frmMain::mnuDocumentImportMany_Click()
         if (files.isEmpty())
             return;
         const QString selected = m_tvRecipes->selectedKey();
-        const SelectedKeys keys = KeysOf(selected, selected.isEmpty() ? -1 : TreeView::numberOf(selected));
+        const SelectedKeys keys
+            = KeysOf(selected, selected.isEmpty() ? -1 : TreeView::numberOf(selected));
         qint64 typeID = -1;
         {
             frmImportFiles target(int(files.size()), keys.groupID, keys.typeID, this);
@@ -120,6 +124,8 @@ void frmMain::mnuDocumentImportMany_Click()
                 return;
             typeID = target.lngTypeID;
         }
+        // Many recipes arrive at once: a copy from just before takes them all back.
+        backupCommands::CopyBeforeWork(this, u"uvoz"_s);
         QString summary;
         bool any = false;
         {
@@ -139,7 +145,8 @@ void frmMain::mnuDocumentExport_Click()
 {
     report("frmMain:mnuDocumentExport_Click", [&] {
         const QString selected = m_tvRecipes->selectedKey();
-        const SelectedKeys keys = KeysOf(selected, selected.isEmpty() ? -1 : TreeView::numberOf(selected));
+        const SelectedKeys keys
+            = KeysOf(selected, selected.isEmpty() ? -1 : TreeView::numberOf(selected));
         exchange::ExportScope scope = exchange::ExportScope::All;
         qint64 id = 0;
         {
@@ -149,8 +156,8 @@ void frmMain::mnuDocumentExport_Click()
             scope = dlg.scope;
             id = dlg.lngID;
         }
-        const QString path = fileChooser::Choose(this, fileChooser::Mode::Save,
-            u"Izvoz receptov"_s, u"Recepti JSON-LD (*.json)"_s, u"json"_s,
+        const QString path = fileChooser::Choose(this, fileChooser::Mode::Save, u"Izvoz receptov"_s,
+            u"Recepti JSON-LD (*.json)"_s, u"json"_s,
             QDir(QDir::homePath()).filePath(u"recepti.json"_s));
         if (path.isEmpty())
             return;

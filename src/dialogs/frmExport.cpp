@@ -32,8 +32,8 @@ frmExport::frmExport(qint64 recipeID, qint64 typeID, qint64 groupID, QWidget *pa
     m_optType->setEnabled(typeID > 0);
     m_optGroup->setEnabled(groupID > 0);
     // The narrowest choice the selection allows comes first.
-    (recipeID > 0 ? m_optRecipe
-            : typeID > 0 ? m_optType
+    (recipeID > 0         ? m_optRecipe
+            : typeID > 0  ? m_optType
             : groupID > 0 ? m_optGroup
                           : m_optAll)
         ->setChecked(true);

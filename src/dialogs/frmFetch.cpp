@@ -47,8 +47,8 @@ void frmFetch::showEvent(QShowEvent *event)
         return;
     m_started = true;
     // Started once the dialog is up, so that an address refused at once still closes it.
-    QTimer::singleShot(0, this,
-        [this] { report("frmFetch:Form_Load", [&] { m_fetch.start(m_address); }); });
+    QTimer::singleShot(
+        0, this, [this] { report("frmFetch:Form_Load", [&] { m_fetch.start(m_address); }); });
 }
 
 void frmFetch::cmdCancel_Click()

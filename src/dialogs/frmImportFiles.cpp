@@ -23,7 +23,8 @@ void Fill(ComboBox &combo, const QString &sql, const QString &keyColumn)
     combo.removeAll();
     Recordset rs = modDatabase::GetRecordset(sql);
     for (; !rs.isEOF(); rs.moveNext())
-        combo.addEntry(modDatabase::NullToStr(rs.field(u"name"_s)), rs.field(keyColumn).toLongLong());
+        combo.addEntry(
+            modDatabase::NullToStr(rs.field(u"name"_s)), rs.field(keyColumn).toLongLong());
     rs.close();
 }
 
@@ -37,14 +38,14 @@ frmImportFiles::frmImportFiles(int fileCount, qint64 groupID, qint64 typeID, QWi
     setObjectName(u"frmImportFiles"_s);
     setWindowTitle(u"Uvoz receptov"_s);
     auto *lblFiles = named(
-        new QLabel(u"Izbranih datotek: %1. Vsi recepti iz njih gredo v isto podskupino."_s.arg(
-            fileCount)),
+        new QLabel(
+            u"Izbranih datotek: %1. Vsi recepti iz njih gredo v isto podskupino."_s.arg(fileCount)),
         u"lblFiles"_s);
     lblFiles->setWordWrap(true);
     auto *lblGroup = named(new QLabel(u"&Skupina receptov:"_s), u"lblGroup"_s);
     auto *lblType = named(new QLabel(u"&Podskupina receptov:"_s), u"lblType"_s);
-    lblGroup->setBuddy(m_cmbGroup);
-    lblType->setBuddy(m_cmbType);
+    labelling(lblGroup, m_cmbGroup);
+    labelling(lblType, m_cmbType);
     auto *cmdOK = named(new QPushButton(u"Potrdi"_s), u"cmdOK"_s);
     auto *cmdCancel = named(new QPushButton(u"Prekliči"_s), u"cmdCancel"_s);
 

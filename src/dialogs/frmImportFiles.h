@@ -11,7 +11,8 @@ class frmImportFiles : public Dialog
 {
     Q_OBJECT
 public:
-    explicit frmImportFiles(int fileCount, qint64 groupID, qint64 typeID, QWidget *parent = nullptr);
+    explicit frmImportFiles(
+        int fileCount, qint64 groupID, qint64 typeID, QWidget *parent = nullptr);
 
     qint64 lngTypeID = -1;
 

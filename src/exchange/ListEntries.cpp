@@ -29,10 +29,10 @@ QString KeyOf(ListEntries::List list)
 } // namespace
 
 ListEntries::ListEntries(List list)
-    : m_find(u"SELECT "_s % KeyOf(list) % u", name FROM ["_s % TableOf(list) % u"] WHERE name = ?;"_s)
+    : m_find(
+        u"SELECT "_s % KeyOf(list) % u", name FROM ["_s % TableOf(list) % u"] WHERE name = ?;"_s)
     , m_add(TableOf(list), { u"name"_s }, KeyOf(list))
-{
-}
+{ }
 
 qint64 ListEntries::find(const QString &name, QString *storedName)
 {

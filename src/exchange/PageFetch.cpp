@@ -49,7 +49,8 @@ QString NetworkError(QNetworkReply::NetworkError error, const QUrl &url, int sta
         return u"Stran na naslovu %1 preusmerja na nezavarovan naslov."_s.arg(url.toString());
     case QNetworkReply::ContentNotFoundError:
     case QNetworkReply::ContentGoneError:
-        return u"Strani na naslovu %1 ni (napaka %2)."_s.arg(url.toString(), QString::number(status));
+        return u"Strani na naslovu %1 ni (napaka %2)."_s.arg(
+            url.toString(), QString::number(status));
     default:
         break;
     }
@@ -102,8 +103,9 @@ void PageFetch::start(const QString &address, int timeoutMs, qint64 mostBytes)
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMostRedirects);
     request.setHeader(QNetworkRequest::UserAgentHeader, u"Jedilko"_s);
-    request.setRawHeader("Accept", "text/html, application/xhtml+xml, application/ld+json, "
-                                   "application/json;q=0.9, */*;q=0.1");
+    request.setRawHeader("Accept",
+        "text/html, application/xhtml+xml, application/ld+json, "
+        "application/json;q=0.9, */*;q=0.1");
     m_reply = m_network.get(request);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &PageFetch::checkHeaders);
     connect(m_reply, &QNetworkReply::readyRead, this, &PageFetch::readSome);
@@ -173,8 +175,7 @@ void PageFetch::replyFinished()
     const QString lower = type.toLower();
     if (lower.contains(u"json"_s) && !m_page.fileName.endsWith(u".json"_s, Qt::CaseInsensitive))
         m_page.fileName += u".json"_s;
-    else if (lower.contains(u"html"_s)
-        && !m_page.fileName.endsWith(u".html"_s, Qt::CaseInsensitive)
+    else if (lower.contains(u"html"_s) && !m_page.fileName.endsWith(u".html"_s, Qt::CaseInsensitive)
         && !m_page.fileName.endsWith(u".htm"_s, Qt::CaseInsensitive))
         m_page.fileName += u".html"_s;
     end();

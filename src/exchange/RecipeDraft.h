@@ -31,7 +31,7 @@ struct DraftSection
 
 struct RecipeDraft
 {
-    QString title;
+    QString title; // never empty
     QString source; // never empty
     QList<DraftSection> sections; // at least one
     int textLines = 0; // ingredient lines written into the instructions

@@ -1003,7 +1003,8 @@ void tst_frmMain::failingDeleteLeavesTheRecipeWhole()
         1);
     const QString log = ErrorLog(*m_folders);
     QCOMPARE(log.count(u"frmMain:mnuDocumentDelete_Click->"_s), 1);
-    QVERIFY2(log.contains(u"frmMain:mnuDocumentDelete_Click->modDatabase:DeleteRecordset->"_s),
+    QVERIFY2(log.contains(u"frmMain:mnuDocumentDelete_Click->RecipeStore:DeleteRecipe->"
+                          u"modDatabase:DeleteRecordset->"_s),
         qPrintable(log));
     QVERIFY(log.contains(u"x"_s));
     QCOMPARE(tree->selectedKey(), recipeKey(u"Sirova torta"_s));

@@ -23,8 +23,7 @@ StoredRecipe ReadStoredRecipe(qint64 recipeID)
         % id % u" ORDER BY place"_s);
     for (; !sections.isEOF(); sections.moveNext()) {
         StoredSection section;
-        section.title
-            = sections.field(1).isNull() ? u"<NULL>"_s : sections.field(1).toString();
+        section.title = sections.field(1).isNull() ? u"<NULL>"_s : sections.field(1).toString();
         section.instructions = sections.field(2).toString();
         Recordset lines = modDatabase::GetRecordset(
             u"SELECT amount, [Unit].name, [Ingredient].name FROM ([SectionIngredient] INNER JOIN "
@@ -32,8 +31,8 @@ StoredRecipe ReadStoredRecipe(qint64 recipeID)
             u"[Ingredient].ingredientID = [SectionIngredient].ingredientID WHERE sectionID = "_s
             % sections.field(0).toString() % u" ORDER BY sectionIngredientID"_s);
         for (; !lines.isEOF(); lines.moveNext())
-            section.lines.append(lines.field(0).toString() % u'|' % lines.field(1).toString()
-                % u'|' % lines.field(2).toString());
+            section.lines.append(lines.field(0).toString() % u'|' % lines.field(1).toString() % u'|'
+                % lines.field(2).toString());
         recipe.sections.append(section);
     }
     return recipe;
@@ -42,8 +41,8 @@ StoredRecipe ReadStoredRecipe(qint64 recipeID)
 QList<StoredRecipe> ReadAllStoredRecipes()
 {
     QList<StoredRecipe> recipes;
-    for (Recordset rs = modDatabase::GetRecordset(
-             u"SELECT recipeID FROM [Recipe] ORDER BY title, recipeID"_s);
+    for (Recordset rs
+         = modDatabase::GetRecordset(u"SELECT recipeID FROM [Recipe] ORDER BY title, recipeID"_s);
          !rs.isEOF(); rs.moveNext())
         recipes.append(ReadStoredRecipe(rs.field(0).toLongLong()));
     return recipes;
@@ -54,8 +53,8 @@ QString Describe(const StoredRecipe &recipe)
     QStringList text { u"title: "_s % recipe.title, u"source: "_s % recipe.source };
     for (const StoredSection &section : recipe.sections) {
         QString instructions = section.instructions;
-        text << u"  section: "_s % section.title
-                % u"  instructions: "_s % instructions.replace(u"\r"_s, u"\\r"_s).replace(u"\n"_s, u"\\n"_s)
+        text << u"  section: "_s % section.title % u"  instructions: "_s
+                % instructions.replace(u"\r"_s, u"\\r"_s).replace(u"\n"_s, u"\\n"_s)
                 % u"  lines: "_s % section.lines.join(u", "_s);
     }
     return text.join(u'\n');

@@ -58,22 +58,21 @@ private slots:
         const qint64 clear = cookbook.type(m_soups, u"Bistre juhe"_s);
         const qint64 source = cookbook.source(u"Babica"_s);
         m_cake = cookbook.recipe(m_cakes, source, u"Sacher torta"_s);
-        const qint64 batter = cookbook.section(m_cake, 1, u"Biskvit"_s, u"Stepemo.\r\n\r\nPečemo."_s);
+        const qint64 batter
+            = cookbook.section(m_cake, 1, u"Biskvit"_s, u"Stepemo.\r\n\r\nPečemo."_s);
         cookbook.line(batter, 6, u"kos"_s, u"jajce"_s);
         cookbook.line(batter, 150, u"g"_s, u"temna čokolada"_s);
-        const qint64 glaze = cookbook.section(m_cake, 2, u"Glazura"_s, u"Prelijemo <b>vroče</b>."_s);
+        const qint64 glaze
+            = cookbook.section(m_cake, 2, u"Glazura"_s, u"Prelijemo <b>vroče</b>."_s);
         cookbook.line(glaze, 2, u"zvrhana žlica"_s, u"sladkor v prahu"_s);
         const qint64 soup = cookbook.recipe(clear, source, u"Goveja juha"_s);
-        cookbook.line(cookbook.section(soup, 1, {}, u"Kuhamo \"dolgo\"."_s), 1, u"kg"_s,
-            u"govedina"_s);
+        cookbook.line(
+            cookbook.section(soup, 1, {}, u"Kuhamo \"dolgo\"."_s), 1, u"kg"_s, u"govedina"_s);
         cookbook.section(cookbook.recipe(biscuits, source, u"Medenjaki"_s), 1, {}, u" "_s);
         UseDatabase(*m_folders, m_path);
     }
 
-    void cleanup()
-    {
-        m_folders.reset();
-    }
+    void cleanup() { m_folders.reset(); }
 
     // A list of schema.org Recipe objects: sections as HowToSections with their titles, each
     // line as text and as a supply with its parts, the source as the publisher.
@@ -87,8 +86,8 @@ private slots:
         QCOMPARE(cake.value(u"name"_s).toString(), u"Sacher torta"_s);
         QCOMPARE(cake.value(u"publisher"_s).toObject().value(u"name"_s).toString(), u"Babica"_s);
         QCOMPARE(cake.value(u"recipeIngredient"_s).toVariant().toStringList(),
-            QStringList({ u"Biskvit:"_s, u"6 kos jajce"_s, u"150 g temna čokolada"_s,
-                u"Glazura:"_s, u"2 zvrhana žlica sladkor v prahu"_s }));
+            QStringList({ u"Biskvit:"_s, u"6 kos jajce"_s, u"150 g temna čokolada"_s, u"Glazura:"_s,
+                u"2 zvrhana žlica sladkor v prahu"_s }));
         const QJsonObject supply = cake.value(u"supply"_s).toArray().at(2).toObject();
         QCOMPARE(supply.value(u"name"_s).toString(), u"sladkor v prahu"_s);
         QCOMPARE(supply.value(u"requiredQuantity"_s).toObject().value(u"value"_s).toInt(), 2);
@@ -131,9 +130,9 @@ private slots:
         QFETCH(QString, which);
         QFETCH(QStringList, titles);
         const qint64 id = which == u"cake"_s ? m_cake
-            : which == u"cakes"_s           ? m_cakes
-            : which == u"soups"_s           ? m_soups
-                                            : 0;
+            : which == u"cakes"_s            ? m_cakes
+            : which == u"soups"_s            ? m_soups
+                                             : 0;
         const QString file = QDir(m_folders->workDir()).filePath(u"izvoz.json"_s);
         QCOMPARE(ExportRecipes(ExportScope(scope), id, file), int(titles.size()));
         QFile written(file);
@@ -168,9 +167,10 @@ private slots:
                 schema::CreateDatabaseFile(from);
                 schema::FillSampleCookbook(from);
             } else {
+                // More recipes than the export reads at a time.
                 QProcess tool;
                 tool.start(QStringLiteral(JEDILKO_DB_PATH),
-                    { u"generate"_s, from, u"--recipes"_s, u"400"_s, u"--seed"_s, u"7"_s });
+                    { u"generate"_s, from, u"--recipes"_s, u"1500"_s, u"--seed"_s, u"7"_s });
                 QVERIFY(tool.waitForFinished(60'000));
                 QCOMPARE(tool.exitCode(), 0);
             }

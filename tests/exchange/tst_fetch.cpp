@@ -33,7 +33,8 @@ public:
 
     void add(const QByteArray &path, const QByteArray &reply) { m_replies.insert(path, reply); }
 
-    static QByteArray Reply(const QByteArray &status, const QByteArray &type, const QByteArray &body)
+    static QByteArray Reply(
+        const QByteArray &status, const QByteArray &type, const QByteArray &body)
     {
         QByteArray reply = "HTTP/1.1 " + status + "\r\nConnection: close\r\n";
         if (!type.isEmpty())
@@ -144,8 +145,9 @@ private slots:
         QTest::addColumn<qint64>("mostBytes");
         QTest::addColumn<QString>("error");
         const auto at = [this](const QString &path) { return m_server->address(path); };
-        QTest::newRow("not found") << at(u"/missing"_s) << PageFetch::kMostBytes
-                                   << u"Strani na naslovu %1 ni (napaka 404)."_s.arg(at(u"/missing"_s));
+        QTest::newRow("not found")
+            << at(u"/missing"_s) << PageFetch::kMostBytes
+            << u"Strani na naslovu %1 ni (napaka 404)."_s.arg(at(u"/missing"_s));
         QTest::newRow("server error") << at(u"/error"_s) << PageFetch::kMostBytes
                                       << u"Strežnik 127.0.0.1 je vrnil napako 500."_s;
         QTest::newRow("image") << at(u"/image"_s) << PageFetch::kMostBytes
@@ -154,14 +156,16 @@ private slots:
         QTest::newRow("binary, no type")
             << at(u"/binary"_s) << PageFetch::kMostBytes
             << u"Na naslovu %1 ni spletne strani ali datoteke JSON."_s.arg(at(u"/binary"_s));
-        QTest::newRow("too large, told") << at(u"/big"_s) << qint64(1000)
-                                         << u"Stran na naslovu %1 je večja od 0 MB."_s.arg(at(u"/big"_s));
+        QTest::newRow("too large, told")
+            << at(u"/big"_s) << qint64(1000)
+            << u"Stran na naslovu %1 je večja od 0 MB."_s.arg(at(u"/big"_s));
         QTest::newRow("too large, untold")
             << at(u"/chunked"_s) << qint64(1000)
             << u"Stran na naslovu %1 je večja od 0 MB."_s.arg(at(u"/chunked"_s));
         QTest::newRow("six redirects")
             << at(u"/redirect/6"_s) << PageFetch::kMostBytes
-            << u"Stran na naslovu %1 preusmerja predolgo (več kot 5-krat)."_s.arg(at(u"/redirect/6"_s));
+            << u"Stran na naslovu %1 preusmerja predolgo (več kot 5-krat)."_s.arg(
+                   at(u"/redirect/6"_s));
         QTest::newRow("not http") << u"ftp://127.0.0.1/recept.html"_s << PageFetch::kMostBytes
                                   << u"Naslov ftp://127.0.0.1/recept.html ni veljaven: uvoziti je "
                                      u"mogoče le z naslova, ki se začne s http:// ali https://."_s;

@@ -1,5 +1,8 @@
 #include "StoredRecipes.h"
 #include "core/Errors.h"
+#include "core/Settings.h"
+#include "data/Connection.h"
+#include "data/ServerDriver.h"
 #include "data/modDatabase.h"
 #include "exchange/RecipeDraft.h"
 #include "exchange/RecipeDraftStore.h"
@@ -7,6 +10,7 @@
 #include "support/MainWindowTest.h"
 #include "support/TestFolders.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <memory>
 
@@ -24,8 +28,7 @@ ImportedRecipe Pancakes()
     recipe.source = u"Kuhinja.si"_s;
     ImportedSection batter { u"Testo"_s, { { 250, u"g"_s, u"moka"_s }, { 5, u"dl"_s, u"mleko"_s } },
         { u"½ žličke soli"_s }, u"Zmešamo.\r\nPustimo počivati."_s };
-    ImportedSection filling { u"Nadev"_s, { { 200, u"g"_s, u"marmelada"_s } }, {},
-        u"Namažemo."_s };
+    ImportedSection filling { u"Nadev"_s, { { 200, u"g"_s, u"marmelada"_s } }, {}, u"Namažemo."_s };
     recipe.sections = { batter, filling };
     return recipe;
 }
@@ -49,10 +52,7 @@ private slots:
         UseDatabase(*m_folders, m_path);
     }
 
-    void cleanup()
-    {
-        m_folders.reset();
-    }
+    void cleanup() { m_folders.reset(); }
 
     // Sections in order with their titles, lines, and the lines that cannot be held under the
     // heading at the start of their section's instructions.
@@ -115,6 +115,33 @@ private slots:
         QCOMPARE(stored.sections.value(0).lines, QStringList { u"1|"_s % name % u'|' % name });
     }
 
+    // The server's path, through ODBC, reads each new key back as the driver allows: the SQLite
+    // ODBC driver stands in for the server.
+    void storesThroughOdbc()
+    {
+        Settings &settings = CurrentSettings();
+        settings = Settings();
+        settings.DatabaseType = 2;
+        settings.DatabaseName = m_path;
+        const QString kept = serverDriver::Current().connectionTemplate;
+        const auto restore = qScopeGuard([&] {
+            modDatabase::CloseConnection();
+            serverDriver::Current().connectionTemplate = kept;
+        });
+        serverDriver::Current().connectionTemplate
+            = u"DRIVER={SQLite3};Database="_s % m_path % u';';
+        modDatabase::OpenConnection();
+        QVERIFY2(modDatabase::IsConnectionOpen(), qPrintable(modDatabase::LastConnectionError()));
+        QCOMPARE(modDatabase::SharedConnection()->database().driverName(), u"QODBC"_s);
+        const QList<qint64> ids = storeRecipes({ Pancakes(), Pancakes() }, m_typeID);
+        QCOMPARE(ids.size(), 2);
+        QVERIFY(ids.at(0) != ids.at(1));
+        const StoredRecipe first = ReadStoredRecipe(ids.at(0));
+        QCOMPARE(first.sections.size(), 2);
+        QCOMPARE(first.sections.at(1).lines, QStringList { u"200|g|marmelada"_s });
+        QVERIFY2(ReadStoredRecipe(ids.at(1)) == first, qPrintable(Describe(first)));
+    }
+
     // A new name that comes twice, in any case, is made once.
     void makesEachNewNameOnce()
     {
@@ -162,9 +189,9 @@ private slots:
         ImportedRecipe titled;
         titled.title = longTitle;
         titled.sections = { { {}, { { 1, u"kg"_s, u"moka"_s } }, {}, u"Spečemo."_s } };
-        QTest::newRow("long title") << titled << u"Babičina najboljša čokoladna torta z lešniki in"_s
-                                    << longTitle % u"\r\nSpečemo."_s
-                                    << QStringList { u"1|kg|Moka"_s } << 0;
+        QTest::newRow("long title")
+            << titled << u"Babičina najboljša čokoladna torta z lešniki in"_s
+            << longTitle % u"\r\nSpečemo."_s << QStringList { u"1|kg|Moka"_s } << 0;
 
         ImportedRecipe amounts;
         amounts.title = u"Kruh"_s;
@@ -191,6 +218,12 @@ private slots:
         empty.title = u"Nič"_s;
         QTest::newRow("no sections, no instructions")
             << empty << u"Nič"_s << u" "_s << QStringList() << 0;
+
+        ImportedRecipe untitled;
+        untitled.title = u" \r\n "_s;
+        untitled.sections = { { {}, {}, {}, u"Kuhamo."_s } };
+        QTest::newRow("no title") << untitled << u"Recept brez naslova"_s << u"Kuhamo."_s
+                                  << QStringList() << 0;
     }
 
     void keepsWhatDoesNotFit()

@@ -69,17 +69,18 @@ void Write(const QString &file, const QByteArray &bytes)
 }
 
 // Two recipes as the export writes them.
-const QByteArray kTwoRecipes =
-    "[\n"
-    " {\"@context\": \"https://schema.org\", \"@type\": \"Recipe\", \"name\": \"Kruh\",\n"
-    "  \"publisher\": {\"@type\": \"Organization\", \"name\": \"Pekarna\"},\n"
-    "  \"recipeIngredient\": [\"500 g moka\"],\n"
-    "  \"supply\": [{\"@type\": \"HowToSupply\", \"name\": \"moka\",\n"
-    "              \"requiredQuantity\": {\"@type\": \"QuantitativeValue\", \"value\": 500, \"unitText\": \"g\"}}],\n"
-    "  \"recipeInstructions\": \"Spečemo.\"},\n"
-    " {\"@context\": \"https://schema.org\", \"@type\": \"Recipe\", \"name\": \"Žemlje\",\n"
-    "  \"recipeIngredient\": [], \"recipeInstructions\": \"Oblikujemo.\"}\n"
-    "]\n";
+const QByteArray kTwoRecipes
+    = "[\n"
+      " {\"@context\": \"https://schema.org\", \"@type\": \"Recipe\", \"name\": \"Kruh\",\n"
+      "  \"publisher\": {\"@type\": \"Organization\", \"name\": \"Pekarna\"},\n"
+      "  \"recipeIngredient\": [\"500 g moka\"],\n"
+      "  \"supply\": [{\"@type\": \"HowToSupply\", \"name\": \"moka\",\n"
+      "              \"requiredQuantity\": {\"@type\": \"QuantitativeValue\", \"value\": 500, "
+      "\"unitText\": \"g\"}}],\n"
+      "  \"recipeInstructions\": \"Spečemo.\"},\n"
+      " {\"@context\": \"https://schema.org\", \"@type\": \"Recipe\", \"name\": \"Žemlje\",\n"
+      "  \"recipeIngredient\": [], \"recipeInstructions\": \"Oblikujemo.\"}\n"
+      "]\n";
 
 } // namespace
 
@@ -96,21 +97,19 @@ private slots:
         Write(u"prazna.html"_s, "<html><body>Ni recepta.</body></html>");
     }
 
-    void cleanup()
-    {
-        m_folders.reset();
-    }
+    void cleanup() { m_folders.reset(); }
 
     // Every recipe goes into the default subgroup, made once; one line per source; exit 1 when
     // a source gave none.
     void importsEverySource()
     {
-        Run run = RunTool({ u"import"_s, m_cookbook, u"dva.json"_s, u"prazna.html"_s,
-            u"manjka.json"_s });
+        Run run = RunTool(
+            { u"import"_s, m_cookbook, u"dva.json"_s, u"prazna.html"_s, u"manjka.json"_s });
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out.size(), 3);
         QCOMPARE(run.out.at(0), u"dva.json: receptov: 2, vrstic sestavin v poteku dela: 0"_s);
-        QVERIFY2(run.out.at(1).startsWith(u"prazna.html: ni receptov: "_s), qPrintable(run.out.at(1)));
+        QVERIFY2(
+            run.out.at(1).startsWith(u"prazna.html: ni receptov: "_s), qPrintable(run.out.at(1)));
         QCOMPARE(run.out.at(2), u"manjka.json: ni receptov: Datoteke manjka.json ni."_s);
 
         run = RunTool({ u"import"_s, m_cookbook, u"dva.json"_s });
@@ -124,8 +123,8 @@ private slots:
 
     void importsIntoTheNamedSubgroup()
     {
-        const Run run = RunTool({ u"import"_s, m_cookbook, u"dva.json"_s, u"--group"_s,
-            u"Peka"_s, u"--subgroup"_s, u"Kruh in pecivo"_s });
+        const Run run = RunTool({ u"import"_s, m_cookbook, u"dva.json"_s, u"--group"_s, u"Peka"_s,
+            u"--subgroup"_s, u"Kruh in pecivo"_s });
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(Column(m_cookbook,
                      u"SELECT [Group].name || '/' || [Type].name FROM [Type] INNER JOIN [Group] ON "
@@ -205,12 +204,10 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("err");
-        QTest::newRow("existing file")
-            << QStringList { u"export"_s, u"recepti.mdb"_s, u"dva.json"_s } << 1
-            << u"jedilko-db: Datoteka že obstaja: dva.json\n"_s;
-        QTest::newRow("no such recipe")
-            << QStringList { u"export"_s, u"recepti.mdb"_s, u"x.json"_s, u"--recipe"_s, u"7"_s }
-            << 1 << u"jedilko-db: Recepta s ključem 7 ni v zbirki.\n"_s;
+        QTest::newRow("existing file") << QStringList { u"export"_s, u"recepti.mdb"_s,
+            u"dva.json"_s } << 1 << u"jedilko-db: Datoteka že obstaja: dva.json\n"_s;
+        QTest::newRow("no such recipe") << QStringList { u"export"_s, u"recepti.mdb"_s, u"x.json"_s,
+            u"--recipe"_s, u"7"_s } << 1 << u"jedilko-db: Recepta s ključem 7 ni v zbirki.\n"_s;
         QTest::newRow("two choices")
             << QStringList { u"export"_s, u"recepti.mdb"_s, u"x.json"_s, u"--recipe"_s, u"1"_s,
                    u"--group"_s, u"1"_s }
@@ -223,8 +220,8 @@ private slots:
             << u"jedilko-db: Ključ za --group mora biti pozitivno celo število, ne »-3«.\n"
                u"Za pomoč: jedilko-db --help\n"_s;
         QTest::newRow("import option to export")
-            << QStringList { u"export"_s, u"recepti.mdb"_s, u"x.json"_s, u"--seed"_s, u"1"_s }
-            << 2 << u"jedilko-db: Neznana možnost »--seed«.\nZa pomoč: jedilko-db --help\n"_s;
+            << QStringList { u"export"_s, u"recepti.mdb"_s, u"x.json"_s, u"--seed"_s, u"1"_s } << 2
+            << u"jedilko-db: Neznana možnost »--seed«.\nZa pomoč: jedilko-db --help\n"_s;
         QTest::newRow("no source")
             << QStringList { u"import"_s, u"recepti.mdb"_s } << 2
             << u"jedilko-db: Ukaz »import« potrebuje zbirko in vsaj en vir.\n"
