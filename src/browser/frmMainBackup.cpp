@@ -22,6 +22,6 @@ void frmMain::mnuDocumentRestore_Click()
             restored = dlg.booRestored;
         }
         if (restored)
-            RefreshTreeView();
+            ShowChangedCookbook();
     });
 }

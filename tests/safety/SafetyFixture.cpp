@@ -4,10 +4,13 @@
 #include "safety/Backups.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
@@ -62,6 +65,19 @@ void Damage(const QString &path)
 qint64 Recipes(const QString &path)
 {
     return backups::CountRecipes(path);
+}
+
+int LaterStart(const QString &worker, const QString &key)
+{
+    QProcess later;
+    later.start(worker, { u"raise"_s, key });
+    if (!later.waitForStarted(10'000))
+        qFatal("the later start does not start");
+    QElapsedTimer waited;
+    waited.start();
+    while (later.state() != QProcess::NotRunning && waited.elapsed() < 10'000)
+        QTest::qWait(10);
+    return later.state() == QProcess::NotRunning ? later.exitCode() : -1;
 }
 
 } // namespace safetyFixture
