@@ -1,6 +1,7 @@
 #include "app/controls/ComboBox.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TreeView.h"
+#include "app/modGeneral.h"
 #include "browser/Fixture.h"
 #include "browser/frmMain.h"
 #include "core/Settings.h"
@@ -23,6 +24,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using modGeneral::TwipsToPixels;
 
 // The backup commands of the Dokument menu, and the copy before a replacement.
 class tst_backupCommands : public QObject
@@ -35,6 +37,7 @@ private slots:
     void backupSavesACheckedCopyWhereTheUserSays();
     void restoreListsTheCopiesAndReadsTheTreeAnew();
     void declinedRestoreChangesNothing();
+    void restoreWindowKeepsItsPlaceAndSize();
     void serverKeepsItsOwnBackups_data();
     void serverKeepsItsOwnBackups();
     void replacementIsCopiedFirst();
@@ -158,6 +161,36 @@ void tst_backupCommands::restoreListsTheCopiesAndReadsTheTreeAnew()
     QVERIFY(kept);
     QVERIFY(modDatabase::IsConnectionOpen());
     QCOMPARE(modDatabase::GetRecordset(u"SELECT count(*) FROM [Group]"_s).field(0).toInt(), 1);
+}
+
+// The restore window comes back where and as large as the user left it, in this run and the next.
+void tst_backupCommands::restoreWindowKeepsItsPlaceAndSize()
+{
+    QRect first;
+    QRect left(QPoint(45, 30), QSize());
+    QRect second;
+    UiScript script;
+    script.expectDialog(u"frmRestore"_s, [&](QDialog &dlg) {
+        first = dlg.geometry();
+        left.setSize(first.size() + QSize(60, 45));
+        dlg.resize(left.size());
+        dlg.move(left.topLeft());
+        return int(QDialog::Rejected);
+    });
+    script.expectDialog(u"frmRestore"_s, [&](QDialog &dlg) {
+        second = QRect(dlg.pos(), dlg.size());
+        return int(QDialog::Rejected);
+    });
+    ActionOf(*m_window, u"mnuDocumentRestore"_s)->trigger();
+    // As a later start finds it: the settings read from the file.
+    m_window.reset();
+    m_window = std::make_unique<frmMain>();
+    m_window->show();
+    ActionOf(*m_window, u"mnuDocumentRestore"_s)->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    // The first time the window has its own size.
+    QCOMPARE(first.size(), QSize(TwipsToPixels(9300), TwipsToPixels(4500)));
+    QCOMPARE(second, left);
 }
 
 void tst_backupCommands::declinedRestoreChangesNothing()
