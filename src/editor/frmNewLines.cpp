@@ -82,6 +82,7 @@ void frmNew::FillLstIngredient()
                 u"I"_s % QString::number(rs.field(u"ingredientID"_s).toLongLong()),
                 { modDatabase::NullToStr(rs.field(u"name"_s)) }));
         rs.close();
+        AddPendingIngredients();
     });
 }
 
