@@ -13,6 +13,11 @@ void MakeCookbook(const QString &path, int extraKiB = 0);
 // the file still opens, but quick_check finds the damage.
 void Damage(const QString &path);
 
+// The file as a program killed in the middle of a save leaves it: pages of a change never
+// committed written into it (every title ends in " (napol)"), and beside it the journal that
+// undoes them.
+void LeaveHalfSave(const QString &path);
+
 // The number of recipes, -1 when the file cannot be read.
 qint64 Recipes(const QString &path);
 
