@@ -12,6 +12,7 @@
 #include "support/LeakCheck.h"
 #include "support/MainWindowTest.h"
 #include "support/RootObeysPermissions.h"
+#include "support/SmallDisk.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 
@@ -35,6 +36,8 @@ private slots:
     void cleanup();
 
     void backupSavesACheckedCopyWhereTheUserSays();
+    void backupThatCannotBeWrittenNamesItsPlace_data();
+    void backupThatCannotBeWrittenNamesItsPlace();
     void restoreListsTheCopiesAndReadsTheTreeAnew();
     void declinedRestoreChangesNothing();
     void restoreWindowKeepsItsPlaceAndSize();
@@ -115,6 +118,54 @@ void tst_backupCommands::backupSavesACheckedCopyWhereTheUserSays()
             + u".mdb"_s);
     QVERIFY(onlineCopy::QuickCheck(dest).isEmpty());
     QCOMPARE(backups::CountRecipes(dest), 1);
+}
+
+void tst_backupCommands::backupThatCannotBeWrittenNamesItsPlace_data()
+{
+    QTest::addColumn<bool>("full"); // a full disk, else a folder that cannot be written
+    QTest::newRow("full disk") << true;
+    QTest::newRow("read-only folder") << false;
+}
+
+// A copy onto a full stick or into a folder of someone else's says so, not that the cookbook
+// cannot be written; the cookbook goes on working and nothing is left at the place.
+void tst_backupCommands::backupThatCannotBeWrittenNamesItsPlace()
+{
+    QFETCH(bool, full);
+    const QString folder = m_folders->root() + u"/usb"_s;
+    QDir().mkpath(folder);
+    std::unique_ptr<SmallDisk> disk;
+    std::unique_ptr<RootObeysPermissions> permissions;
+    if (full) {
+        disk = std::make_unique<SmallDisk>(folder, 256);
+        if (!disk->mounted())
+            QSKIP(qPrintable(disk->why()));
+        disk->Fill();
+    } else {
+        permissions = std::make_unique<RootObeysPermissions>();
+        if (!permissions->inForce())
+            QSKIP("root cannot give up its override of file permissions here");
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    const QString dest = folder + u"/kopija.mdb"_s;
+    UiScript script;
+    script.expectDialog(u"QFileDialog"_s, [&](QDialog &dlg) {
+        dynamic_cast<QFileDialog &>(dlg).selectFile(dest);
+        return QDialog::Accepted;
+    });
+    script.expectMessage(u"Varnostne kopije ni bilo mogoče shraniti v datoteko "_s + dest
+            + (full ? u": na disku ni več prostora."_s : u": v to mapo ni mogoče pisati."_s)
+            + u"\r\n\r\nIzberite drugo mapo ali disk."_s,
+        ui::Icon::Exclamation);
+    ActionOf(*m_window, u"mnuDocumentBackup"_s)->trigger();
+    if (!full)
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QVERIFY(!QFileInfo::exists(dest));
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        QVERIFY2(!onlineCopy::IsTemporaryName(name), qPrintable(name));
+    QVERIFY(ErrorLog(*m_folders).contains(u"backupCommands:MakeHandCopy->"_s));
+    QVERIFY(modDatabase::IsConnectionOpen());
 }
 
 void tst_backupCommands::restoreListsTheCopiesAndReadsTheTreeAnew()
