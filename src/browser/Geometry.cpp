@@ -57,6 +57,16 @@ QRect PlaceWindow(QSize wanted, const QMargins &frame, const QRect &available)
     return QRect(frameCorner + QPoint(frame.left(), frame.top()), inner);
 }
 
+QRect KeepOnScreen(const QRect &remembered, const QRect &available)
+{
+    const QSize size = remembered.size().boundedTo(available.size()).expandedTo(QSize(0, 0));
+    const int left = std::clamp(remembered.left(), available.left(),
+        std::max(available.left(), available.left() + available.width() - size.width()));
+    const int top = std::clamp(remembered.top(), available.top(),
+        std::max(available.top(), available.top() + available.height() - size.height()));
+    return QRect(QPoint(left, top), size);
+}
+
 int KeepTwips(int earlierTwips, int pixels)
 {
     if (modGeneral::TwipsToPixels(earlierTwips) == pixels)

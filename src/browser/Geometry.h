@@ -43,6 +43,11 @@ int StoredSize(qint32 stored, int defaultSize);
 // centred on it by its frame.
 QRect PlaceWindow(QSize wanted, const QMargins &frame, const QRect &available);
 
+// A remembered window, its frame's place and the inner size, as it is shown again: the inner
+// size cut down to the available area, and the window moved into the area where it reaches
+// out, so that a screen smaller or gone since never hides it.
+QRect KeepOnScreen(const QRect &remembered, const QRect &available);
+
 // The size in twips of a size now in pixels: the earlier twips while they still make those
 // pixels, so that a stored 8000 does not turn into 7995 on its way through the screen.
 int KeepTwips(int earlierTwips, int pixels);

@@ -40,6 +40,9 @@ public:
 
     // Rebuilds the tree from the database, selects the first group and shows its page.
     void RefreshTreeView();
+    // After the cookbook was replaced by a copy or another was chosen: the tree and page, and an
+    // open search window's values and results, read anew.
+    void ShowChangedCookbook();
     // Shows the selected node's page; the argument is ignored, so code passes none.
     void tvRecipes_NodeClick(QTreeWidgetItem *node = nullptr);
     // After a command that changed data: rebuild, select key again (the first group when it is

@@ -10,6 +10,7 @@
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmSettings.h"
 #include "editor/RecipeStore.h"
+#include "safety/InstanceLock.h"
 
 #include <QCoreApplication>
 
@@ -97,6 +98,7 @@ void frmMain::mnuToolsSettings_Click()
         bool endProgram = false;
         {
             frmSettings dlg(this);
+            dlg.setCookbookLock(findChild<InstanceLock *>(QString(), Qt::FindDirectChildrenOnly));
             ui::runModal(dlg);
             endProgram = dlg.endProgram();
         }
@@ -106,7 +108,7 @@ void frmMain::mnuToolsSettings_Click()
             QCoreApplication::quit();
             return;
         }
-        RefreshTreeView();
+        ShowChangedCookbook();
     });
 }
 

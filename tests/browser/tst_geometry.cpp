@@ -25,6 +25,8 @@ private slots:
     void storedSize();
     void placeWindow_data();
     void placeWindow();
+    void keepOnScreen_data();
+    void keepOnScreen();
     void keepTwips_data();
     void keepTwips();
     void windowState_data();
@@ -184,6 +186,37 @@ void tst_geometry::placeWindow()
         QVERIFY(qAbs(outer.center().x() - available.center().x()) <= 1);
         QVERIFY(qAbs(outer.center().y() - available.center().y()) <= 1);
     }
+}
+
+void tst_geometry::keepOnScreen_data()
+{
+    QTest::addColumn<QRect>("remembered");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("placed");
+    const QRect screen(0, 0, 1280, 1024);
+    QTest::newRow("on the screen")
+        << QRect(100, 80, 620, 300) << screen << QRect(100, 80, 620, 300);
+    QTest::newRow("reaches out right and below")
+        << QRect(1000, 900, 620, 300) << screen << QRect(660, 724, 620, 300);
+    QTest::newRow("left of and above the screen")
+        << QRect(-300, -50, 620, 300) << screen << QRect(0, 0, 620, 300);
+    // A second screen unplugged since.
+    QTest::newRow("on a screen gone")
+        << QRect(1500, 200, 620, 300) << screen << QRect(660, 200, 620, 300);
+    QTest::newRow("larger than the screen")
+        << QRect(50, 50, 2000, 1500) << screen << QRect(0, 0, 1280, 1024);
+    QTest::newRow("below a panel")
+        << QRect(10, 0, 620, 300) << QRect(0, 40, 1280, 984) << QRect(10, 40, 620, 300);
+    QTest::newRow("on the second screen")
+        << QRect(1400, 100, 620, 300) << QRect(1280, 0, 800, 600) << QRect(1400, 100, 620, 300);
+}
+
+void tst_geometry::keepOnScreen()
+{
+    QFETCH(QRect, remembered);
+    QFETCH(QRect, available);
+    QFETCH(QRect, placed);
+    QCOMPARE(geometry::KeepOnScreen(remembered, available), placed);
 }
 
 void tst_geometry::keepTwips_data()
