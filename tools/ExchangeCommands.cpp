@@ -1,5 +1,7 @@
 #include "ExchangeCommands.h"
 
+#include "CommandLine.h"
+#include "TerminalError.h"
 #include "core/Errors.h"
 #include "core/Settings.h"
 #include "data/modDatabase.h"
@@ -87,13 +89,6 @@ Arguments Parse(const QStringList &arguments)
     return parsed;
 }
 
-QString Innermost(const AppError &error)
-{
-    const QString &chain = error.description();
-    const qsizetype arrow = chain.lastIndexOf(u"->"_s);
-    return arrow < 0 ? chain : chain.mid(arrow + 2);
-}
-
 // The program's own connection to the cookbook, which is never created here.
 void OpenCookbook(const QString &path)
 {
@@ -141,7 +136,7 @@ int Import(const Arguments &arguments, QTextStream &out)
                 exchange::storeRecipes(read.recipes, typeID, &textLines);
                 transaction.commit();
             } catch (const AppError &error) {
-                why = Innermost(error);
+                why = InnermostText(error);
             }
         }
         if (why.isEmpty() && !read.recipes.isEmpty()) {
@@ -184,9 +179,7 @@ int Export(const Arguments &arguments, QTextStream &out)
 
 bool IsExchangeCommand(const QStringList &arguments)
 {
-    if (arguments.contains(u"--help"_s) || arguments.contains(u"-h"_s))
-        return false;
-    return !arguments.isEmpty()
+    return !AsksForHelp(arguments) && !arguments.isEmpty()
         && (arguments.first() == u"import"_s || arguments.first() == u"export"_s);
 }
 
@@ -217,7 +210,7 @@ int RunExchangeCommand(const QStringList &arguments, QTextStream &out, QTextStre
         return arguments.first() == u"import"_s ? Import(parsed, out) : Export(parsed, out);
     } catch (const AppError &error) {
         out.flush();
-        err << u"jedilko-db: "_s << Innermost(error) << u'\n';
+        err << u"jedilko-db: "_s << InnermostText(error) << u'\n';
         return 1;
     }
 }
