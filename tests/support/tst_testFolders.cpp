@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QTest>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
