@@ -138,13 +138,11 @@ int Import(const Arguments &arguments, QTextStream &out)
                 const qint64 groupID = FindOrAdd(u"Group"_s, u"groupID"_s, arguments.group);
                 const qint64 typeID = FindOrAdd(
                     u"Type"_s, u"typeID"_s, arguments.subgroup, u"groupID = ?"_s, { groupID });
-                exchange::storeRecipes(read.recipes, typeID);
+                exchange::storeRecipes(read.recipes, typeID, &textLines);
                 transaction.commit();
             } catch (const AppError &error) {
                 why = Innermost(error);
             }
-            for (const exchange::ImportedRecipe &recipe : read.recipes)
-                textLines += exchange::PrepareRecipe(recipe).textLines;
         }
         if (why.isEmpty() && !read.recipes.isEmpty()) {
             out << source << u": receptov: "_s << read.recipes.size()

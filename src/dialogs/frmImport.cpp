@@ -23,7 +23,7 @@ frmImport::frmImport(const QString &lastSource, QWidget *parent)
     setObjectName(u"frmImport"_s);
     setWindowTitle(u"Uvoz recepta"_s);
     auto *lblSource = named(new QLabel(u"&Datoteka ali naslov spletne strani:"_s), u"lblSource"_s);
-    lblSource->setBuddy(m_txtSource);
+    labelling(lblSource, m_txtSource);
     auto *lblHint = named(new QLabel(u"Shranjena stran (.html, .htm), datoteka .json ali naslov, "
                                      u"ki se začne s http:// ali https://."_s),
         u"lblHint"_s);

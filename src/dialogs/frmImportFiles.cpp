@@ -44,8 +44,8 @@ frmImportFiles::frmImportFiles(int fileCount, qint64 groupID, qint64 typeID, QWi
     lblFiles->setWordWrap(true);
     auto *lblGroup = named(new QLabel(u"&Skupina receptov:"_s), u"lblGroup"_s);
     auto *lblType = named(new QLabel(u"&Podskupina receptov:"_s), u"lblType"_s);
-    lblGroup->setBuddy(m_cmbGroup);
-    lblType->setBuddy(m_cmbType);
+    labelling(lblGroup, m_cmbGroup);
+    labelling(lblType, m_cmbType);
     auto *cmdOK = named(new QPushButton(u"Potrdi"_s), u"cmdOK"_s);
     auto *cmdCancel = named(new QPushButton(u"Prekliči"_s), u"cmdCancel"_s);
 

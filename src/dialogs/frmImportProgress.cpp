@@ -26,6 +26,7 @@ frmImportProgress::frmImportProgress(const QStringList &files, qint64 typeID, QW
     setObjectName(u"frmImportProgress"_s);
     setWindowTitle(u"Uvoz receptov"_s);
     m_lblFile->setTextFormat(Qt::PlainText);
+    m_prgFiles->setAccessibleName(u"Prebrane datoteke"_s);
     m_prgFiles->setRange(0, int(files.size()));
     m_prgFiles->setValue(0);
     auto *cmdCancel = named(new QPushButton(u"Prekliči"_s), u"cmdCancel"_s);
@@ -56,7 +57,8 @@ void frmImportProgress::showEvent(QShowEvent *event)
 
 void frmImportProgress::ImportNext()
 {
-    report("frmImportProgress:ImportNext", [&] {
+    // After an unexpected error, reported already, the files left are not read.
+    const bool went = report("frmImportProgress:ImportNext", [&] {
         const qsizetype next = m_results.size();
         if (m_cancelled || next == m_files.size()) {
             closeFromCode(m_cancelled ? QDialog::Rejected : QDialog::Accepted);
@@ -74,6 +76,8 @@ void frmImportProgress::ImportNext()
         // The next file waits for the events between, so that "Prekliči" is heard.
         QTimer::singleShot(0, this, &frmImportProgress::ImportNext);
     });
+    if (!went)
+        closeFromCode(QDialog::Rejected);
 }
 
 void frmImportProgress::cmdCancel_Click()
@@ -96,11 +100,11 @@ QString frmImportProgress::Summary() const
         else
             lines << u"%1: ni receptov (%2)"_s.arg(name, result.stored.whyNone);
     }
-    QString summary = u"Uvoženih receptov: %1 iz %2 datotek; vrstic sestavin, zapisanih v potek "
-                      u"dela: %3."_s.arg(QString::number(recipes),
+    QString summary = u"Uvoženih receptov: %1. Prebranih datotek: %2. Vrstic sestavin, zapisanih "
+                      u"v potek dela: %3."_s.arg(QString::number(recipes),
                           QString::number(m_results.size()), QString::number(textLines));
     if (m_results.size() < m_files.size())
-        summary += u"\r\nUvoz je bil preklican: %1 datotek ni uvoženih."_s.arg(
+        summary += u"\r\nUvoz je bil preklican; neprebranih datotek: %1."_s.arg(
             m_files.size() - m_results.size());
     return summary % u"\r\n\r\n"_s % lines.join(u"\r\n"_s);
 }

@@ -3,8 +3,8 @@
 #include <QList>
 #include <QString>
 
-// One ingredient line as the editor holds it. A unit or ingredient key of 0 stands for an entry
-// that does not exist yet: the save makes it from its name (an imported recipe's new entries).
+// One ingredient line as the editor holds it. A unit or ingredient key below 1 stands for an
+// entry that does not exist yet: the save makes it from its name (an imported recipe's new ones).
 struct LineEntry
 {
     qint16 amount = 0;

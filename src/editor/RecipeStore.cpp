@@ -131,4 +131,22 @@ void DeleteSection(qint64 lngSectionID)
     });
 }
 
+void DeleteRecipe(qint64 lngRecipeID)
+{
+    passOn("RecipeStore:DeleteRecipe", [&] {
+        modDatabase::Transaction transaction;
+        const QString id = QString::number(lngRecipeID);
+        Recordset sections = modDatabase::GetRecordset(
+            u"SELECT sectionID FROM [RecipeSection] WHERE recipeID = "_s % id % u";"_s);
+        for (; !sections.isEOF(); sections.moveNext())
+            DeleteSection(sections.field(u"sectionID"_s).toLongLong());
+        sections.close();
+        Recordset recipe = modDatabase::GetRecordset(
+            u"SELECT * FROM [Recipe] WHERE recipeID = "_s % id % u";"_s);
+        modDatabase::DeleteRecordset(recipe);
+        recipe.close();
+        transaction.commit();
+    });
+}
+
 } // namespace RecipeStore

@@ -6,6 +6,7 @@
 #include "exchange/RecipeDraft.h"
 
 #include <QList>
+#include <QStringList>
 #include <optional>
 
 class ComboBox;
@@ -54,6 +55,11 @@ private:
     std::optional<qint64> SaveTarget();
     void LoadSection(qint64 sectionID);
     void LoadDraft();
+    // The imported recipe's units, ingredients and source that the lists do not have yet, offered
+    // in the lists after the stored ones under keys of their own (-2, -3, ...; 0 for the source).
+    void AddPendingUnits();
+    void AddPendingIngredients();
+    void AddPendingSource();
     void DisplaySection(int intIndex);
     void StoreSection(int intIndex);
     SectionEntry SectionFromControls() const;
@@ -124,6 +130,9 @@ private:
     std::optional<exchange::RecipeDraft> m_draft;
     qint64 m_draftGroupID = -1;
     qint64 m_draftTypeID = -1;
+    QStringList m_pendingUnits; // key -2 for the first, -3 for the second, ...
+    QStringList m_pendingIngredients;
+    QString m_pendingSource;
     int m_nextSectionKey = 0;
     bool m_loaded = false;
 

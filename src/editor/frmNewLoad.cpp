@@ -230,14 +230,18 @@ void frmNew::FillCmbType()
 
 void frmNew::FillCmbSource()
 {
-    passOn("frmNew:FillCmbSource",
-        [&] { FillCombo(*cmbSource, u"SELECT * FROM [Source] ORDER BY name;"_s, u"sourceID"_s); });
+    passOn("frmNew:FillCmbSource", [&] {
+        FillCombo(*cmbSource, u"SELECT * FROM [Source] ORDER BY name;"_s, u"sourceID"_s);
+        AddPendingSource();
+    });
 }
 
 void frmNew::FillCmbUnit()
 {
-    passOn("frmNew:FillCmbUnit",
-        [&] { FillCombo(*cmbUnit, u"SELECT * FROM [Unit] ORDER BY name;"_s, u"unitID"_s); });
+    passOn("frmNew:FillCmbUnit", [&] {
+        FillCombo(*cmbUnit, u"SELECT * FROM [Unit] ORDER BY name;"_s, u"unitID"_s);
+        AddPendingUnits();
+    });
 }
 
 void frmNew::EnableControls()

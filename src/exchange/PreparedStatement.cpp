@@ -38,8 +38,10 @@ PreparedStatement::PreparedStatement(
     prepare(m_query,
         u"INSERT INTO ["_s % table % u"] ("_s % columns.join(u", "_s) % u')' % output
             % u" VALUES ("_s % markers.join(u", "_s) % u')');
-    // The ODBC driver of SQLite returns no rows from INSERT ... RETURNING; this works for both.
-    if (!m_keyReturned)
+    // Through ODBC, SQLite returns no rows from INSERT ... RETURNING, nor the last key; its own
+    // function does, on the same connection.
+    m_keyKnown = m_connection->database().driverName() == u"QSQLITE"_s;
+    if (!m_keyReturned && !m_keyKnown)
         prepare(m_lastKey, u"SELECT last_insert_rowid()"_s);
 }
 
@@ -68,6 +70,12 @@ QSqlQuery &PreparedStatement::run(const QVariantList &values)
 qint64 PreparedStatement::insert(const QVariantList &values)
 {
     QSqlQuery *key = &run(values);
+    if (m_keyKnown) {
+        const qint64 id = m_query.lastInsertId().toLongLong();
+        if (id <= 0)
+            throw AppError::fromProgram(u"Zbirka podatkov ni vrnila ključa."_s);
+        return id;
+    }
     if (!m_keyReturned) {
         m_query.finish();
         m_lastKey.finish();

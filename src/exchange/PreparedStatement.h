@@ -31,6 +31,7 @@ private:
     QSqlQuery m_query;
     QSqlQuery m_lastKey; // SQLite only: the key of this connection's last insert
     bool m_keyReturned = false; // SQL Server hands the key back from the INSERT itself
+    bool m_keyKnown = false; // SQLite's own driver knows the key of the insert it made
 };
 
 } // namespace exchange

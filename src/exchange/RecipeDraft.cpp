@@ -41,8 +41,30 @@ QString UnknownSource()
     return u"Neznan vir"_s;
 }
 
+// Whether CleanText changes anything: most texts are clean and are then kept as they are.
+bool NeedsCleaning(const QString &text)
+{
+    const QChar *chars = text.constData();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c < 0x20) {
+            if (c == u'\r' && i + 1 < size && chars[i + 1] == u'\n') {
+                ++i;
+                continue;
+            }
+            return true;
+        }
+        if ((c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029 || c == 0xfffc || c == 0xfffd)
+            return true;
+    }
+    return false;
+}
+
 QString CleanText(const QString &text)
 {
+    if (!NeedsCleaning(text))
+        return text;
     QString clean;
     clean.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -64,7 +86,8 @@ QString CleanText(const QString &text)
 
 QString CleanName(const QString &text)
 {
-    return CleanText(text).simplified();
+    // Folding the blanks turns every line break and tab into one blank anyway.
+    return (NeedsCleaning(text) ? CleanText(text) : text).simplified();
 }
 
 QString CutAtWord(const QString &text, qsizetype most)

@@ -20,8 +20,8 @@ struct Inserts
     PreparedStatement recipe { u"Recipe"_s, { u"typeID"_s, u"sourceID"_s, u"title"_s },
         u"recipeID"_s };
     PreparedStatement section { u"Section"_s, { u"title"_s, u"instructions"_s }, u"sectionID"_s };
-    PreparedStatement link { u"RecipeSection"_s, { u"recipeID"_s, u"sectionID"_s, u"place"_s },
-        u"recipeSectionID"_s };
+    PreparedStatement link { u"INSERT INTO [RecipeSection] (recipeID, sectionID, place) VALUES "
+                             u"(?, ?, ?);"_s };
     PreparedStatement line { u"INSERT INTO [SectionIngredient] (sectionID, ingredientID, unitID, "
                              u"amount) VALUES (?, ?, ?, ?);"_s };
 };
@@ -37,7 +37,7 @@ qint64 StoreRecipe(Inserts &inserts, const RecipeDraft &draft, qint64 typeID)
         const qint64 sectionID
             = inserts.section.insert({ titled ? QVariant(section.title) : QVariant(),
                 section.instructions.isEmpty() ? u" "_s : section.instructions });
-        inserts.link.insert({ recipeID, sectionID, ++place });
+        inserts.link.run({ recipeID, sectionID, ++place });
         for (const DraftLine &line : section.lines)
             inserts.line.run({ sectionID, inserts.ingredients.idOf(line.ingredient),
                 inserts.units.idOf(line.unit), line.amount });
@@ -47,7 +47,7 @@ qint64 StoreRecipe(Inserts &inserts, const RecipeDraft &draft, qint64 typeID)
 
 } // namespace
 
-QList<qint64> storeRecipes(const QList<ImportedRecipe> &recipes, qint64 typeID)
+QList<qint64> storeRecipes(const QList<ImportedRecipe> &recipes, qint64 typeID, int *textLines)
 {
     return passOn("RecipeDraftStore:storeRecipes", [&] {
         modDatabase::Transaction transaction;
@@ -55,8 +55,14 @@ QList<qint64> storeRecipes(const QList<ImportedRecipe> &recipes, qint64 typeID)
         stored.reserve(recipes.size());
         {
             Inserts inserts;
-            for (const ImportedRecipe &recipe : recipes)
-                stored.append(StoreRecipe(inserts, PrepareRecipe(recipe), typeID));
+            int written = 0;
+            for (const ImportedRecipe &recipe : recipes) {
+                const RecipeDraft draft = PrepareRecipe(recipe);
+                written += draft.textLines;
+                stored.append(StoreRecipe(inserts, draft, typeID));
+            }
+            if (textLines)
+                *textLines = written;
         }
         transaction.commit();
         return stored;

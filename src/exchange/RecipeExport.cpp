@@ -3,7 +3,9 @@
 #include "core/Errors.h"
 #include "data/modDatabase.h"
 
+#include <QBuffer>
 #include <QHash>
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -157,27 +159,63 @@ QJsonObject RecipeObject(const Recipe &recipe)
     return object;
 }
 
+// Recipes are read a thousand at a time: a cookbook of any size is exported in little memory.
+constexpr qsizetype kRecipesAtATime = 1000;
+
+// One recipe a line, each written as soon as it is made.
+int WriteRecipesTo(QIODevice &device, ExportScope scope, qint64 id)
+{
+    QList<qint64> ids;
+    Recordset rs = modDatabase::GetForwardRecordset(u"SELECT recipeID FROM [Recipe] WHERE "_s
+        % Condition(scope, id) % u" ORDER BY title, recipeID;"_s);
+    for (; !rs.isEOF(); rs.moveNext())
+        ids.append(rs.field(0).toLongLong());
+    rs.close();
+
+    bool written = device.write("[") == 1;
+    for (qsizetype start = 0; start < ids.size() && written; start += kRecipesAtATime) {
+        QStringList keys;
+        for (const qint64 key : ids.mid(start, kRecipesAtATime))
+            keys.append(QString::number(key));
+        // The same order as the whole list: a slice of it, read by title again.
+        const QList<Recipe> recipes
+            = ReadRecipes(u"[Recipe].recipeID IN ("_s % keys.join(u',') % u')');
+        for (qsizetype i = 0; i < recipes.size() && written; ++i) {
+            const QByteArray line
+                = (start + i > 0 ? QByteArrayLiteral(",\n") : QByteArrayLiteral("\n"))
+                + QJsonDocument(RecipeObject(recipes.at(i))).toJson(QJsonDocument::Compact);
+            written = device.write(line) == line.size();
+        }
+    }
+    written = written && device.write("\n]\n") == 3;
+    if (!written)
+        throw AppError::fromProgram(u"Izvoza ni mogoče zapisati: "_s % device.errorString());
+    return int(ids.size());
+}
+
 } // namespace
 
 QByteArray WriteRecipes(ExportScope scope, qint64 id, int *count)
 {
     return passOn("RecipeExport:WriteRecipes", [&] {
-        QJsonArray list;
-        for (const Recipe &recipe : ReadRecipes(Condition(scope, id)))
-            list.append(RecipeObject(recipe));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        const int written = WriteRecipesTo(buffer, scope, id);
         if (count)
-            *count = int(list.size());
-        return QJsonDocument(list).toJson(QJsonDocument::Indented);
+            *count = written;
+        return buffer.data();
     });
 }
 
 int ExportRecipes(ExportScope scope, qint64 id, const QString &path)
 {
     return passOn("RecipeExport:ExportRecipes", [&] {
-        int count = 0;
-        const QByteArray bytes = WriteRecipes(scope, id, &count);
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        if (!file.open(QIODevice::WriteOnly))
+            throw AppError::fromProgram(
+                u"Datoteke %1 ni mogoče zapisati: %2"_s.arg(path, file.errorString()));
+        const int count = WriteRecipesTo(file, scope, id);
+        if (!file.commit())
             throw AppError::fromProgram(
                 u"Datoteke %1 ni mogoče zapisati: %2"_s.arg(path, file.errorString()));
         return count;

@@ -2,11 +2,11 @@
 
 #include "core/Errors.h"
 #include "exchange/PageFetch.h"
-#include "exchange/RecipeDraft.h"
 #include "exchange/RecipeDraftStore.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -23,8 +23,12 @@ ReadResult None(const QString &why)
 
 } // namespace
 
-ReadResult ReadRecipeFile(const QString &path)
+ReadResult ReadRecipeFile(const QString &fileOrUrl)
 {
+    // A file's address as a browser shows it names the same file.
+    const QString path = fileOrUrl.startsWith(u"file:"_s, Qt::CaseInsensitive)
+        ? QUrl(fileOrUrl).toLocalFile()
+        : fileOrUrl;
     const QFileInfo info(path);
     if (!info.exists())
         return None(u"Datoteke %1 ni."_s.arg(path));
@@ -64,15 +68,13 @@ StoredSource ImportRecipeSource(const QString &fileOrAddress, qint64 typeID)
         return stored;
     }
     try {
-        storeRecipes(read.recipes, typeID);
+        storeRecipes(read.recipes, typeID, &stored.textLines);
     } catch (const AppError &error) {
         stored.error = error.source() % u"->"_s % error.description();
         stored.whyNone = u"Receptov ni bilo mogoče shraniti."_s;
         return stored;
     }
     stored.recipes = int(read.recipes.size());
-    for (const ImportedRecipe &recipe : read.recipes)
-        stored.textLines += PrepareRecipe(recipe).textLines;
     return stored;
 }
 

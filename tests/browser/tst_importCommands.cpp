@@ -5,6 +5,8 @@
 #include "app/modGeneral.h"
 #include "browser/frmMain.h"
 #include "data/modDatabase.h"
+#include "dialogs/frmFetch.h"
+#include "support/AccessibleNames.h"
 #include "support/Cookbook.h"
 #include "support/LeakCheck.h"
 #include "support/MainWindowTest.h"
@@ -183,7 +185,7 @@ private slots:
             Click(editor, u"cmdOK"_s);
             return editor.result();
         });
-        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImport"_s);
         // The lists' own name decides: "moka" is the cookbook's "Moka".
         QCOMPARE(shown, u"250 g Moka;3 kos jajce;"_s);
         QCOMPARE(ListRows(), u"2/2/2/2"_s);
@@ -197,6 +199,102 @@ private slots:
             1);
     }
 
+    // A line with a unit and an ingredient the lists do not have yet can be changed like any
+    // other: both are offered in the line editor until the save makes them.
+    void newEntriesAreOfferedInTheLineEditor()
+    {
+        m_script->expectDialog(u"frmImport"_s, Source(m_file));
+        m_script->expectDialog(u"frmNew"_s, [&](QDialog &editor) {
+            [&] {
+                auto *lines = editor.findChild<ListView *>(u"lstSectionIngredient"_s);
+                lines->selectItem(lines->topLevelItem(1));
+                Click(editor, u"cmdSectionIngredientEdit"_s);
+                QCOMPARE(editor.findChild<ComboBox *>(u"cmbUnit"_s)->currentText(), u"kos"_s);
+                auto *ingredients = editor.findChild<ListView *>(u"lstIngredient"_s);
+                QVERIFY(ingredients->selectedItem());
+                QCOMPARE(ingredients->selectedItem()->text(0), u"jajce"_s);
+                editor.findChild<TextBox *>(u"txtFilter"_s)->setText(u"JA"_s);
+                QCOMPARE(ingredients->topLevelItemCount(), 1);
+                ingredients->selectItem(ingredients->topLevelItem(0));
+                editor.findChild<TextBox *>(u"txtAmount"_s)->setText(u"4"_s);
+                Click(editor, u"cmdIngredientOk"_s);
+                QCOMPARE(lines->topLevelItem(1)->text(0), u"4"_s);
+            }();
+            m_script->expectQuestion(kSaveQuestion, true);
+            Click(editor, u"cmdOK"_s);
+            return editor.result();
+        });
+        Trigger(*m_window, u"mnuDocumentImport"_s);
+        QCOMPARE(Count(u"SELECT COUNT(*) FROM [SectionIngredient] INNER JOIN [Unit] ON "
+                       u"[Unit].unitID = [SectionIngredient].unitID INNER JOIN [Ingredient] ON "
+                       u"[Ingredient].ingredientID = [SectionIngredient].ingredientID WHERE "
+                       u"amount = 4 AND [Unit].name = 'kos' AND [Ingredient].name = 'jajce'"_s),
+            1);
+        QCOMPARE(ListRows(), u"2/2/2/2"_s);
+    }
+
+    // HTML and script of a page's recipe are stored as text and shown as text.
+    void markupInTheRecipeIsShownAsText()
+    {
+        Write(m_file, RecipeFile(u"<script>alert(1)</script><b>Torta</b>"_s, u"<i>Vir</i>"_s));
+        m_script->expectDialog(u"frmImport"_s, Source(m_file));
+        m_script->expectDialog(u"frmNew"_s, [&](QDialog &editor) {
+            m_script->expectQuestion(kSaveQuestion, true);
+            Click(editor, u"cmdOK"_s);
+            return editor.result();
+        });
+        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        QCOMPARE(Count(u"SELECT COUNT(*) FROM [Recipe] WHERE title = "
+                       u"'<script>alert(1)</script><b>Torta</b>'"_s),
+            1);
+        QFile page(QDir(m_folders->runtimeDir()).filePath(u"tmpRecipeDB.html"_s));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QByteArray html = page.readAll();
+        QVERIFY2(
+            html.contains("&lt;script&gt;alert(1)&lt;/script&gt;&lt;b&gt;Torta"), html.constData());
+        QVERIFY(!html.contains("<script>"));
+        QVERIFY(!html.contains("<i>Vir</i>"));
+    }
+
+    // Every control of the import and export windows has a name a screen reader speaks.
+    void windowsNameTheirControls()
+    {
+        const QString second = QDir(m_folders->workDir()).filePath(u"drugi.json"_s);
+        Write(second, RecipeFile(u"Kruh"_s, u"Pekarna"_s));
+        QStringList unnamed;
+        const auto check = [&unnamed](QDialog &dialog) {
+            for (const QString &problem : UnnamedControls(dialog))
+                unnamed << dialog.objectName() % u": "_s % problem;
+        };
+        m_script->expectDialog(u"frmImport"_s, [&](QDialog &dialog) {
+            check(dialog);
+            Click(dialog, u"cmdCancel"_s);
+            return dialog.result();
+        });
+        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        m_script->expectDialog(u"QFileDialog"_s, ChooseFiles({ m_file, second }));
+        m_script->expectDialog(u"frmImportFiles"_s, [&](QDialog &dialog) {
+            check(dialog);
+            Click(dialog, u"cmdOK"_s);
+            return dialog.result();
+        });
+        m_script->expectDialog(u"frmImportProgress"_s, [&](QDialog &dialog) {
+            check(dialog);
+            return WaitForClose(dialog);
+        });
+        m_script->expectMessageStartingWith(u"Uvoženih receptov: 2."_s);
+        ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
+        m_script->expectDialog(u"frmExport"_s, [&](QDialog &dialog) {
+            check(dialog);
+            Click(dialog, u"cmdCancel"_s);
+            return dialog.result();
+        });
+        ActionOf(*m_window, u"mnuDocumentExport"_s)->trigger();
+        frmFetch fetch(u"http://127.0.0.1:1/"_s);
+        check(fetch);
+        QCOMPARE(unnamed, QStringList());
+    }
+
     void cancelledImportLeavesNoTrace()
     {
         const QString before = ListRows();
@@ -206,7 +304,7 @@ private slots:
             Click(editor, u"cmdCancel"_s);
             return editor.result();
         });
-        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImport"_s);
         QCOMPARE(ListRows(), before);
     }
 
@@ -214,7 +312,7 @@ private slots:
     {
         m_script->expectDialog(u"frmImport"_s, Source(u"ni.json"_s));
         m_script->expectMessage(u"Datoteke ni.json ni."_s, ui::Icon::Exclamation);
-        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImport"_s);
     }
 
     // A source that gave nothing comes back, selected, for the cook to mend; one that gave a
@@ -266,40 +364,44 @@ private slots:
             Click(dialog, u"cmdCancel"_s);
             return dialog.result();
         });
-        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImport"_s);
     }
 
     // An address is fetched under its own dialog, which can be cancelled; the test's server
     // on 127.0.0.1 answers it, or keeps silent.
     void importFromAnAddress_data()
     {
-        QTest::addColumn<bool>("answer");
-        QTest::newRow("page comes") << true;
-        QTest::newRow("cancelled") << false;
+        QTest::addColumn<QString>("server"); // "page", "missing" or "silent"
+        QTest::newRow("page comes") << u"page"_s;
+        QTest::newRow("not found") << u"missing"_s;
+        QTest::newRow("cancelled") << u"silent"_s;
     }
 
     void importFromAnAddress()
     {
-        QFETCH(bool, answer);
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost));
-        const QByteArray body = RecipeFile(u"Kruh"_s, u"Pekarna"_s);
-        connect(&server, &QTcpServer::newConnection, this, [&] {
-            QTcpSocket *socket = server.nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [socket, body, answer] {
+        QFETCH(QString, server);
+        QTcpServer local;
+        QVERIFY(local.listen(QHostAddress::LocalHost));
+        const QByteArray body = server == u"page"_s ? RecipeFile(u"Kruh"_s, u"Pekarna"_s)
+                                                    : QByteArray("<html>Ni strani.</html>");
+        const QByteArray status = server == u"page"_s ? "200 OK" : "404 Not Found";
+        const QByteArray type = server == u"page"_s ? "application/json" : "text/html";
+        connect(&local, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket *socket = local.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [=] {
                 socket->readAll();
-                if (!answer)
+                if (server == u"silent"_s)
                     return;
-                socket->write(
-                    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
-                    + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type
+                    + "\r\nContent-Length: " + QByteArray::number(body.size())
+                    + "\r\nConnection: close\r\n\r\n" + body);
                 socket->disconnectFromHost();
             });
         });
-        const QString address = u"http://127.0.0.1:%1/kruh"_s.arg(server.serverPort());
+        const QString address = u"http://127.0.0.1:%1/kruh"_s.arg(local.serverPort());
         const QString before = ListRows();
         m_script->expectDialog(u"frmImport"_s, Source(address));
-        if (answer) {
+        if (server == u"page"_s) {
             m_script->expectDialog(u"frmFetch"_s, WaitForClose);
             m_script->expectDialog(u"frmNew"_s, [&](QDialog &editor) {
                 [&] {
@@ -309,6 +411,10 @@ private slots:
                 Click(editor, u"cmdCancel"_s);
                 return editor.result();
             });
+        } else if (server == u"missing"_s) {
+            m_script->expectDialog(u"frmFetch"_s, WaitForClose);
+            m_script->expectMessage(
+                u"Strani na naslovu %1 ni (napaka 404)."_s.arg(address), ui::Icon::Exclamation);
         } else {
             m_script->expectDialog(u"frmFetch"_s, [](QDialog &fetch) {
                 QTest::qWait(100);
@@ -316,7 +422,7 @@ private slots:
                 return WaitForClose(fetch);
             });
         }
-        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImport"_s);
         QCOMPARE(ListRows(), before);
     }
 
@@ -336,9 +442,9 @@ private slots:
             return target.result();
         });
         m_script->expectDialog(u"frmImportProgress"_s, WaitForClose);
-        m_script->expectMessageStartingWith(u"Uvoženih receptov: 2 iz 3 datotek; vrstic "
+        m_script->expectMessageStartingWith(u"Uvoženih receptov: 2. Prebranih datotek: 3. Vrstic "
                                             u"sestavin, zapisanih v potek dela: 2.\r\n\r\n"_s);
-        ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImportMany"_s);
         QCOMPARE(
             Count(u"SELECT COUNT(*) FROM [Recipe] WHERE typeID = "_s % QString::number(m_cakes)),
             3);
@@ -347,6 +453,28 @@ private slots:
             qPrintable(summary));
         QVERIFY2(summary.contains(u"pokvarjen.json: ni receptov ("_s), qPrintable(summary));
         QCOMPARE(TreeOf(*m_window)->selectedKey(), u"T"_s % QString::number(m_cakes));
+    }
+
+    // "Prekliči" stops before the next file: the files not reached leave nothing.
+    void cancelledImportStopsBeforeTheNextFile()
+    {
+        const QString second = QDir(m_folders->workDir()).filePath(u"drugi.json"_s);
+        Write(second, RecipeFile(u"Kruh"_s, u"Pekarna"_s));
+        const QString before = ListRows();
+        m_script->expectDialog(u"QFileDialog"_s, ChooseFiles({ m_file, second }));
+        m_script->expectDialog(u"frmImportFiles"_s, [](QDialog &target) {
+            Click(target, u"cmdOK"_s);
+            return target.result();
+        });
+        m_script->expectDialog(u"frmImportProgress"_s, [](QDialog &progress) {
+            Click(progress, u"cmdCancel"_s);
+            return WaitForClose(progress);
+        });
+        m_script->expectMessage(u"Uvoženih receptov: 0. Prebranih datotek: 0. Vrstic sestavin, "
+                                u"zapisanih v potek dela: 0.\r\nUvoz je bil preklican; "
+                                u"neprebranih datotek: 2.\r\n\r\n"_s);
+        Trigger(*m_window, u"mnuDocumentImportMany"_s);
+        QCOMPARE(ListRows(), before);
     }
 
     // The selection names what can be written; the file holds the chosen recipes.
@@ -370,7 +498,7 @@ private slots:
         });
         m_script->expectMessage(
             u"Izvoženih receptov: 1 v datoteko %1."_s.arg(QDir::toNativeSeparators(out)));
-        ActionOf(*m_window, u"mnuDocumentExport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentExport"_s);
         QFile file(out);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QJsonArray recipes = QJsonDocument::fromJson(file.readAll()).array();
@@ -391,7 +519,7 @@ private slots:
             Click(dialog, u"cmdCancel"_s);
             return dialog.result();
         });
-        ActionOf(*m_window, u"mnuDocumentExport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentExport"_s);
     }
 
 private:

@@ -167,9 +167,10 @@ private slots:
                 schema::CreateDatabaseFile(from);
                 schema::FillSampleCookbook(from);
             } else {
+                // More recipes than the export reads at a time.
                 QProcess tool;
                 tool.start(QStringLiteral(JEDILKO_DB_PATH),
-                    { u"generate"_s, from, u"--recipes"_s, u"400"_s, u"--seed"_s, u"7"_s });
+                    { u"generate"_s, from, u"--recipes"_s, u"1500"_s, u"--seed"_s, u"7"_s });
                 QVERIFY(tool.waitForFinished(60'000));
                 QCOMPARE(tool.exitCode(), 0);
             }

@@ -1,5 +1,8 @@
 #include "StoredRecipes.h"
 #include "core/Errors.h"
+#include "core/Settings.h"
+#include "data/Connection.h"
+#include "data/ServerDriver.h"
 #include "data/modDatabase.h"
 #include "exchange/RecipeDraft.h"
 #include "exchange/RecipeDraftStore.h"
@@ -7,6 +10,7 @@
 #include "support/MainWindowTest.h"
 #include "support/TestFolders.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <memory>
 
@@ -109,6 +113,33 @@ private slots:
         const QString name = same ? existing : imported.trimmed();
         QCOMPARE(stored.source, name);
         QCOMPARE(stored.sections.value(0).lines, QStringList { u"1|"_s % name % u'|' % name });
+    }
+
+    // The server's path, through ODBC, reads each new key back as the driver allows: the SQLite
+    // ODBC driver stands in for the server.
+    void storesThroughOdbc()
+    {
+        Settings &settings = CurrentSettings();
+        settings = Settings();
+        settings.DatabaseType = 2;
+        settings.DatabaseName = m_path;
+        const QString kept = serverDriver::Current().connectionTemplate;
+        const auto restore = qScopeGuard([&] {
+            modDatabase::CloseConnection();
+            serverDriver::Current().connectionTemplate = kept;
+        });
+        serverDriver::Current().connectionTemplate
+            = u"DRIVER={SQLite3};Database="_s % m_path % u';';
+        modDatabase::OpenConnection();
+        QVERIFY2(modDatabase::IsConnectionOpen(), qPrintable(modDatabase::LastConnectionError()));
+        QCOMPARE(modDatabase::SharedConnection()->database().driverName(), u"QODBC"_s);
+        const QList<qint64> ids = storeRecipes({ Pancakes(), Pancakes() }, m_typeID);
+        QCOMPARE(ids.size(), 2);
+        QVERIFY(ids.at(0) != ids.at(1));
+        const StoredRecipe first = ReadStoredRecipe(ids.at(0));
+        QCOMPARE(first.sections.size(), 2);
+        QCOMPARE(first.sections.at(1).lines, QStringList { u"200|g|marmelada"_s });
+        QVERIFY2(ReadStoredRecipe(ids.at(1)) == first, qPrintable(Describe(first)));
     }
 
     // A new name that comes twice, in any case, is made once.

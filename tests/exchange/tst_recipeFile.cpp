@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QUrl>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -57,7 +58,7 @@ private slots:
         QTest::addColumn<QString>("why");
         QTest::newRow("missing") << u"missing"_s << u"Datoteke %1 ni."_s;
         QTest::newRow("folder") << u"folder"_s << u"%1 je mapa, ne datoteka."_s;
-        QTest::newRow("50 MB") << u"huge"_s << u"Datoteka %1 je večja od 32 MB."_s;
+        QTest::newRow("past the limit") << u"huge"_s << u"Datoteka %1 je večja od 128 MB."_s;
     }
 
     void refusesFilesItCannotTake()
@@ -70,21 +71,39 @@ private slots:
         if (kind == u"huge"_s) {
             QFile huge(path);
             QVERIFY(huge.open(QIODevice::WriteOnly));
-            QVERIFY(huge.resize(50 * 1024 * 1024));
+            QVERIFY(huge.resize(kMostFileBytes + 1));
         }
         const ReadResult read = ReadRecipeFile(path);
         QVERIFY(read.recipes.isEmpty());
         QCOMPARE(read.whyNone, why.arg(path));
     }
 
+    // Read, but no recipe: nothing stored, no crash.
+    void binaryFileGivesNoRecipe_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18);
+        QTest::newRow("50 MB of zeros") << QByteArray(50 * 1024 * 1024, '\0');
+    }
+
     void binaryFileGivesNoRecipe()
     {
+        QFETCH(QByteArray, bytes);
         const QString path = QDir(m_folders->workDir()).filePath(u"slika.json"_s);
-        Write(path, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18));
+        Write(path, bytes);
         const StoredSource stored = ImportRecipeSource(path, m_typeID);
         QCOMPARE(stored.recipes, 0);
         QVERIFY(!stored.whyNone.isEmpty());
         QCOMPARE(RowCount(u"Recipe"_s), 0);
+    }
+
+    void readsAFileByItsAddress()
+    {
+        const QString path = QDir(m_folders->workDir()).filePath(u"moji recepti.json"_s);
+        Write(path, kRecipes);
+        const ReadResult read = ReadRecipeFile(QUrl::fromLocalFile(path).toString());
+        QCOMPARE(read.whyNone, QString());
+        QCOMPARE(read.recipes.size(), 2);
     }
 
     void storesEveryRecipeOfTheFile()
