@@ -116,6 +116,10 @@ frmMain::frmMain(QWidget *parent, Load load)
     connect(m_tvRecipes, &TreeView::nodeClick, this,
         [this](QTreeWidgetItem *node) { tvRecipes_NodeClick(node); });
     connect(m_tvRecipes, &TreeView::dblClick, this, &frmMain::tvRecipes_DblClick);
+    // A subgroup's recipes are read when the user (or code) first opens or selects it.
+    m_tvRecipes->setFiller([this](QTreeWidgetItem *type) { FillSubgroup(type); });
+    connect(m_tvRecipes, &QTreeWidget::itemExpanded, this, &frmMain::tvRecipes_Expand);
+    connect(m_tvRecipes, &QTreeWidget::currentItemChanged, this, &frmMain::tvRecipes_Expand);
     connect(m_tvRecipes, &TreeView::rightMouseDown, this, &frmMain::tvRecipes_MouseDown);
     connect(m_tvRecipes, &TreeView::popupRequest, this, &frmMain::tvRecipes_MouseDown);
     connect(m_webDisplay, &webDisplay::printTemplateTeardown, this,
@@ -167,7 +171,8 @@ void frmMain::BuildMenus()
             { "mnuDocumentPrint", "Na&tisni recept...", QKeySequence(u"Ctrl+P"_s),
                 &frmMain::mnuDocumentPrint_Click },
             { "mnuDocumentBar1", nullptr, none, nullptr },
-            { "mnuDocumentBackup", "&Varnostna kopija...", none, &frmMain::mnuDocumentBackup_Click },
+            { "mnuDocumentBackup", "&Varnostna kopija...", none,
+                &frmMain::mnuDocumentBackup_Click },
             { "mnuDocumentRestore", "&Obnovi iz varnostne kopije...", none,
                 &frmMain::mnuDocumentRestore_Click },
             { "mnuDocumentBar2", nullptr, none, nullptr },
