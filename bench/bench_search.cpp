@@ -315,6 +315,42 @@ void BM_AvailableValues_Floor(benchmark::State &state)
     }
 }
 
+// A field change in the search window of a big cookbook: its values read into the value list.
+void BM_FieldValues(benchmark::State &state)
+{
+    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    frmFind window;
+    auto *criteria = window.findChild<ListView *>(u"lstCriteria"_s);
+    auto *available = window.findChild<ListView *>(u"lstAvailable"_s);
+    Require(criteria && available, "no search controls");
+    for (auto _ : state) {
+        state.PauseTiming();
+        emit criteria->itemClick(criteria->topLevelItem(fldGroup));
+        state.ResumeTiming();
+        emit criteria->itemClick(criteria->topLevelItem(int(state.range(1))));
+    }
+    state.counters["rows"] = available->topLevelItemCount();
+}
+
+void BM_FieldValues_Floor(benchmark::State &state)
+{
+    PlainConnection connection(bench::CookbookWithRecipes(int(state.range(0))));
+    const Statement statement = AvailableStatement(Field(state.range(1)), QString());
+    ListView list;
+    list.addColumn({}, 3900);
+    for (auto _ : state) {
+        sqlite3_stmt *query = connection.prepare(statement.sql, statement.params);
+        list.clear();
+        QList<QTreeWidgetItem *> items;
+        while (sqlite3_step(query) == SQLITE_ROW)
+            items.append(new QTreeWidgetItem(QStringList { Text(query, 0) }));
+        sqlite3_finalize(query);
+        list.addTopLevelItems(items);
+        if (!items.isEmpty())
+            list.setCurrentItem(items.first());
+    }
+}
+
 void Searches(benchmark::internal::Benchmark *b)
 {
     for (int recipes : { 10000, 50000, 250000 })
@@ -343,5 +379,15 @@ BENCHMARK(BM_SearchWindowMemory)
     ->ArgNames({ "recipes", "search" })
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldValues)
+    ->ArgsProduct({ { 250000 }, { fldRecipeTitle, fldSectionTitle } })
+    ->ArgNames({ "recipes", "field" })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FieldValues_Floor)
+    ->ArgsProduct({ { 250000 }, { fldRecipeTitle, fldSectionTitle } })
+    ->ArgNames({ "recipes", "field" })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_AvailableValues)->Apply(Filters);
 BENCHMARK(BM_AvailableValues_Floor)->Apply(Filters);
