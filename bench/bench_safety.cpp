@@ -61,11 +61,11 @@ void BM_DailyCopy_Floor(benchmark::State &state)
         state.ResumeTiming();
         sqlite3 *from = nullptr;
         sqlite3 *to = nullptr;
-        Check(sqlite3_open_v2(QFile::encodeName(cookbook).constData(), &from, SQLITE_OPEN_READONLY,
-                  nullptr),
+        Check(sqlite3_open_v2(
+                  QFile::encodeName(cookbook).constData(), &from, SQLITE_OPEN_READONLY, nullptr),
             from, "open");
-        Check(sqlite3_open_v2(dest.constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                  nullptr),
+        Check(sqlite3_open_v2(
+                  dest.constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
             to, "create");
         sqlite3_backup *backup = sqlite3_backup_init(to, "main", from, "main");
         Check(sqlite3_backup_step(backup, -1), to, "step");
@@ -89,8 +89,8 @@ void BM_StartCheck_Floor(benchmark::State &state)
     const QString cookbook = bench::CookbookWithRecipes(int(state.range(0)));
     for (auto _ : state) {
         sqlite3 *db = nullptr;
-        Check(sqlite3_open_v2(QFile::encodeName(cookbook).constData(), &db, SQLITE_OPEN_READONLY,
-                  nullptr),
+        Check(sqlite3_open_v2(
+                  QFile::encodeName(cookbook).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
             db, "open");
         Check(sqlite3_exec(db, "PRAGMA quick_check", nullptr, nullptr, nullptr), db, "check");
         sqlite3_close_v2(db);
@@ -113,9 +113,8 @@ void BM_EventLoopDuringDailyCopy(benchmark::State &state)
         ticks.setTimerType(Qt::PreciseTimer);
         ticks.setInterval(1);
         QElapsedTimer sinceTick;
-        QObject::connect(&ticks, &QTimer::timeout, [&] {
-            longest = std::max(longest, sinceTick.restart());
-        });
+        QObject::connect(
+            &ticks, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
         state.ResumeTiming();
         sinceTick.start();
         ticks.start();

@@ -12,7 +12,7 @@ packages=(
   unixodbc unixodbc-dev tdsodbc libsqliteodbc
   adwaita-icon-theme hicolor-icon-theme
   xvfb xauth poppler-utils xdg-utils
-  libbenchmark-dev
+  libbenchmark-dev libxml2-dev
   mdbtools mdbtools-dev
 )
 

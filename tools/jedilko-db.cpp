@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "ConvertCommand.h"
 #include "CookbookGenerator.h"
+#include "ExchangeCommands.h"
 #include "SafetyCommands.h"
 #include "core/Errors.h"
 #include "data/Schema.h"
@@ -40,7 +41,7 @@ int run(const CommandLine &command, QTextStream &out)
 {
     switch (command.action) {
     case CommandLine::Action::Help:
-        out << UsageText() << SafetyUsageText();
+        out << UsageText() << SafetyUsageText() << ExchangeUsageText();
         break;
     case CommandLine::Action::Create:
         schema::CreateDatabaseFile(command.file);
@@ -75,11 +76,13 @@ int main(int argc, char *argv[])
         return convertCommand::Run(arguments.mid(1), out, err);
     if (IsSafetyCommand(arguments))
         return RunSafetyCommand(arguments, out, err);
+    if (IsExchangeCommand(arguments))
+        return RunExchangeCommand(arguments, out, err);
     const CommandLine command = ParseCommandLine(application.arguments().mid(1));
     if (!command.error.isEmpty()) {
         err << QStringLiteral("jedilko-db: ") << command.error << u'\n';
         if (application.arguments().size() == 1)
-            err << UsageText() << SafetyUsageText();
+            err << UsageText() << SafetyUsageText() << ExchangeUsageText();
         else
             err << QStringLiteral("Za pomoč: jedilko-db --help\n");
         return 2;

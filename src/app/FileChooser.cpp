@@ -36,4 +36,19 @@ QString Choose(QWidget *parent, Mode mode, const QString &title, const QString &
     return dlg.selectedFiles().value(0);
 }
 
+QStringList ChooseMany(
+    QWidget *parent, const QString &title, const QString &filters, const QString &start)
+{
+    QFileDialog dlg(parent, title);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setNameFilter(filters);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFiles);
+    if (!start.isEmpty())
+        dlg.setDirectory(start);
+    if (ui::runModal(dlg) != QDialog::Accepted)
+        return {};
+    return dlg.selectedFiles();
+}
+
 } // namespace fileChooser

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -18,5 +19,9 @@ enum class Mode {
 // Returns the chosen path, or empty text when the user cancelled.
 QString Choose(QWidget *parent, Mode mode, const QString &title, const QString &filters,
     const QString &defaultSuffix, const QString &start);
+
+// Several existing files at once, from the folder start; empty when the user cancelled.
+QStringList ChooseMany(
+    QWidget *parent, const QString &title, const QString &filters, const QString &start);
 
 } // namespace fileChooser

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -110,6 +111,20 @@ bool IsNumeric(const QString &text)
 QString RemoveQuotes(const QString &text)
 {
     return passOn("modGeneral:RemoveQuotes", [&] { return QString(text).remove(u'\''); });
+}
+
+bool RemoveQuotes(QLineEdit &box)
+{
+    return passOn("modGeneral:RemoveQuotes", [&] {
+        const QString text = box.text();
+        const QString cleaned = RemoveQuotes(text);
+        if (cleaned == text)
+            return false;
+        const int caret = box.cursorPosition();
+        box.setText(cleaned);
+        box.setCursorPosition(caret - int(text.left(caret).count(u'\'')));
+        return true;
+    });
 }
 
 QString ResolveRegisteredFile(const QString &file, const QString &installFolder)

@@ -4,6 +4,7 @@
 
 class ComboBox;
 class ListView;
+class QLineEdit;
 class TreeView;
 class QTreeWidgetItem;
 
@@ -24,6 +25,9 @@ QTreeWidgetItem *SelectNodesItem(QTreeWidgetItem *node, const QString &key);
 bool IsNumeric(const QString &text);
 // The text without apostrophes.
 QString RemoveQuotes(const QString &text);
+// Removes the apostrophes from a filter box, the caret staying between the same letters; true
+// when there were any (the box's own change has then run for the cleaned text).
+bool RemoveQuotes(QLineEdit &box);
 
 // Opens a file (relative ones in the installation folder "InstallDir", itself relative to the
 // working folder), path or address with the program the desktop associates with it. Backslashes

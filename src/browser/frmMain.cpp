@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -125,9 +124,6 @@ frmMain::frmMain(QWidget *parent, Load load)
     connect(m_webDisplay, &webDisplay::printTemplateTeardown, this,
         &frmMain::webDisplay_PrintTemplateTeardown);
 
-    // Long titles scroll sideways instead of being cut off in a narrow tree.
-    m_tvRecipes->header()->setStretchLastSection(false);
-    m_tvRecipes->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setTabOrder(m_tvRecipes, m_webDisplay);
     m_tvRecipes->setFocus();
     Form_Load(load);
@@ -171,6 +167,11 @@ void frmMain::BuildMenus()
             { "mnuDocumentPrint", "Na&tisni recept...", QKeySequence(u"Ctrl+P"_s),
                 &frmMain::mnuDocumentPrint_Click },
             { "mnuDocumentBar1", nullptr, none, nullptr },
+            { "mnuDocumentImport", "Uvozi &recept...", none, &frmMain::mnuDocumentImport_Click },
+            { "mnuDocumentImportMany", "Uvozi recept&e...", none,
+                &frmMain::mnuDocumentImportMany_Click },
+            { "mnuDocumentExport", "I&zvozi...", none, &frmMain::mnuDocumentExport_Click },
+            { "mnuDocumentBar3", nullptr, none, nullptr },
             { "mnuDocumentBackup", "&Varnostna kopija...", none,
                 &frmMain::mnuDocumentBackup_Click },
             { "mnuDocumentRestore", "&Obnovi iz varnostne kopije...", none,

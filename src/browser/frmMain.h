@@ -50,8 +50,6 @@ public:
     // differ are touched and only those subgroups' recipes are read.
     void UpdateAndReselect(const QList<qint64> &typeIDs, const QString &key);
 
-    // Deletes one stored section with its ingredient lines and every link to it.
-    void DeleteSection(qint64 lngSectionID);
     // Prints the shown page with the program's header, the print dialog first when booPrompt.
     void PrintDisplay(bool booPrompt);
 
@@ -109,6 +107,9 @@ private:
     void mnuDocumentQuit_Click();
     void mnuDocumentBackup_Click();
     void mnuDocumentRestore_Click();
+    void mnuDocumentImport_Click();
+    void mnuDocumentImportMany_Click();
+    void mnuDocumentExport_Click();
     void mnuEditGroupNew_Click();
     void mnuEditGroupEdit_Click();
     void mnuEditGroupDelete_Click();

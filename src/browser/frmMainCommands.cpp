@@ -7,7 +7,6 @@
 #include "browser/PdfFileName.h"
 #include "browser/frmMain.h"
 #include "core/Errors.h"
-#include "data/modDatabase.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmSettings.h"
 #include "editor/RecipeStore.h"
@@ -25,30 +24,11 @@ void frmMain::mnuDocumentDelete_Click()
             return;
         if (!ui::ask(this, u"Ali res želite izbrisati recept?"_s))
             return;
-        const QString recipeID = QString::number(TreeView::numberOf(key));
         const qint64 typeID = SubgroupOfRecipe(key);
-        {
-            // A recipe is deleted whole or not at all.
-            modDatabase::Transaction transaction;
-            Recordset sections = modDatabase::GetRecordset(
-                u"SELECT sectionID FROM [RecipeSection] WHERE recipeID = "_s % recipeID % u";"_s);
-            for (; !sections.isEOF(); sections.moveNext())
-                DeleteSection(sections.field(u"sectionID"_s).toLongLong());
-            sections.close();
-            Recordset recipe = modDatabase::GetRecordset(
-                u"SELECT * FROM [Recipe] WHERE recipeID = "_s % recipeID % u";"_s);
-            modDatabase::DeleteRecordset(recipe);
-            recipe.close();
-            transaction.commit();
-        }
+        RecipeStore::DeleteRecipe(TreeView::numberOf(key));
         UpdateTreeView({ typeID });
         ShowSelectedNode();
     });
-}
-
-void frmMain::DeleteSection(qint64 lngSectionID)
-{
-    passOn("frmMain:DeleteSection", [&] { RecipeStore::DeleteSection(lngSectionID); });
 }
 
 void frmMain::mnuDocumentPrint_Click()

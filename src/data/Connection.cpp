@@ -220,7 +220,8 @@ AppError::Cause Connection::fileCause(const QSqlError &sqlError) const
         return Cause::Unexpected;
     // The handle's extended code belongs to this error only when it extends the same code.
     int extended = primary;
-    if (sqlite3 *db = sqliteHandle(m_database); db && (sqlite3_extended_errcode(db) & 0xff) == primary)
+    if (sqlite3 *db = sqliteHandle(m_database);
+        db && (sqlite3_extended_errcode(db) & 0xff) == primary)
         extended = sqlite3_extended_errcode(db);
     if (fileGone())
         return AppError::Cause::FileGone;

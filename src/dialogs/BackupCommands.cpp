@@ -26,20 +26,6 @@ QString Cookbook()
     return QFileInfo(CurrentSettings().DatabaseName).absoluteFilePath();
 }
 
-QString CauseText(const AppError &error)
-{
-    switch (error.cause()) {
-    case AppError::Cause::DiskFull:
-        return u"na disku ni več prostora"_s;
-    case AppError::Cause::NotWritable:
-        return u"v mapo kopij ni mogoče pisati"_s;
-    case AppError::Cause::Busy:
-        return u"zbirko ima zaklenjeno drug program"_s;
-    default:
-        return u"opis napake je v datoteki errors.log"_s;
-    }
-}
-
 } // namespace
 
 bool ServerKeepsItsOwn(QWidget *parent)
@@ -108,6 +94,20 @@ void ReplaceWith(QWidget *parent, const QString &backup)
     });
 }
 
+QString CopyFailureCause(const AppError &error)
+{
+    switch (error.cause()) {
+    case AppError::Cause::DiskFull:
+        return u"na disku ni več prostora"_s;
+    case AppError::Cause::NotWritable:
+        return u"v mapo varnostnih kopij ni mogoče pisati"_s;
+    case AppError::Cause::Busy:
+        return u"zbirko ima zaklenjeno drug program"_s;
+    default:
+        return u"opis napake je v datoteki errors.log"_s;
+    }
+}
+
 void CopyBeforeWork(QWidget *parent, const QString &what)
 {
     if (CurrentSettings().DatabaseType != 1)
@@ -121,13 +121,13 @@ void CopyBeforeWork(QWidget *parent, const QString &what)
                 backups::Folder(), cookbook, what, QDateTime::currentDateTime());
         });
     } catch (const AppError &error) {
-        LogError(u"backupCommands:CopyBeforeWork->"_s % error.source() % u"->"_s
-            % error.description());
+        LogError(
+            u"backupCommands:CopyBeforeWork->"_s % error.source() % u"->"_s % error.description());
         if (failureShown)
             return;
         failureShown = true;
         ui::inform(parent,
-            u"Varnostne kopije pred tem delom ni bilo mogoče narediti ("_s % CauseText(error)
+            u"Varnostne kopije pred tem delom ni bilo mogoče narediti ("_s % CopyFailureCause(error)
                 % u"). Delo se vseeno nadaljuje."_s,
             ui::Icon::Exclamation);
     }

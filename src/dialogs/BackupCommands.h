@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class AppError;
 class QWidget;
 
 // The backup commands as every window uses them, with their questions and messages.
@@ -20,6 +21,9 @@ bool RestoreFrom(QWidget *parent, const QString &backup);
 
 // The same without the question, for a caller that asked its own.
 void ReplaceWith(QWidget *parent, const QString &backup);
+
+// Why a copy failed, as a message says it in parentheses.
+QString CopyFailureCause(const AppError &error);
 
 // Before work that changes many rows at once (what: "zamenjavo", "uvoz", ...): a copy of a file
 // cookbook among the copies. A failed copy is said once a run and never stops the work.

@@ -33,8 +33,8 @@ frmRestore::frmRestore(QWidget *parent)
     m_lstBackups->addColumn(u"Datoteka"_s, 4200);
     m_lstBackups->setHeaderShown(true);
 
-    auto *lblBackups = named(new QLabel(u"&Varnostne kopije:"_s), u"lblBackups"_s);
-    lblBackups->setBuddy(m_lstBackups);
+    auto *lblBackups
+        = labelling(named(new QLabel(u"&Varnostne kopije:"_s), u"lblBackups"_s), m_lstBackups);
     auto *cmdOK = named(new QPushButton(u"&Obnovi"_s), u"cmdOK"_s);
     auto *cmdOther = named(new QPushButton(u"&Druga kopija..."_s), u"cmdOther"_s);
     auto *cmdCancel = named(new QPushButton(u"Prekliči"_s), u"cmdCancel"_s);

@@ -3,7 +3,8 @@
 #include <QList>
 #include <QString>
 
-// One ingredient line as the editor holds it.
+// One ingredient line as the editor holds it. A unit or ingredient key below 1 stands for an
+// entry that does not exist yet: the save makes it from its name (an imported recipe's new ones).
 struct LineEntry
 {
     qint16 amount = 0;
@@ -28,6 +29,7 @@ struct RecipeEntry
 {
     qint64 typeID = 0;
     qint64 sourceID = 0;
+    QString sourceName; // for a source key of 0: the source the save makes, or finds, by name
     QString title;
     bool booSectionList = false;
     QList<SectionEntry> sections { SectionEntry {} };

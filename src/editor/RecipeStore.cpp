@@ -2,6 +2,9 @@
 
 #include "core/Errors.h"
 #include "data/modDatabase.h"
+#include "exchange/ListEntries.h"
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -53,13 +56,40 @@ void WriteSection(
     }
 }
 
+// The recipe with every entry of key 0 found or made by its name.
+RecipeEntry WithEntriesMade(RecipeEntry recipe)
+{
+    using exchange::ListEntries;
+    if (recipe.sourceID <= 0 && !recipe.sourceName.trimmed().isEmpty())
+        recipe.sourceID = ListEntries(ListEntries::Source).idOf(recipe.sourceName);
+    std::optional<ListEntries> units;
+    std::optional<ListEntries> ingredients;
+    for (SectionEntry &section : recipe.sections) {
+        for (qsizetype i = 1; i < section.lines.size(); ++i) {
+            LineEntry &line = section.lines[i];
+            if (line.unitID <= 0 && !line.unitName.trimmed().isEmpty()) {
+                if (!units)
+                    units.emplace(ListEntries::Unit);
+                line.unitID = units->idOf(line.unitName);
+            }
+            if (line.ingredientID <= 0 && !line.ingredientName.trimmed().isEmpty()) {
+                if (!ingredients)
+                    ingredients.emplace(ListEntries::Ingredient);
+                line.ingredientID = ingredients->idOf(line.ingredientName);
+            }
+        }
+    }
+    return recipe;
+}
+
 } // namespace
 
-qint64 SaveRecipe(qint64 lngRecipeID, const RecipeEntry &recipe)
+qint64 SaveRecipe(qint64 lngRecipeID, const RecipeEntry &entry)
 {
     return passOn("RecipeStore:SaveRecipe", [&] {
         // Saved whole or not at all: a failure leaves neither half a recipe nor a second row.
         modDatabase::Transaction transaction;
+        const RecipeEntry recipe = WithEntriesMade(entry);
         const QString id = QString::number(lngRecipeID);
         Recordset rsRecipe = modDatabase::GetRecordset(
             u"SELECT * FROM [Recipe] WHERE recipeID = "_s % id % u";"_s);
@@ -98,6 +128,24 @@ void DeleteSection(qint64 lngSectionID)
             modDatabase::DeleteRecordset(rs);
             rs.close();
         }
+    });
+}
+
+void DeleteRecipe(qint64 lngRecipeID)
+{
+    passOn("RecipeStore:DeleteRecipe", [&] {
+        modDatabase::Transaction transaction;
+        const QString id = QString::number(lngRecipeID);
+        Recordset sections = modDatabase::GetRecordset(
+            u"SELECT sectionID FROM [RecipeSection] WHERE recipeID = "_s % id % u";"_s);
+        for (; !sections.isEOF(); sections.moveNext())
+            DeleteSection(sections.field(u"sectionID"_s).toLongLong());
+        sections.close();
+        Recordset recipe = modDatabase::GetRecordset(
+            u"SELECT * FROM [Recipe] WHERE recipeID = "_s % id % u";"_s);
+        modDatabase::DeleteRecordset(recipe);
+        recipe.close();
+        transaction.commit();
     });
 }
 

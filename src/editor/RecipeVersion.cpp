@@ -92,14 +92,20 @@ QString MissingReferences(const RecipeEntry &recipe)
         QStringList missing;
         if (Existing(u"Type"_s, u"typeID"_s, { recipe.typeID }).isEmpty())
             missing << u"Podskupina recepta je bila medtem izbrisana."_s;
-        if (Existing(u"Source"_s, u"sourceID"_s, { recipe.sourceID }).isEmpty())
+        // A key of 0 is an entry the save makes from its name: it cannot have gone.
+        if (recipe.sourceID > 0
+            && Existing(u"Source"_s, u"sourceID"_s, { recipe.sourceID }).isEmpty())
             missing << u"Vir recepta je bil medtem izbrisan."_s;
         QSet<qint64> units;
         QSet<qint64> ingredients;
         for (qsizetype s = 1; s < recipe.sections.size(); ++s) {
             for (qsizetype l = 1; l < recipe.sections.at(s).lines.size(); ++l) {
-                units.insert(recipe.sections.at(s).lines.at(l).unitID);
-                ingredients.insert(recipe.sections.at(s).lines.at(l).ingredientID);
+                const LineEntry &line = recipe.sections.at(s).lines.at(l);
+                // A key of 0 is an entry the save makes from its name.
+                if (line.unitID > 0)
+                    units.insert(line.unitID);
+                if (line.ingredientID > 0)
+                    ingredients.insert(line.ingredientID);
             }
         }
         const QSet<qint64> unitsThere = Existing(u"Unit"_s, u"unitID"_s, units);
@@ -108,10 +114,10 @@ QString MissingReferences(const RecipeEntry &recipe)
         for (qsizetype s = 1; s < recipe.sections.size(); ++s) {
             for (qsizetype l = 1; l < recipe.sections.at(s).lines.size(); ++l) {
                 const LineEntry &line = recipe.sections.at(s).lines.at(l);
-                if (!unitsThere.contains(line.unitID))
+                if (line.unitID > 0 && !unitsThere.contains(line.unitID))
                     missing << u"Enota »"_s % line.unitName % u"« "_s % Where(recipe, s, l)
                             % u" je bila medtem izbrisana ali zamenjana."_s;
-                if (!ingredientsThere.contains(line.ingredientID))
+                if (line.ingredientID > 0 && !ingredientsThere.contains(line.ingredientID))
                     missing << u"Sestavina »"_s % line.ingredientName % u"« "_s
                             % Where(recipe, s, l) % u" je bila medtem izbrisana ali zamenjana."_s;
             }

@@ -15,6 +15,7 @@ QByteArray Of(qint64 recipeID);
 
 // The message that names what the recipe refers to and that was deleted or replaced meanwhile:
 // its subgroup, its source, the unit or ingredient of a line. Empty when everything is there.
+// Keys of 0 stand for entries the save makes from their names and are never missing.
 QString MissingReferences(const RecipeEntry &recipe);
 
 } // namespace RecipeVersion

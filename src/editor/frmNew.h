@@ -1,12 +1,13 @@
 #pragma once
 
-#include <optional>
-
 #include "app/RecordType.h"
 #include "app/controls/Dialog.h"
 #include "editor/RecipeEntry.h"
+#include "exchange/RecipeDraft.h"
 
 #include <QList>
+#include <QStringList>
+#include <optional>
 
 class ComboBox;
 class ListView;
@@ -29,6 +30,11 @@ public:
     // The section picked in the section picker, -1 when none was.
     qint64 lngSectionID = -1;
 
+    // Opens a new recipe filled in from an imported one, with the group and subgroup chosen
+    // (-1: none); set before the dialog is shown. Units, ingredients and a source that the
+    // lists do not have yet are shown by name and made only by the save.
+    void Prefill(const exchange::RecipeDraft &draft, qint64 groupID, qint64 typeID);
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -48,6 +54,12 @@ private:
     // key, -1 for a new recipe after the user said so, or nothing when the user said no.
     std::optional<qint64> SaveTarget();
     void LoadSection(qint64 sectionID);
+    void LoadDraft();
+    // The imported recipe's units, ingredients and source that the lists do not have yet, offered
+    // in the lists after the stored ones under keys of their own (-2, -3, ...; 0 for the source).
+    void AddPendingUnits();
+    void AddPendingIngredients();
+    void AddPendingSource();
     void DisplaySection(int intIndex);
     void StoreSection(int intIndex);
     SectionEntry SectionFromControls() const;
@@ -115,6 +127,12 @@ private:
     QTreeWidgetItem *itmCurrentSection = nullptr;
     bool booSectionList = false;
     QTreeWidgetItem *itmEditedLine = nullptr;
+    std::optional<exchange::RecipeDraft> m_draft;
+    qint64 m_draftGroupID = -1;
+    qint64 m_draftTypeID = -1;
+    QStringList m_pendingUnits; // key -2 for the first, -3 for the second, ...
+    QStringList m_pendingIngredients;
+    QString m_pendingSource;
     int m_nextSectionKey = 0;
     bool m_loaded = false;
 

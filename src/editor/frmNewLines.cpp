@@ -82,6 +82,7 @@ void frmNew::FillLstIngredient()
                 u"I"_s % QString::number(rs.field(u"ingredientID"_s).toLongLong()),
                 { modDatabase::NullToStr(rs.field(u"name"_s)) }));
         rs.close();
+        AddPendingIngredients();
     });
 }
 
@@ -164,12 +165,9 @@ void frmNew::cmdIngredientCancel_Click()
 void frmNew::txtFilter_Change()
 {
     report("frmNew:txtFilter_Change", [&] {
-        const QString cleaned = modGeneral::RemoveQuotes(txtFilter->text());
-        if (cleaned != txtFilter->text()) {
-            // Setting the text runs this handler again for the cleaned text.
-            txtFilter->setText(cleaned);
+        // The cleaned text has run this handler again.
+        if (modGeneral::RemoveQuotes(*txtFilter))
             return;
-        }
         const QString selected = lstIngredient->selectedKey();
         FillLstIngredient();
         modGeneral::SelectListItem(*lstIngredient, selected);

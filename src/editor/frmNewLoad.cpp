@@ -70,16 +70,20 @@ void frmNew::Form_Load()
         const auto enable = qScopeGuard([this] { EnableControls(); });
         itmCurrentSection = nullptr;
         booSectionList = false;
-        if (lngRecipeID < 0)
+        if (lngRecipeID < 0 && !m_draft)
             return;
-        m_loadedVersion = RecipeVersion::Of(lngRecipeID);
-        LoadRecipe(lngRecipeID);
-        Recordset rs = modDatabase::GetRecordset(u"SELECT sectionID FROM [RecipeSection] WHERE "
-                                                 u"recipeID = "_s
-            % QString::number(lngRecipeID) % u" ORDER BY place;"_s);
-        for (; !rs.isEOF(); rs.moveNext())
-            LoadSection(rs.field(u"sectionID"_s).toLongLong());
-        rs.close();
+        if (lngRecipeID < 0) {
+            LoadDraft();
+        } else {
+            m_loadedVersion = RecipeVersion::Of(lngRecipeID);
+            LoadRecipe(lngRecipeID);
+            Recordset rs = modDatabase::GetRecordset(u"SELECT sectionID FROM [RecipeSection] "
+                                                     u"WHERE recipeID = "_s
+                % QString::number(lngRecipeID) % u" ORDER BY place;"_s);
+            for (; !rs.isEOF(); rs.moveNext())
+                LoadSection(rs.field(u"sectionID"_s).toLongLong());
+            rs.close();
+        }
         if (arrSections.size() > 2) {
             itmCurrentSection = lstSections->selectedItem();
             DisplaySection(IndexOf(itmCurrentSection));
@@ -198,6 +202,7 @@ RecipeEntry frmNew::CurrentRecipe() const
     RecipeEntry recipe;
     recipe.typeID = SelectedData(*cmbType);
     recipe.sourceID = SelectedData(*cmbSource);
+    recipe.sourceName = cmbSource->currentText();
     recipe.title = txtRecipeTitle->text();
     recipe.booSectionList = booSectionList;
     if (booSectionList)
@@ -225,14 +230,18 @@ void frmNew::FillCmbType()
 
 void frmNew::FillCmbSource()
 {
-    passOn("frmNew:FillCmbSource",
-        [&] { FillCombo(*cmbSource, u"SELECT * FROM [Source] ORDER BY name;"_s, u"sourceID"_s); });
+    passOn("frmNew:FillCmbSource", [&] {
+        FillCombo(*cmbSource, u"SELECT * FROM [Source] ORDER BY name;"_s, u"sourceID"_s);
+        AddPendingSource();
+    });
 }
 
 void frmNew::FillCmbUnit()
 {
-    passOn("frmNew:FillCmbUnit",
-        [&] { FillCombo(*cmbUnit, u"SELECT * FROM [Unit] ORDER BY name;"_s, u"unitID"_s); });
+    passOn("frmNew:FillCmbUnit", [&] {
+        FillCombo(*cmbUnit, u"SELECT * FROM [Unit] ORDER BY name;"_s, u"unitID"_s);
+        AddPendingUnits();
+    });
 }
 
 void frmNew::EnableControls()

@@ -10,7 +10,6 @@
 #include "data/modDatabase.h"
 
 #include <QHash>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -64,9 +63,6 @@ frmSelectSection::frmSelectSection(qint64 &lngSectionID, QWidget *parent)
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     tvSections->setAccessibleName(u"Obstoječi razdelki"_s);
     tvSections->move(0, 0);
-    // Long names scroll sideways instead of being cut off.
-    tvSections->header()->setStretchLastSection(false);
-    tvSections->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setCancelButton(cmdCancel);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSelectSection::cmdCancel_Click);
     connect(tvSections, &TreeView::dblClick, this, &frmSelectSection::tvSections_DblClick);

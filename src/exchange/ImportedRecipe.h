@@ -30,7 +30,7 @@ struct ImportedSection
 
 struct ImportedRecipe
 {
-    QString title;  // whole, however long
+    QString title; // whole, however long
     QString source; // publisher, site name or host; empty when the file names none
     QList<ImportedSection> sections; // at least one
 };

@@ -162,15 +162,9 @@ qint64 frmEditList::SelectedID() const
 void frmEditList::txtFilter_Change()
 {
     report("frmEditList:txtFilter_Change", [&] {
-        const QString text = m_txtFilter->text();
-        const QString cleaned = modGeneral::RemoveQuotes(text);
-        if (cleaned != text) {
-            // Setting the text runs this handler again, which then refreshes the list.
-            const int cursor = m_txtFilter->cursorPosition();
-            m_txtFilter->setText(cleaned);
-            m_txtFilter->setCursorPosition(cursor - int(text.left(cursor).count(u'\'')));
+        // The cleaned text has run this handler again, which refreshed the list.
+        if (modGeneral::RemoveQuotes(*m_txtFilter))
             return;
-        }
         const QString key = m_lstRecords->selectedKey();
         RefreshList();
         modGeneral::SelectListItem(*m_lstRecords, key);

@@ -38,8 +38,8 @@ QString automaticName(const QString &cookbook, const QString &kind, const QDateT
 }
 
 // A second copy within the same second gets the next free second.
-QString freePath(const QString &folder, const QString &cookbook, const QString &kind,
-    const QDateTime &when)
+QString freePath(
+    const QString &folder, const QString &cookbook, const QString &kind, const QDateTime &when)
 {
     const QDir dir(folder);
     QDateTime at = when;
@@ -47,27 +47,6 @@ QString freePath(const QString &folder, const QString &cookbook, const QString &
         at = at.addSecs(1);
     return dir.filePath(automaticName(cookbook, kind, at));
 }
-
-} // namespace
-
-qint64 CountRecipes(const QString &path)
-{
-    sqlite3 *db = nullptr;
-    qint64 count = -1;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-        == SQLITE_OK) {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM [Recipe]", -1, &statement, nullptr)
-                == SQLITE_OK
-            && sqlite3_step(statement) == SQLITE_ROW)
-            count = sqlite3_column_int64(statement, 0);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close_v2(db);
-    return count;
-}
-
-namespace {
 
 QList<retention::Made> automaticCopies(const QString &folder, const QString &cookbook)
 {
@@ -102,6 +81,23 @@ QString HandName(const QString &cookbook, const QDate &day)
     return stemOf(cookbook) % u"-kopija-"_s % day.toString(u"yyyy-MM-dd"_s) % u".mdb"_s;
 }
 
+qint64 CountRecipes(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    qint64 count = -1;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM [Recipe]", -1, &statement, nullptr)
+                == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            count = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close_v2(db);
+    return count;
+}
+
 QList<Copy> List(const QString &folder, bool withRecipes)
 {
     QList<Copy> copies;
@@ -122,8 +118,8 @@ QList<Copy> List(const QString &folder, bool withRecipes)
             copy.recipes = CountRecipes(copy.path);
         copies.append(copy);
     }
-    std::sort(copies.begin(), copies.end(),
-        [](const Copy &a, const Copy &b) { return a.made > b.made; });
+    std::sort(
+        copies.begin(), copies.end(), [](const Copy &a, const Copy &b) { return a.made > b.made; });
     return copies;
 }
 
@@ -173,16 +169,15 @@ void Prune(const QString &folder, const QString &cookbook, const QDateTime &now)
         QFile::remove(path);
 }
 
-QString NewestSound(const QString &folder, const QString &cookbook)
+Copy NewestSound(const QString &folder, const QString &cookbook)
 {
     const QList<Copy> copies = List(folder, false);
+    // Only the cookbook's own copies: another cookbook's would put strange recipes in its place.
     const QString prefix = stemOf(cookbook) + u'-';
-    for (const bool own : { true, false }) {
-        for (const Copy &copy : copies) {
-            if (QFileInfo(copy.path).fileName().startsWith(prefix) == own
-                && onlineCopy::QuickCheck(copy.path).isEmpty())
-                return copy.path;
-        }
+    for (const Copy &copy : copies) {
+        if (QFileInfo(copy.path).fileName().startsWith(prefix)
+            && onlineCopy::QuickCheck(copy.path).isEmpty())
+            return copy;
     }
     return {};
 }

@@ -50,8 +50,8 @@ void Prune(const QString &folder, const QString &cookbook, const QDateTime &now)
 // The number of recipes in the cookbook file; -1 when it cannot be read or holds no recipes table.
 qint64 CountRecipes(const QString &path);
 
-// The newest copy of the cookbook (or any copy, when none is of it) that passes quick_check;
+// The newest of the cookbook's own copies (named after it) that passes quick_check; its path is
 // empty when there is none.
-QString NewestSound(const QString &folder, const QString &cookbook);
+Copy NewestSound(const QString &folder, const QString &cookbook);
 
 } // namespace backups

@@ -13,7 +13,8 @@ namespace {
 
 QString text(sqlite3_stmt *statement, int column)
 {
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)));
+    return QString::fromUtf8(
+        reinterpret_cast<const char *>(sqlite3_column_text(statement, column)));
 }
 
 // Runs sql and hands each row to describe; a failing statement is itself a finding.

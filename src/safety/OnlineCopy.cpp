@@ -9,12 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -62,7 +64,8 @@ AppError::Cause causeOfErrno(int error)
 
 [[noreturn]] void failErrno(int error, const QString &what, const QString &path)
 {
-    throw AppError(u"Jedilko"_s, what % u' ' % path % u": "_s % QString::fromLocal8Bit(std::strerror(error)),
+    throw AppError(u"Jedilko"_s,
+        what % u' ' % path % u": "_s % QString::fromLocal8Bit(std::strerror(error)),
         causeOfErrno(error));
 }
 
@@ -78,7 +81,8 @@ void syncFolder(const QString &folder)
 
 void putInPlace(const QString &temporary, const QString &dest)
 {
-    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(dest).constData()) != 0) {
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(dest).constData())
+        != 0) {
         const int error = errno;
         QFile::remove(temporary);
         failErrno(error, u"Kopije ni mogoče preimenovati v"_s, dest);
@@ -92,14 +96,70 @@ void removeTemporary(const QString &temporary)
     QFile::remove(temporary + u"-journal"_s);
 }
 
-void backUp(const QString &source, const QString &temporary)
+QStringList quickCheckOn(sqlite3 *db)
+{
+    sqlite3_stmt *statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr);
+    QStringList problems;
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        if ((rc = sqlite3_step(statement)) != SQLITE_ROW)
+            break;
+        const QString row
+            = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        if (row != u"ok"_s)
+            problems << row;
+    }
+    if (rc != SQLITE_DONE)
+        problems << QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(statement);
+    return problems;
+}
+
+// Both connections start reading at once, before any long work, so that they see one state of
+// the file: while they read, no writer can commit. A writer already waiting to commit would wait
+// for them while they waited for it, so on a lock both let go and try again.
+void beginReads(sqlite3 *first, sqlite3 *second)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        int rc = SQLITE_OK;
+        for (sqlite3 *db : { first, second }) {
+            if (rc == SQLITE_OK)
+                rc = sqlite3_exec(
+                    db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        }
+        if (rc == SQLITE_OK)
+            return;
+        const QString text = QString::fromUtf8(sqlite3_errmsg(first));
+        for (sqlite3 *db : { first, second })
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || waited.elapsed() > kBusyWaitMs)
+            fail(rc, u"Zbirke ni mogoče brati"_s, text);
+        sqlite3_sleep(20);
+    }
+}
+
+// The copy through SQLite's online backup, and beside it, on a thread of its own, quick_check of
+// the very state being copied: the copy is page for page what the check read, and the two take
+// the time of one. Returns what the check found.
+QStringList backUp(const QString &source, const QString &temporary)
 {
     const Handle from(source, SQLITE_OPEN_READONLY);
-    if (from.rc() != SQLITE_OK)
-        fail(from.rc(), u"Zbirke ni mogoče odpreti"_s, QString::fromUtf8(sqlite3_errmsg(from.db())));
+    const Handle checked(source, SQLITE_OPEN_READONLY);
+    for (const Handle *handle : { &from, &checked }) {
+        if (handle->rc() != SQLITE_OK)
+            fail(handle->rc(), u"Zbirke ni mogoče odpreti"_s,
+                QString::fromUtf8(sqlite3_errmsg(handle->db())));
+    }
     const Handle to(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (to.rc() != SQLITE_OK)
         fail(to.rc(), u"Kopije ni mogoče narediti"_s, QString::fromUtf8(sqlite3_errmsg(to.db())));
+    beginReads(from.db(), checked.db());
+
+    QStringList problems;
+    std::thread checker([&] { problems = quickCheckOn(checked.db()); });
+    auto joined = qScopeGuard([&] { checker.join(); });
     sqlite3_backup *backup = sqlite3_backup_init(to.db(), "main", from.db(), "main");
     if (!backup)
         fail(sqlite3_extended_errcode(to.db()), u"Kopije ni mogoče začeti"_s,
@@ -107,17 +167,29 @@ void backUp(const QString &source, const QString &temporary)
     QElapsedTimer waited;
     waited.start();
     int rc = SQLITE_OK;
-    // One step takes the whole file under one read lock: a copy never mixes two states.
+    // One step takes the whole file under the read begun above: a copy never mixes two states.
     while ((rc = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) {
         if (waited.elapsed() > kBusyWaitMs)
             break;
         sqlite3_sleep(20);
     }
+    const int pages = sqlite3_backup_pagecount(backup);
     const int finished = sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE)
         fail(rc, u"Kopija ni dokončana"_s, QString::fromUtf8(sqlite3_errstr(rc)));
     if (finished != SQLITE_OK)
         fail(finished, u"Kopija ni dokončana"_s, QString::fromUtf8(sqlite3_errmsg(to.db())));
+    sqlite3_stmt *count = nullptr;
+    int written = -1;
+    if (sqlite3_prepare_v2(to.db(), "PRAGMA page_count", -1, &count, nullptr) == SQLITE_OK
+        && sqlite3_step(count) == SQLITE_ROW)
+        written = sqlite3_column_int(count, 0);
+    sqlite3_finalize(count);
+    if (written != pages)
+        throw AppError::fromProgram(u"Kopija nima vseh strani zbirke."_s);
+    checker.join();
+    joined.dismiss();
+    return problems;
 }
 
 bool processRuns(qint64 pid)
@@ -139,8 +211,7 @@ void Copy(const QString &source, const QString &dest)
         const QString temporary = TemporaryNameFor(dest);
         removeTemporary(temporary);
         try {
-            backUp(source, temporary);
-            const QStringList problems = QuickCheck(temporary);
+            const QStringList problems = backUp(source, temporary);
             if (!problems.isEmpty())
                 throw AppError::fromProgram(
                     u"Kopija ni prestala preverjanja: "_s % problems.join(u"; "_s));
@@ -205,21 +276,7 @@ QStringList QuickCheck(const QString &path)
     const Handle handle(path, SQLITE_OPEN_READONLY);
     if (handle.rc() != SQLITE_OK)
         return { QString::fromUtf8(sqlite3_errmsg(handle.db())) };
-    sqlite3_stmt *statement = nullptr;
-    int rc = sqlite3_prepare_v2(handle.db(), "PRAGMA quick_check", -1, &statement, nullptr);
-    QStringList problems;
-    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-        if ((rc = sqlite3_step(statement)) != SQLITE_ROW)
-            break;
-        const QString row = QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
-        if (row != u"ok"_s)
-            problems << row;
-    }
-    if (rc != SQLITE_DONE)
-        problems << QString::fromUtf8(sqlite3_errmsg(handle.db()));
-    sqlite3_finalize(statement);
-    return problems;
+    return quickCheckOn(handle.db());
 }
 
 QString TemporaryNameFor(const QString &dest)

@@ -7,9 +7,10 @@
 namespace onlineCopy {
 
 // Copies the SQLite file at source to dest with SQLite's online backup, into a temporary name
-// beside dest that is renamed to dest only once the copy is complete, on the disk and has passed
-// PRAGMA quick_check: dest is either the old file or a whole, sound copy. Replaces dest when it
-// exists. Throws AppError (with the cause a user can mend: full disk, no write access, locked).
+// beside dest that is renamed to dest only once the copy is complete, on the disk, and the state
+// it copied has passed PRAGMA quick_check: dest is either the old file or a whole, sound copy.
+// Replaces dest when it exists. Throws AppError (with the cause a user can mend: full disk, no
+// write access, locked).
 void Copy(const QString &source, const QString &dest);
 
 // Copies the file byte for byte the same way (temporary name, synced, renamed); for a file that

@@ -23,8 +23,8 @@ void settleJournal(const QString &cookbook)
     if (!QFileInfo::exists(journal) && !QFileInfo::exists(cookbook + u"-wal"_s))
         return;
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(cookbook).constData(), &db, SQLITE_OPEN_READWRITE,
-            nullptr)
+    if (sqlite3_open_v2(
+            QFile::encodeName(cookbook).constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
         == SQLITE_OK)
         sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
@@ -43,8 +43,7 @@ QString Restore(const QString &backup, const QString &cookbook, const QString &f
         if (!from.isFile())
             throw AppError::fromProgram(u"Varnostna kopija ne obstaja: "_s + backup);
         if (from.canonicalFilePath() == QFileInfo(cookbook).canonicalFilePath())
-            throw AppError::fromProgram(
-                u"Varnostna kopija je zbirka receptov sama: "_s + backup);
+            throw AppError::fromProgram(u"Varnostna kopija je zbirka receptov sama: "_s + backup);
         const QStringList problems = onlineCopy::QuickCheck(backup);
         if (!problems.isEmpty())
             throw AppError::fromProgram(
@@ -52,6 +51,8 @@ QString Restore(const QString &backup, const QString &cookbook, const QString &f
         if (backups::CountRecipes(backup) < 0)
             throw AppError::fromProgram(u"Datoteka ni zbirka receptov: "_s + backup);
 
+        // What an earlier restore, killed half-way, left beside the cookbook.
+        onlineCopy::RemoveAbandoned(QFileInfo(cookbook).absolutePath());
         QString kept;
         if (QFileInfo::exists(cookbook)) {
             settleJournal(cookbook);

@@ -44,16 +44,19 @@ QStringList Expired(const QList<Made> &copies, const QDateTime &now)
     std::sort(beforeWork.begin(), beforeWork.end(), newestFirst);
 
     QSet<QString> kept;
-    keepNewestPer(daily, kDays, [](const QDate &day) { return day.toJulianDay(); }, kept);
-    keepNewestPer(daily, kWeeks,
+    keepNewestPer(
+        daily, kDays, [](const QDate &day) { return day.toJulianDay(); }, kept);
+    keepNewestPer(
+        daily, kWeeks,
         [](const QDate &day) {
             int year = 0;
             const int week = day.weekNumber(&year);
             return qint64(year) * 100 + week;
         },
         kept);
-    keepNewestPer(daily, kMonths,
-        [](const QDate &day) { return qint64(day.year()) * 100 + day.month(); }, kept);
+    keepNewestPer(
+        daily, kMonths, [](const QDate &day) { return qint64(day.year()) * 100 + day.month(); },
+        kept);
     for (qsizetype i = 0; i < beforeWork.size(); ++i) {
         if (i < kBeforeWorkNewest || beforeWork.at(i)->made >= now.addDays(-kBeforeWorkDays))
             kept.insert(beforeWork.at(i)->path);

@@ -313,16 +313,9 @@ void frmFind::DisplaySearchString()
 void frmFind::txtFilter_Change()
 {
     report("frmFind:txtFilter_Change", [&] {
-        const QString text = m_txtFilter->text();
-        const QString clean = modGeneral::RemoveQuotes(text);
-        if (clean != text) {
-            // The box's own change then refills the list; the cursor stays where it was.
-            const int cursor = m_txtFilter->cursorPosition();
-            const int removedBefore = static_cast<int>(text.left(cursor).count(u'\''));
-            m_txtFilter->setText(clean);
-            m_txtFilter->setCursorPosition(cursor - removedBefore);
+        // The cleaned text has run this handler again, which refilled the list.
+        if (modGeneral::RemoveQuotes(*m_txtFilter))
             return;
-        }
         FillAvailable();
     });
 }

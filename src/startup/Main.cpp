@@ -10,6 +10,7 @@
 #include "data/modDatabase.h"
 #include "dialogs/AccessConversion.h"
 #include "dialogs/frmSettings.h"
+#include "safety/Background.h"
 #include "safety/InstanceLock.h"
 #include "startup/SingleWindow.h"
 #include "startup/StartCheck.h"
@@ -114,7 +115,9 @@ int Main(int argc, char *argv[])
     const std::unique_ptr<frmMain> window = StartUp(exitCode);
     if (!window)
         return exitCode;
-    return QApplication::exec();
+    const int ended = QApplication::exec();
+    background::WaitForAll();
+    return ended;
 }
 
 } // namespace startup

@@ -15,8 +15,8 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
-#include <memory>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -37,28 +37,14 @@ bool Writable(const QString &path)
     return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
 }
 
-QString CopyFailureText(AppError::Cause cause)
-{
-    switch (cause) {
-    case AppError::Cause::DiskFull:
-        return u"na disku ni več prostora"_s;
-    case AppError::Cause::NotWritable:
-        return u"v mapo varnostnih kopij ni mogoče pisati"_s;
-    case AppError::Cause::Busy:
-        return u"zbirko je imel zaklenjeno drug program"_s;
-    default:
-        return u"opis napake je v datoteki errors.log"_s;
-    }
-}
-
 void OfferSoundCopy(frmMain &window, const QString &cookbook)
 {
-    QString newest;
+    backups::Copy newest;
     {
         const ui::WindowWaitPointer wait(&window);
         background::RunAndWait([&] { newest = backups::NewestSound(backups::Folder(), cookbook); });
     }
-    if (newest.isEmpty()) {
+    if (newest.path.isEmpty()) {
         ui::inform(&window,
             u"Zbirka receptov je poškodovana (opis je v datoteki errors.log), nepoškodovane "
             u"varnostne kopije pa ni. Ne spreminjajte je več; naredite si njeno kopijo (Dokument → "
@@ -66,21 +52,13 @@ void OfferSoundCopy(frmMain &window, const QString &cookbook)
             ui::Icon::Exclamation);
         return;
     }
-    const backups::Copy *chosen = nullptr;
-    const QList<backups::Copy> copies = backups::List(backups::Folder(), false);
-    for (const backups::Copy &copy : copies) {
-        if (copy.path == newest)
-            chosen = &copy;
-    }
-    const QString made = chosen
-        ? QLocale(QLocale::Slovenian).toString(chosen->made, u"d. M. yyyy H:mm"_s)
-        : QFileInfo(newest).fileName();
+    const QString made = QLocale(QLocale::Slovenian).toString(newest.made, u"d. M. yyyy H:mm"_s);
     if (!ui::ask(&window,
             u"Zbirka receptov je poškodovana (opis je v datoteki errors.log). Ali jo želite "
             u"nadomestiti z zadnjo nepoškodovano varnostno kopijo ("_s
                 % made % u")? Sedanja zbirka se prej shrani med varnostne kopije."_s))
         return;
-    backupCommands::ReplaceWith(&window, newest);
+    backupCommands::ReplaceWith(&window, newest.path);
     window.RefreshTreeView();
     ui::inform(&window, u"Zbirka receptov je obnovljena iz varnostne kopije."_s);
 }
@@ -99,7 +77,7 @@ void Report(frmMain &window, const QString &cookbook, const Outcome &outcome)
             LogError(u"modGeneral:Main->"_s % error.source() % u"->"_s % error.description());
             ui::inform(&window,
                 u"Današnje varnostne kopije zbirke ni bilo mogoče narediti ("_s
-                    % CopyFailureText(error.cause())
+                    % backupCommands::CopyFailureCause(error)
                     % u"). Delo lahko nadaljujete; program jo bo poskusil narediti ob naslednjem "
                       u"zagonu."_s,
                 ui::Icon::Exclamation);

@@ -14,8 +14,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
+#include <QStyleOptionComboBox>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest>
@@ -71,6 +74,21 @@ protected:
     }
 };
 
+// Where a control's style option is read as its paint event reads it.
+class ProbeCombo : public ComboBox
+{
+public:
+    using ComboBox::initStyleOption;
+};
+
+// The tooltip the widget shows when the pointer rests at at; empty when it shows none.
+QString ToolTipAt(QWidget &widget, QPoint at)
+{
+    QHelpEvent help(QEvent::ToolTip, at, widget.mapToGlobal(at));
+    QApplication::sendEvent(&widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
 void showActive(QWidget &widget)
 {
     widget.show();
@@ -104,6 +122,7 @@ private slots:
     void treeKeepsEveryKeyAsGiven();
     void treeKeyFromKindAndNumber_data();
     void treeKeyFromKindAndNumber();
+    void treeHighlightFillsTheRow();
     void keyNumber_data();
     void keyNumber();
     void keyWithoutNumberIsRefused_data();
@@ -117,6 +136,8 @@ private slots:
     void listWidensToLongTextsAndBack();
     void listUserClickRaisesItemClick();
     void listColumnClick();
+    void viewsShowACutTextWhole_data();
+    void viewsShowACutTextWhole();
     void viewShowsItsSelectionBrightOnlyWithTheFocus();
 
     void comboSelectInCodeRaisesClick();
@@ -126,6 +147,7 @@ private slots:
     void comboKeepsKeysPast32Bits();
     void comboIsNamedByItsLabelNotItsEntry_data();
     void comboIsNamedByItsLabelNotItsEntry();
+    void comboShowsACutEntryWhole();
 
     void textBoxChange();
     void textBoxSelectsAllOnEntering_data();
@@ -471,6 +493,27 @@ void TestControls::keyWithoutNumberIsRefused()
     QVERIFY_THROWS_EXCEPTION(AppError, KeyedView::numberOf(key));
 }
 
+void TestControls::treeHighlightFillsTheRow()
+{
+    TreeView tree;
+    tree.resize(300, 200);
+    tree.addNode(u"G1"_s, u"Juhe"_s, true);
+    QTreeWidgetItem *node = tree.addChild(u"G1"_s, u"T1"_s, u"Goveja"_s);
+    tree.selectNode(node);
+    showActive(tree);
+    QTRY_VERIFY(tree.visualItemRect(node).right() >= tree.viewport()->rect().right());
+    QCOMPARE(tree.horizontalScrollBar()->maximum(), 0);
+    // A wider view, and the row is still filled.
+    tree.resize(500, 200);
+    QTRY_VERIFY(tree.visualItemRect(node).right() >= tree.viewport()->rect().right());
+    // A long name widens the column and scrolls sideways.
+    tree.resize(300, 200);
+    const QString name = u"Goveja juha z jetrnimi cmoki, rezanci in drobno narezano zelenjavo"_s;
+    tree.addChild(u"G1"_s, u"T2"_s, name);
+    QTRY_VERIFY(tree.columnWidth(0) > tree.fontMetrics().horizontalAdvance(name));
+    QTRY_VERIFY(tree.horizontalScrollBar()->maximum() > 0);
+}
+
 void TestControls::listSelectsFirstItemOfAnEmptyList()
 {
     ListView list;
@@ -644,6 +687,52 @@ bool brightSelection(KeyedView &view)
 
 } // namespace
 
+void TestControls::viewsShowACutTextWhole_data()
+{
+    QTest::addColumn<bool>("tree");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("ownTip");
+    QTest::addColumn<QString>("shown");
+    const QString name = u"prekajena svinjska krača s kislim zeljem in repo"_s;
+    QTest::newRow("list, cut by the view's edge") << false << name << QString() << name;
+    QTest::newRow("list, whole") << false << u"sol"_s << QString() << QString();
+    QTest::newRow("list, the item's own tooltip")
+        << false << name << u"Svinjina"_s << u"Svinjina"_s;
+    QTest::newRow("tree, cut by the view's edge") << true << name << QString() << name;
+    QTest::newRow("tree, whole") << true << u"Juhe"_s << QString() << QString();
+}
+
+void TestControls::viewsShowACutTextWhole()
+{
+    QFETCH(bool, tree);
+    QFETCH(QString, text);
+    QFETCH(QString, ownTip);
+    QFETCH(QString, shown);
+    QTRY_VERIFY(!QToolTip::isVisible());
+    std::unique_ptr<KeyedView> view;
+    QTreeWidgetItem *item = nullptr;
+    if (tree) {
+        auto *treeView = new TreeView;
+        view.reset(treeView);
+        item = treeView->addNode(u"G1"_s, text);
+    } else {
+        auto *list = new ListView;
+        view.reset(list);
+        list->addColumn(QString(), 1500);
+        item = list->addItem(u"I1"_s, { text });
+        list->widenToItem(item);
+    }
+    if (!ownTip.isEmpty())
+        item->setToolTip(0, ownTip);
+    view->resize(
+        view->fontMetrics().horizontalAdvance(u"prekajena svinjska"_s) + view->indentation(), 100);
+    showActive(*view);
+    const QRect row = view->visualItemRect(item);
+    QCOMPARE(ToolTipAt(*view->viewport(), QPoint(row.left() + 5, row.center().y())), shown);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
 void TestControls::viewShowsItsSelectionBrightOnlyWithTheFocus()
 {
     QWidget window;
@@ -807,6 +896,30 @@ void TestControls::comboIsNamedByItsLabelNotItsEntry()
     QCOMPARE(accessible->childCount(), 1);
     QCOMPARE(accessible->child(0)->object(), combo->view());
     combo->hidePopup();
+}
+
+void TestControls::comboShowsACutEntryWhole()
+{
+    ProbeCombo combo;
+    combo.addEntry(u"skodelica"_s, 1);
+    combo.addEntry(u"g"_s, 2);
+    combo.setFixedWidth(combo.fontMetrics().horizontalAdvance(u"skodelica"_s));
+    combo.selectIndex(0);
+    showActive(combo);
+    QStyleOptionComboBox option;
+    combo.initStyleOption(&option);
+    QVERIFY2(option.currentText.endsWith(u'…'), qPrintable(option.currentText));
+    QVERIFY(u"skodelica"_s.startsWith(option.currentText.chopped(1)));
+    QCOMPARE(ToolTipAt(combo, combo.rect().center()), u"skodelica"_s);
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(&combo)->text(QAccessible::Value), u"skodelica"_s);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    combo.selectIndex(1);
+    combo.initStyleOption(&option);
+    QCOMPARE(option.currentText, u"g"_s);
+    QCOMPARE(ToolTipAt(combo, combo.rect().center()), QString());
 }
 
 void TestControls::textBoxChange()

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -44,6 +45,8 @@ private slots:
     void isNumeric();
     void removeQuotes_data();
     void removeQuotes();
+    void removeQuotesFromABoxKeepsTheCaret_data();
+    void removeQuotesFromABoxKeepsTheCaret();
     void resolveRegisteredFile_data();
     void resolveRegisteredFile();
     void openRegisteredFile_data();
@@ -266,6 +269,36 @@ void TestModGeneral::removeQuotes()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(modGeneral::RemoveQuotes(text), expected);
+}
+
+void TestModGeneral::removeQuotesFromABoxKeepsTheCaret_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("cleaned");
+    QTest::addColumn<int>("caretAfter");
+
+    QTest::newRow("typed in the middle") << u"mle'ko"_s << 4 << u"mleko"_s << 3;
+    QTest::newRow("before and after the caret") << u"'ml'e'ko'"_s << 5 << u"mleko"_s << 3;
+    QTest::newRow("caret at the start") << u"'moka'"_s << 0 << u"moka"_s << 0;
+    QTest::newRow("caret at the end") << u"x' OR '1'='1"_s << 12 << u"x OR 1=1"_s << 8;
+    QTest::newRow("none") << u"čaj"_s << 1 << u"čaj"_s << 1;
+}
+
+void TestModGeneral::removeQuotesFromABoxKeepsTheCaret()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, cleaned);
+    QFETCH(int, caretAfter);
+    QLineEdit box;
+    box.setText(text);
+    box.setCursorPosition(caret);
+    QSignalSpy changes(&box, &QLineEdit::textChanged);
+    QCOMPARE(modGeneral::RemoveQuotes(box), cleaned != text);
+    QCOMPARE(box.text(), cleaned);
+    QCOMPARE(box.cursorPosition(), caretAfter);
+    QCOMPARE(changes.count(), cleaned != text ? 1 : 0);
 }
 
 void TestModGeneral::resolveRegisteredFile_data()

@@ -104,14 +104,13 @@ void tst_reportCauses::causeIsSaid_data()
     QTest::addColumn<QString>("logged"); // the driver's text, in the entry as always
 
     QTest::newRow("disk full") << u"full"_s << kDiskFull << u"database or disk is full"_s;
-    QTest::newRow("read-only file") << u"read-only file"_s << kNotWritable
-                                    << u"attempt to write a readonly database"_s;
-    QTest::newRow("read-only folder") << u"read-only folder"_s << kNotWritable
-                                      << u"attempt to write a readonly database"_s;
-    QTest::newRow("locked by another program")
-        << u"busy"_s << kBusy << u"database is locked"_s;
-    QTest::newRow("anything else") << u"unexpected"_s << QString::fromUtf8(kFixedMessage)
-                                   << u"no such table"_s;
+    QTest::newRow("read-only file")
+        << u"read-only file"_s << kNotWritable << u"attempt to write a readonly database"_s;
+    QTest::newRow("read-only folder")
+        << u"read-only folder"_s << kNotWritable << u"attempt to write a readonly database"_s;
+    QTest::newRow("locked by another program") << u"busy"_s << kBusy << u"database is locked"_s;
+    QTest::newRow("anything else")
+        << u"unexpected"_s << QString::fromUtf8(kFixedMessage) << u"no such table"_s;
 }
 
 void tst_reportCauses::causeIsSaid()
@@ -185,7 +184,8 @@ void tst_reportCauses::replacedFileIsOpenedAnew()
     const QString other = m_folders->makeDatabase(u"Druga.mdb"_s);
     UseDatabase(*m_folders, cookbook);
     QVERIFY(Save(u"Prvi"_s));
-    QCOMPARE(::rename(QFile::encodeName(other).constData(), QFile::encodeName(cookbook).constData()), 0);
+    QCOMPARE(
+        ::rename(QFile::encodeName(other).constData(), QFile::encodeName(cookbook).constData()), 0);
     {
         UiScript script;
         script.expectMessage(kReplaced, ui::Icon::Exclamation);

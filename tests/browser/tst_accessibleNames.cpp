@@ -4,6 +4,10 @@
 #include "app/modGeneral.h"
 #include "browser/frmMain.h"
 #include "data/modDatabase.h"
+#include "dialogs/frmConvert.h"
+#include "dialogs/frmFetch.h"
+#include "dialogs/frmImportFiles.h"
+#include "dialogs/frmImportProgress.h"
 #include "support/AccessibleNames.h"
 #include "support/LeakCheck.h"
 #include "support/MainWindowTest.h"
@@ -21,7 +25,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Every window of the program, each reached from the main window as a user reaches it.
+// Every window of the program, each reached from the main window as a user reaches it; those
+// that do their work while they show (the conversion, a page's fetch, the import of many files
+// and the choice before it) are only built.
 enum class Window {
     Main,
     Editor,
@@ -34,6 +40,13 @@ enum class Window {
     Subgroup,
     Search,
     Settings,
+    Restore,
+    Conversion,
+    Import,
+    Fetch,
+    ImportFiles,
+    ImportProgress,
+    Export,
     About,
 };
 
@@ -61,6 +74,7 @@ private slots:
 private:
     // Finds what is wrong with the dialog's names, then closes it unchanged.
     std::function<int(QDialog &)> examine();
+    void examineBuilt(const QDialog &dlg);
     void trigger(const QString &action);
     // The recipe editor on the stored recipe, and what the test does inside; the dialogs it opens
     // from there are expected next, then openEditor opens it.
@@ -117,6 +131,12 @@ std::function<int(QDialog &)> tst_accessibleNames::examine()
     };
 }
 
+void tst_accessibleNames::examineBuilt(const QDialog &dlg)
+{
+    m_problems = UnnamedControls(dlg);
+    m_examined = true;
+}
+
 void tst_accessibleNames::trigger(const QString &action)
 {
     QAction *found = ActionOf(*m_window, action);
@@ -162,6 +182,13 @@ void tst_accessibleNames::everyControlHasAName_data()
     QTest::newRow("subgroup dialog") << Window::Subgroup;
     QTest::newRow("search window") << Window::Search;
     QTest::newRow("settings") << Window::Settings;
+    QTest::newRow("restore from a backup") << Window::Restore;
+    QTest::newRow("conversion") << Window::Conversion;
+    QTest::newRow("import") << Window::Import;
+    QTest::newRow("page fetch") << Window::Fetch;
+    QTest::newRow("import of many files") << Window::ImportFiles;
+    QTest::newRow("import progress") << Window::ImportProgress;
+    QTest::newRow("export") << Window::Export;
     QTest::newRow("about box") << Window::About;
 }
 
@@ -227,6 +254,32 @@ void tst_accessibleNames::everyControlHasAName()
     case Window::Settings:
         m_script->expectDialog(u"frmSettings"_s, examine());
         trigger(u"mnuToolsSettings"_s);
+        break;
+    case Window::Restore:
+        m_script->expectDialog(u"frmRestore"_s, examine());
+        trigger(u"mnuDocumentRestore"_s);
+        break;
+    case Window::Conversion:
+        examineBuilt(frmConvert(m_window.get(), m_folders->root() + u"/Jedilko.mdb"_s,
+            m_folders->root() + u"/Jedilko (pretvorjeno).mdb"_s));
+        break;
+    case Window::Import:
+        m_script->expectDialog(u"frmImport"_s, examine());
+        trigger(u"mnuDocumentImport"_s);
+        break;
+    case Window::Fetch:
+        examineBuilt(frmFetch(u"https://kuhinja.example.org/recept"_s, m_window.get()));
+        break;
+    case Window::ImportFiles:
+        examineBuilt(frmImportFiles(3, -1, -1, m_window.get()));
+        break;
+    case Window::ImportProgress:
+        examineBuilt(
+            frmImportProgress({ m_folders->root() + u"/recept.json"_s }, 1, m_window.get()));
+        break;
+    case Window::Export:
+        m_script->expectDialog(u"frmExport"_s, examine());
+        trigger(u"mnuDocumentExport"_s);
         break;
     case Window::About:
         m_script->expectDialog(u"frmAbout"_s, examine());

@@ -108,8 +108,8 @@ void tst_backupCommands::backupSavesACheckedCopyWhereTheUserSays()
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(title, u"Varnostna kopija"_s);
     QCOMPARE(proposed,
-        backups::Folder() + u"/Jedilko-kopija-"_s
-            + QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u".mdb"_s);
+        backups::Folder() + u"/Jedilko-kopija-"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s)
+            + u".mdb"_s);
     QVERIFY(onlineCopy::QuickCheck(dest).isEmpty());
     QCOMPARE(backups::CountRecipes(dest), 1);
 }
@@ -144,10 +144,12 @@ void tst_backupCommands::restoreListsTheCopiesAndReadsTheTreeAnew()
     ActionOf(*m_window, u"mnuDocumentRestore"_s)->trigger();
     QVERIFY2(script.finished(), qPrintable(script.problems()));
 
-    const QString size = QLocale(QLocale::Slovenian).toString((QFileInfo(older).size() + 1023) / 1024);
+    const QString size
+        = QLocale(QLocale::Slovenian).toString((QFileInfo(older).size() + 1023) / 1024);
     QCOMPARE(rows,
-        QStringList({ u"3. 11. 2026 7:05|"_s + size + u" KB|1|Jedilko-dnevna-2026-11-03-070500.mdb"_s,
-            u"2. 11. 2026 7:05|"_s + size + u" KB|1|Jedilko-dnevna-2026-11-02-070500.mdb"_s }));
+        QStringList(
+            { u"3. 11. 2026 7:05|"_s + size + u" KB|1|Jedilko-dnevna-2026-11-03-070500.mdb"_s,
+                u"2. 11. 2026 7:05|"_s + size + u" KB|1|Jedilko-dnevna-2026-11-02-070500.mdb"_s }));
     QCOMPARE(TopNodes(), QStringList { u"Juhe"_s });
     // The cookbook as it was is among the copies now, and the program goes on working.
     bool kept = false;
@@ -160,7 +162,8 @@ void tst_backupCommands::restoreListsTheCopiesAndReadsTheTreeAnew()
 
 void tst_backupCommands::declinedRestoreChangesNothing()
 {
-    const QString copy = backups::MakeDaily(backups::Folder(), m_cookbook, QDateTime::currentDateTime());
+    const QString copy
+        = backups::MakeDaily(backups::Folder(), m_cookbook, QDateTime::currentDateTime());
     m_db->group(u"Sladice"_s);
     UiScript script;
     script.expectDialog(u"frmRestore"_s, [&](QDialog &dlg) {
@@ -225,7 +228,8 @@ void tst_backupCommands::replacementIsCopiedFirst()
 {
     const qint64 before = m_db->number(u"SELECT min(ingredientID) FROM [SectionIngredient]"_s);
     UiScript script;
-    script.expectDialog(u"frmChangeLink"_s, [](QDialog &dlg) { return Choose(dlg, u"Peteršilj"_s); });
+    script.expectDialog(
+        u"frmChangeLink"_s, [](QDialog &dlg) { return Choose(dlg, u"Peteršilj"_s); });
     Replace(*m_db, u"Peteršilj"_s);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     const QList<backups::Copy> copies = backups::List(backups::Folder());
@@ -246,8 +250,8 @@ void tst_backupCommands::failedCopyBeforeWorkIsSaidOnceAndTheWorkGoesOn()
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
     UiScript script;
     script.expectDialog(u"frmChangeLink"_s, [](QDialog &dlg) { return Choose(dlg, u"Por"_s); });
-    script.expectMessage(u"Varnostne kopije pred tem delom ni bilo mogoče narediti (v mapo kopij "
-                         u"ni mogoče pisati). Delo se vseeno nadaljuje."_s,
+    script.expectMessage(u"Varnostne kopije pred tem delom ni bilo mogoče narediti (v mapo "
+                         u"varnostnih kopij ni mogoče pisati). Delo se vseeno nadaljuje."_s,
         ui::Icon::Exclamation);
     // The second time the same failure is only logged.
     script.expectDialog(u"frmChangeLink"_s, [](QDialog &dlg) { return Choose(dlg, u"Koper"_s); });

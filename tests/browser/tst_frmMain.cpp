@@ -456,6 +456,9 @@ void tst_frmMain::menus_data()
                                      u"mnuDocumentEdit=&Uredi recept...=Ctrl+E"_s,
                                      u"mnuDocumentDelete=Iz&briši recept=Ctrl+D"_s, u"-"_s,
                                      u"mnuDocumentPrint=Na&tisni recept...=Ctrl+P"_s, u"-"_s,
+                                     u"mnuDocumentImport=Uvozi &recept...="_s,
+                                     u"mnuDocumentImportMany=Uvozi recept&e...="_s,
+                                     u"mnuDocumentExport=I&zvozi...="_s, u"-"_s,
                                      u"mnuDocumentBackup=&Varnostna kopija...="_s,
                                      u"mnuDocumentRestore=&Obnovi iz varnostne kopije...="_s,
                                      u"-"_s, u"mnuDocumentQuit=&Izhod=Ctrl+Q"_s };
@@ -1082,7 +1085,8 @@ void tst_frmMain::failingDeleteLeavesTheRecipeWhole()
         1);
     const QString log = ErrorLog(*m_folders);
     QCOMPARE(log.count(u"frmMain:mnuDocumentDelete_Click->"_s), 1);
-    QVERIFY2(log.contains(u"frmMain:mnuDocumentDelete_Click->modDatabase:DeleteRecordset->"_s),
+    QVERIFY2(log.contains(u"frmMain:mnuDocumentDelete_Click->RecipeStore:DeleteRecipe->"
+                          u"modDatabase:DeleteRecordset->"_s),
         qPrintable(log));
     QVERIFY(log.contains(u"x"_s));
     QCOMPARE(tree->selectedKey(), recipeKey(u"Sirova torta"_s));

@@ -4,12 +4,16 @@
 #include "app/modGeneral.h"
 #include "app/web/webDisplay.h"
 #include "browser/frmMain.h"
+#include "core/Settings.h"
+#include "data/Schema.h"
+#include "data/modDatabase.h"
 #include "support/LeakCheck.h"
 #include "support/MainWindowTest.h"
 #include "support/RebuiltTree.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -82,6 +86,7 @@ private slots:
     void editedRecipeKeepsItsKeyAndPlace();
     void cancelledEditReselectsTheRecipe();
     void recipeMovedToAnotherSubgroupIsFound();
+    void unchangedEditKeepsASampleRecipeAndItsPage();
 
 private:
     std::unique_ptr<EditorSession> m_session;
@@ -207,6 +212,35 @@ void tst_editingCommands::recipeMovedToAnotherSubgroupIsFound()
         u"T"_s % QString::number(m_session->db->cookies));
     QVERIFY(tree->selectedNode()->parent()->isExpanded());
     QCOMPARE(TreeSnapshot(*tree), RebuiltTree(window));
+}
+
+void tst_editingCommands::unchangedEditKeepsASampleRecipeAndItsPage()
+{
+    const QString path = m_session->folders->makeDatabase(u"Vzorec.mdb"_s);
+    schema::FillSampleCookbook(path);
+    modDatabase::CloseConnection();
+    UseDatabase(*m_session->folders, path);
+    const qint64 recipeID
+        = Rows(u"SELECT recipeID FROM [Recipe] WHERE title = 'Matevž'"_s).value(0).toLongLong();
+    const QString instructions = u"SELECT s.instructions FROM [Section] s JOIN [RecipeSection] "
+                                 u"rs ON rs.sectionID = s.sectionID WHERE rs.recipeID = "_s
+        % QString::number(recipeID);
+    const QStringList stored = Rows(instructions);
+    QCOMPARE(stored.value(0).count(u"\r\n"_s), 4);
+    const auto pageFile = [] {
+        QFile file(CurrentSettings().TempFilename);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    frmMain window;
+    ShowOn(window, u"R"_s % QString::number(recipeID));
+    const QByteArray page = pageFile();
+    QVERIFY(page.contains("do mehkega.<br>Krompir olupimo"));
+    UiScript &script = *m_session->script;
+    script.expectDialog(u"frmNew"_s, Editor(script, true));
+    Trigger(window, u"mnuDocumentEdit"_s);
+    QCOMPARE(Rows(instructions), stored);
+    QCOMPARE(pageFile(), page);
 }
 
 QTEST_MAIN(tst_editingCommands)

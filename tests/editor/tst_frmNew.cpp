@@ -87,6 +87,7 @@ private slots:
     void lineBeingAddedGoesToTheShownSection();
     void deleteLineAsksNothing();
     void filterDropsApostrophesAndKeepsTheChoice();
+    void filterKeepsTheCaretWhenItDropsAnApostrophe();
     void enterTakesTheIngredientNamedInTheFilter_data();
     void enterTakesTheIngredientNamedInTheFilter();
     void escDropsTheLineFirst();
@@ -891,6 +892,20 @@ void tst_frmNew::filterDropsApostrophesAndKeepsTheChoice()
     // No longer matching: the refilled list selects its own first item.
     filter->setText(u"a"_s);
     QCOMPARE(ingredients->selectedItem()->text(0), u"Jajca"_s);
+}
+
+void tst_frmNew::filterKeepsTheCaretWhenItDropsAnApostrophe()
+{
+    frmNew &dlg = open();
+    Click(dlg, u"cmdSectionIngredientAdd"_s);
+    TextBox *filter = Find<TextBox>(dlg, u"txtFilter"_s);
+    filter->setFocus();
+    TypeText(filter, u"mko"_s);
+    filter->setCursorPosition(1);
+    TypeText(filter, u"'l'e"_s);
+    QCOMPARE(filter->text(), u"mleko"_s);
+    QCOMPARE(filter->cursorPosition(), 3);
+    QCOMPARE(Items(*Find<ListView>(dlg, u"lstIngredient"_s)), QStringList({ u"Mleko"_s }));
 }
 
 void tst_frmNew::enterTakesTheIngredientNamedInTheFilter_data()

@@ -75,6 +75,7 @@ private slots:
     void escAndCloseBoxGiveNothing();
     void treeFollowsTheSize_data();
     void treeFollowsTheSize();
+    void selectedNodeFillsItsRow();
     void failingLevelKeepsTheLevelsAbove_data();
     void failingLevelKeepsTheLevelsAbove();
 
@@ -235,6 +236,18 @@ void tst_frmSelectSection::treeFollowsTheSize()
     QCoreApplication::processEvents();
     const TreeView *tree = Find<TreeView>(dlg, u"tvSections"_s);
     QCOMPARE(tree->geometry(), dlg.rect());
+}
+
+void tst_frmSelectSection::selectedNodeFillsItsRow()
+{
+    const qint64 recipeID = m_session->db->storedRecipe(u"Torta"_s, { u"A"_s });
+    const qint64 section = m_session->db->number(
+        u"SELECT sectionID FROM [RecipeSection] WHERE recipeID = %1"_s.arg(recipeID));
+    frmSelectSection &dlg = open();
+    TreeView *tree = Find<TreeView>(dlg, u"tvSections"_s);
+    modGeneral::SelectTreeViewItem(*tree, u"S"_s % QString::number(section));
+    QTRY_VERIFY(
+        tree->visualItemRect(tree->selectedNode()).right() >= tree->viewport()->rect().right());
 }
 
 void tst_frmSelectSection::failingLevelKeepsTheLevelsAbove_data()

@@ -58,7 +58,7 @@ void tst_meetingEdits::cleanup()
 frmNew &tst_meetingEdits::open(qint64 recipeID)
 {
     m_dlg = std::make_unique<frmNew>();
-    m_dlg->lngRecipeID = qint32(recipeID);
+    m_dlg->lngRecipeID = recipeID;
     m_dlg->show();
     return *m_dlg;
 }
@@ -90,21 +90,21 @@ void tst_meetingEdits::changedMeanwhile()
     for (const QString &statement : change.arg(recipeID).split(u"; "_s))
         db.exec(statement);
     const QStringList theirs = StoredSections(recipeID);
-    const QString theirTitle = Rows(u"SELECT title FROM [Recipe] WHERE recipeID = "_s
-        + QString::number(recipeID))
-                                   .value(0);
+    const QString theirTitle
+        = Rows(u"SELECT title FROM [Recipe] WHERE recipeID = "_s + QString::number(recipeID))
+              .value(0);
 
     m_session->script->expectQuestion(kSaveQuestion, true).expectQuestion(kChanged, overwrite);
     Click(dlg, u"cmdOK"_s);
     QVERIFY(!dlg.isVisible());
     if (overwrite) {
-        QCOMPARE(modGeneral::lngReturnID, qint32(recipeID));
+        QCOMPARE(modGeneral::lngReturnID, recipeID);
         QCOMPARE(db.number(u"SELECT count(*) FROM [Recipe]"_s), 1);
         QCOMPARE(Rows(u"SELECT title FROM [Recipe]"_s), QStringList { u"Moja torta"_s });
         return;
     }
     // Their change stays as it was; this one is a recipe of its own.
-    QVERIFY(modGeneral::lngReturnID != qint32(recipeID));
+    QVERIFY(modGeneral::lngReturnID != recipeID);
     QCOMPARE(db.number(u"SELECT count(*) FROM [Recipe]"_s), 2);
     QCOMPARE(StoredSections(recipeID), theirs);
     QCOMPARE(Rows(u"SELECT title FROM [Recipe] WHERE recipeID = "_s + QString::number(recipeID)),
@@ -142,10 +142,10 @@ void tst_meetingEdits::deletedMeanwhile()
         return;
     }
     QVERIFY(!dlg.isVisible());
-    QVERIFY(modGeneral::lngReturnID > qint32(recipeID));
+    QVERIFY(modGeneral::lngReturnID > recipeID);
     QCOMPARE(StoredSections(modGeneral::lngReturnID),
-        QStringList({ u"A|Korak 1.|100 g Moka, 1 kos Jajca"_s,
-            u"B|Korak 2.|200 g Moka, 2 kos Jajca"_s }));
+        QStringList(
+            { u"A|Korak 1.|100 g Moka, 1 kos Jajca"_s, u"B|Korak 2.|200 g Moka, 2 kos Jajca"_s }));
 }
 
 // The list editor's replacement moved the unit's lines to another unit and deleted it: the save
@@ -158,8 +158,8 @@ void tst_meetingEdits::unitReplacedMeanwhileIsNamed()
     SetText(dlg, u"txtRecipeTitle"_s, u"Palačinke"_s);
     AddLine(dlg, u"2"_s, u"dl"_s, u"Mleko"_s);
     AddLine(dlg, u"3"_s, u"kos"_s, u"Jajca"_s);
-    db.exec(u"UPDATE [SectionIngredient] SET unitID = %1 WHERE unitID = %2"_s.arg(db.gram)
-                .arg(db.piece));
+    db.exec(u"UPDATE [SectionIngredient] SET unitID = %1 WHERE unitID = %2"_s.arg(db.gram).arg(
+        db.piece));
     db.exec(u"DELETE FROM [Unit] WHERE unitID = %1"_s.arg(db.piece));
 
     m_session->script->expectQuestion(kSaveQuestion, true)

@@ -1,4 +1,5 @@
 #include "EditorTest.h"
+#include "core/Errors.h"
 #include "data/modDatabase.h"
 #include "editor/RecipeStore.h"
 #include "support/LeakCheck.h"
@@ -74,6 +75,8 @@ private slots:
     void newRecipeGetsItsRows_data();
     void newRecipeGetsItsRows();
     void killedSaveLeavesEveryRecipeWhole();
+    void deleteRecipeTakesItsRowsOnly();
+    void failedDeleteLeavesTheRecipeWhole();
 
 private:
     std::unique_ptr<EditorSession> m_session;
@@ -121,6 +124,39 @@ void tst_recipeStore::newRecipeGetsItsRows()
     QCOMPARE(Rows(u"SELECT recipeID, title FROM [Recipe]"_s),
         QStringList({ QString::number(recipeID) % u"|Kruh"_s }));
     QCOMPARE(StoredSections(recipeID), stored);
+}
+
+void tst_recipeStore::deleteRecipeTakesItsRowsOnly()
+{
+    Kitchen &db = *m_session->db;
+    const qint64 doomed = db.storedRecipe(u"Torta"_s, { u"A"_s, u"B"_s });
+    const qint64 kept = db.storedRecipe(u"Pita"_s, { {} });
+    const QStringList keptRows = StoredSections(kept);
+    RecipeStore::DeleteRecipe(doomed);
+    QCOMPARE(Rows(u"SELECT recipeID FROM [Recipe]"_s), QStringList({ QString::number(kept) }));
+    QCOMPARE(StoredSections(kept), keptRows);
+    QCOMPARE(db.number(u"SELECT count(*) FROM [Section]"_s), 1);
+    QCOMPARE(db.number(u"SELECT count(*) FROM [RecipeSection]"_s), 1);
+    QCOMPARE(db.number(u"SELECT count(*) FROM [SectionIngredient]"_s), 2);
+}
+
+void tst_recipeStore::failedDeleteLeavesTheRecipeWhole()
+{
+    Kitchen &db = *m_session->db;
+    const qint64 recipeID = db.storedRecipe(u"Torta"_s, { u"A"_s, u"B"_s });
+    const QStringList before = StoredSections(recipeID);
+    db.exec(u"CREATE TRIGGER KeepRecipes BEFORE DELETE ON [Recipe] "
+            u"BEGIN SELECT RAISE(ABORT, 'x'); END"_s);
+    try {
+        RecipeStore::DeleteRecipe(recipeID);
+        QFAIL("the delete did not fail");
+    } catch (const AppError &error) {
+        QCOMPARE(error.source(), u"RecipeStore:DeleteRecipe"_s);
+        QVERIFY2(error.description().startsWith(u"modDatabase:DeleteRecordset->"_s),
+            qPrintable(error.description()));
+    }
+    QCOMPARE(StoredSections(recipeID), before);
+    QCOMPARE(db.number(u"SELECT count(*) FROM [Recipe]"_s), 1);
 }
 
 void tst_recipeStore::killedSaveLeavesEveryRecipeWhole()

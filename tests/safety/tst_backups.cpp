@@ -74,7 +74,7 @@ void tst_backups::damagedCookbookLeavesNoCopy()
     const QString dest = m_copies + u"/kopija.mdb"_s;
     QVERIFY_THROWS_EXCEPTION(AppError, onlineCopy::Copy(m_cookbook, dest));
     QVERIFY(QDir(m_copies).entryList(QDir::Files | QDir::Hidden).isEmpty());
-    QVERIFY(backups::NewestSound(m_copies, m_cookbook).isEmpty());
+    QVERIFY(backups::NewestSound(m_copies, m_cookbook).path.isEmpty());
 }
 
 void tst_backups::dailyCopyOncePerDay()
@@ -89,7 +89,9 @@ void tst_backups::dailyCopyOncePerDay()
     backups::MakeBeforeWork(m_copies, m_cookbook, u"zamenjavo"_s, morning.addDays(1));
     QVERIFY(backups::DailyDue(m_copies, m_cookbook, morning.date().addDays(1)));
     QVERIFY(backups::DailyDue(m_copies, m_folders->root() + u"/Drugo.mdb"_s, morning.date()));
-    QCOMPARE(backups::NewestSound(m_copies, m_cookbook),
+    // Another cookbook's copy never stands in for this one's.
+    QVERIFY(backups::NewestSound(m_copies, m_folders->root() + u"/Drugo.mdb"_s).path.isEmpty());
+    QCOMPARE(backups::NewestSound(m_copies, m_cookbook).path,
         m_copies + u"/Jedilko-pred-zamenjavo-2026-03-03-081500.mdb"_s);
 }
 
@@ -228,8 +230,8 @@ void tst_backups::fullDiskDuringBackup()
     if (!disk.mounted())
         QSKIP(qPrintable(disk.why()));
     try {
-        backups::MakeDaily(m_copies, m_folders->root() + u"/velika.mdb"_s,
-            QDateTime::currentDateTime());
+        backups::MakeDaily(
+            m_copies, m_folders->root() + u"/velika.mdb"_s, QDateTime::currentDateTime());
         QFAIL("a copy onto a full disk succeeded");
     } catch (const AppError &error) {
         QCOMPARE(error.cause(), AppError::Cause::DiskFull);

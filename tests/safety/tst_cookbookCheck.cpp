@@ -30,10 +30,14 @@ void tst_cookbookCheck::findings_data()
         << QStringList { u"Recept 2 »Prežganka« nima nobenega razdelka."_s };
     QTest::newRow("a gap in the places")
         << u"INSERT INTO [RecipeSection] (recipeID, sectionID, place) VALUES (2, 1, 3)"_s
-        << QStringList { u"Recept 2: razdelki so na mestih 1, 3 namesto od 1 naprej brez vrzeli."_s };
+        << QStringList {
+               u"Recept 2: razdelki so na mestih 1, 3 namesto od 1 naprej brez vrzeli."_s
+           };
     QTest::newRow("two sections at one place")
         << u"INSERT INTO [RecipeSection] (recipeID, sectionID, place) VALUES (2, 1, 1)"_s
-        << QStringList { u"Recept 2: razdelki so na mestih 1, 1 namesto od 1 naprej brez vrzeli."_s };
+        << QStringList {
+               u"Recept 2: razdelki so na mestih 1, 1 namesto od 1 naprej brez vrzeli."_s
+           };
     QTest::newRow("a line whose unit is gone")
         << u"UPDATE [SectionIngredient] SET unitID = 9999 WHERE sectionIngredientID = 3"_s
         << QStringList {

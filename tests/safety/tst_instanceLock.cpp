@@ -83,8 +83,8 @@ void tst_instanceLock::everyNameOfOneFileIsOneCookbook()
     const QString file = m_folders->workDir() + u"/Jedilko.mdb"_s;
     QFile(file).open(QIODevice::WriteOnly);
     QVERIFY(QFile::link(file, m_folders->root() + u"/povezava.mdb"_s));
-    QCOMPARE(InstanceLock::FileKey(m_folders->root() + u"/povezava.mdb"_s),
-        InstanceLock::FileKey(file));
+    QCOMPARE(
+        InstanceLock::FileKey(m_folders->root() + u"/povezava.mdb"_s), InstanceLock::FileKey(file));
     QCOMPARE(InstanceLock::FileKey(m_folders->workDir() + u"/../work/./Jedilko.mdb"_s),
         InstanceLock::FileKey(file));
     QCOMPARE(InstanceLock::FileKey(u"Jedilko.mdb"_s), InstanceLock::FileKey(file));

@@ -1,5 +1,6 @@
 #include "safety/Backups.h"
 #include "safety/OnlineCopy.h"
+#include "safety/Restore.h"
 #include "safety/SafetyFixture.h"
 #include "support/TestFolders.h"
 
@@ -96,6 +97,10 @@ void tst_killed::killedDuringRestore()
         VerifyListedCopies(copies);
         QVERIFY(onlineCopy::QuickCheck(backup).isEmpty());
     }
+    // The next restore clears what the killed ones left beside the cookbook.
+    restore::Restore(backup, cookbook, copies);
+    for (const QString &name : QDir(folders.workDir()).entryList(QDir::Files | QDir::Hidden))
+        QVERIFY2(!onlineCopy::IsTemporaryName(name), qPrintable(name));
 }
 
 QTEST_GUILESS_MAIN(tst_killed)

@@ -71,7 +71,8 @@ void tst_retention::aYearOfDailyCopies()
     QDate oldest = last.date();
     for (const Made &copy : copies)
         oldest = std::min(oldest, copy.made.date());
-    QVERIFY(oldest >= QDate(last.date().addMonths(-11).year(), last.date().addMonths(-11).month(), 1));
+    QVERIFY(
+        oldest >= QDate(last.date().addMonths(-11).year(), last.date().addMonths(-11).month(), 1));
 }
 
 void tst_retention::newestOfADayIsKept()
@@ -87,8 +88,8 @@ void tst_retention::copiesBeforeWork_data()
     QTest::addColumn<QList<int>>("ageInDays"); // of each copy before work, in order made
     QTest::addColumn<QList<int>>("kept"); // their positions
 
-    QTest::newRow("all of the last week") << QList<int> { 6, 5, 5, 4, 1, 0 }
-                                          << QList<int> { 0, 1, 2, 3, 4, 5 };
+    QTest::newRow("all of the last week")
+        << QList<int> { 6, 5, 5, 4, 1, 0 } << QList<int> { 0, 1, 2, 3, 4, 5 };
     QTest::newRow("old ones go, the 3 newest stay")
         << QList<int> { 90, 60, 40, 30, 20 } << QList<int> { 2, 3, 4 };
     QTest::newRow("old and new") << QList<int> { 40, 30, 20, 2 } << QList<int> { 1, 2, 3 };

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QToolTip>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -206,6 +207,17 @@ void tst_frmFind::longNamesAreNotCutOff()
         QVERIFY2(results.columnWidth(column)
                 > results.fontMetrics().horizontalAdvance(row->text(column)),
             qPrintable(row->text(column)));
+    // A name the list's edge cuts off shows whole under the pointer.
+    const QRect groupCell
+        = results.visualRect(results.model()->index(results.indexOfTopLevelItem(row), 2));
+    QVERIFY(groupCell.right() > results.viewport()->width());
+    const QPoint pointer(groupCell.left() + 5, groupCell.center().y());
+    QHelpEvent help(QEvent::ToolTip, pointer, results.viewport()->mapToGlobal(pointer));
+    QApplication::sendEvent(results.viewport(), &help);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), group);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
     // The values to pick from and the picked ones as well.
     PickField(*m_window, rowRecipeTitle);
     ListView &available = list(u"lstAvailable"_s);

@@ -70,6 +70,14 @@ QStringList UnnamedControls(const QWidget &window)
             problems.append(spoken.control + u": no name"_s);
         else if (kind == Kind::Control)
             byName[spoken.name].append(spoken);
+        // A view reads its columns' headings out, also where they are hidden.
+        if (QAccessibleTableInterface *table = accessible->tableInterface()) {
+            for (int column = 0; column < table->columnCount(); ++column) {
+                if (table->columnDescription(column) == QString::number(column + 1))
+                    problems.append(spoken.control + u": column heading \""_s
+                        + table->columnDescription(column) + u'"');
+            }
+        }
     }
     for (const QList<Spoken> &alike : std::as_const(byName)) {
         if (alike.size() < 2)

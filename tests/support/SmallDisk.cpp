@@ -41,4 +41,3 @@ void SmallDisk::Fill()
     while (ballast.write(block) == block.size() && ballast.flush()) { }
     ballast.close();
 }
-

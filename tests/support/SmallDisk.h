@@ -21,4 +21,3 @@ private:
     bool m_mounted = false;
     QString m_why;
 };
-

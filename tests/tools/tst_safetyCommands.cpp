@@ -98,8 +98,9 @@ void tst_safetyCommands::backupNeverOverwrites()
     QCOMPARE(run.err, u"jedilko-db: Datoteka že obstaja: "_s + dest + u'\n');
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), "moje"_ba);
-    QCOMPARE(Tool({ u"backup"_s, m_folders->root() + u"/ni.mdb"_s, m_folders->root() + u"/k.mdb"_s })
-                 .exitCode,
+    QCOMPARE(
+        Tool({ u"backup"_s, m_folders->root() + u"/ni.mdb"_s, m_folders->root() + u"/k.mdb"_s })
+            .exitCode,
         1);
 }
 
@@ -177,8 +178,8 @@ void tst_safetyCommands::wrongArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("error");
-    QTest::newRow("backup, nothing") << QStringList { u"backup"_s }
-                                     << u"Ukaz »backup« potrebuje več argumentov."_s;
+    QTest::newRow("backup, nothing")
+        << QStringList { u"backup"_s } << u"Ukaz »backup« potrebuje več argumentov."_s;
     QTest::newRow("check, two") << QStringList { u"check"_s, u"a"_s, u"b"_s }
                                 << u"Ukaz »check« ima odvečne argumente."_s;
     QTest::newRow("restore, one") << QStringList { u"restore"_s, u"a"_s }

@@ -1,8 +1,12 @@
 #include "app/controls/ComboBox.h"
 
-#include <QWheelEvent>
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QHelpEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QToolTip>
+#include <QWheelEvent>
 
 namespace {
 
@@ -124,4 +128,31 @@ void ComboBox::wheelEvent(QWheelEvent *event)
         return;
     }
     QComboBox::wheelEvent(event);
+}
+
+int ComboBox::textRoom() const
+{
+    QStyleOptionComboBox option;
+    QComboBox::initStyleOption(&option);
+    // The style draws the text a pixel inside the edit field on either side.
+    return style()
+               ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
+               .width()
+        - 2;
+}
+
+void ComboBox::initStyleOption(QStyleOptionComboBox *option) const
+{
+    QComboBox::initStyleOption(option);
+    option->currentText = fontMetrics().elidedText(option->currentText, Qt::ElideRight, textRoom());
+}
+
+bool ComboBox::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip
+        && fontMetrics().horizontalAdvance(currentText()) > textRoom()) {
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), currentText(), this);
+        return true;
+    }
+    return QComboBox::event(event);
 }

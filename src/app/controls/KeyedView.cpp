@@ -4,9 +4,13 @@
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QToolTip>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -141,6 +145,33 @@ void KeyedView::contextMenuEvent(QContextMenuEvent *event)
     }
     emit popupRequest(popupPosition());
     event->accept();
+}
+
+int KeyedView::textMargins() const
+{
+    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+}
+
+bool KeyedView::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTreeWidget::viewportEvent(event);
+    // An entry's own tooltip goes first.
+    const auto *help = static_cast<const QHelpEvent *>(event);
+    const QModelIndex index = indexAt(help->pos());
+    if (!index.isValid() || index.data(Qt::ToolTipRole).isValid())
+        return QTreeWidget::viewportEvent(event);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QVariant font = index.data(Qt::FontRole);
+    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : this->font());
+    const QRect shown = visualRect(index).intersected(viewport()->rect());
+    if (text.isEmpty() || metrics.horizontalAdvance(text) + textMargins() <= shown.width()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), text, viewport(), shown);
+    return true;
 }
 
 QItemSelectionModel::SelectionFlags KeyedView::selectionCommand(

@@ -8,7 +8,7 @@
 // cannot clear the selection either (a click into the empty area, a Ctrl+click, Ctrl+Space):
 // the commands enabled for the selected entry would otherwise stay on with nothing selected.
 // The selected entry shows in the highlight colour only while the view has the focus, in grey
-// otherwise.
+// otherwise. A text the view cuts off (its column or the view's edge) shows whole as a tooltip.
 class KeyedView : public QTreeWidget
 {
     Q_OBJECT
@@ -33,6 +33,8 @@ protected:
     QPoint popupPosition() const;
     static void setKey(QTreeWidgetItem *entry, const QString &key);
     QTreeWidgetItem *selectedEntry() const;
+    // What the style draws around an entry's text.
+    int textMargins() const;
 
     // Runs the base class's handling of an input event. When that made another entry the
     // current one, userSelected follows, after the base class is done, so that a handler which
@@ -45,6 +47,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(
         const QModelIndex &index, const QEvent *event = nullptr) const override;
 

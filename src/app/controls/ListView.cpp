@@ -6,7 +6,6 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QStyle>
 #include <QtMath>
 #include <algorithm>
 #include <array>
@@ -146,12 +145,6 @@ void ListView::removeAll()
     for (int column = 0; column < m_designedWidths.size(); ++column)
         if (!isColumnHidden(column))
             setColumnWidth(column, m_designedWidths.at(column));
-}
-
-int ListView::textMargins() const
-{
-    // What the style draws around an item's text.
-    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
 }
 
 void ListView::widenToItem(QTreeWidgetItem *item)

@@ -48,7 +48,6 @@ protected:
 
 private:
     QTreeWidgetItem *newItem(const QString &key, const QStringList &texts) const;
-    int textMargins() const;
     int widestText(int column) const;
 
     QList<Qt::Alignment> m_alignments; // one per column

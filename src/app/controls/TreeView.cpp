@@ -1,5 +1,6 @@
 #include "app/controls/TreeView.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
@@ -108,6 +109,10 @@ TreeView::TreeView(QWidget *parent)
 {
     setColumnCount(1);
     setHeaderHidden(true);
+    // A screen reader reads the hidden heading out; Qt would have it say "1".
+    setHeaderLabel(QString());
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     // Every row is one line of text; this keeps a tree of many thousand recipes quick to lay out.
     setUniformRowHeights(true);
     connect(model(), &QAbstractItemModel::rowsInserted, this, &TreeView::addKeys);
@@ -282,4 +287,10 @@ void TreeView::mouseDoubleClickEvent(QMouseEvent *event)
     }
     handleAsUser([&] { QTreeWidget::mouseDoubleClickEvent(event); });
     emit dblClick();
+}
+
+void TreeView::resizeEvent(QResizeEvent *event)
+{
+    KeyedView::resizeEvent(event);
+    header()->setMinimumSectionSize(viewport()->width());
 }

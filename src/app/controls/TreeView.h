@@ -9,7 +9,9 @@
 // The tree view the forms rely on: nodes with a text key (unique in the tree), a text and a
 // bold flag; added as the last top-level node or as the last child of a node given by its key.
 // nodeClick follows only a selection by the user; selecting in code (selectNode) shows the node
-// and raises nothing. A right-button press does not change the selection.
+// and raises nothing. A right-button press does not change the selection. Long names widen the
+// one column, which then scrolls sideways; it is never narrower than the view, so that the
+// selected node's highlight fills its row.
 class TreeView : public KeyedView
 {
     Q_OBJECT
@@ -55,6 +57,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void userSelected(QTreeWidgetItem *node) override { emit nodeClick(node); }
 
 private:

@@ -1,0 +1,173 @@
+// The import and export commands of the Dokument menu.
+#include "app/FileChooser.h"
+#include "app/controls/TreeView.h"
+#include "app/modGeneral.h"
+#include "app/ui/Report.h"
+#include "app/ui/Ui.h"
+#include "browser/frmMain.h"
+#include "data/modDatabase.h"
+#include "dialogs/BackupCommands.h"
+#include "dialogs/frmExport.h"
+#include "dialogs/frmFetch.h"
+#include "dialogs/frmImport.h"
+#include "dialogs/frmImportFiles.h"
+#include "dialogs/frmImportProgress.h"
+#include "editor/frmNew.h"
+#include "exchange/PageFetch.h"
+#include "exchange/RecipeDraft.h"
+#include "exchange/RecipeFile.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The recipe, subgroup and group of the selected node, as far as it has them; -1 otherwise.
+struct SelectedKeys
+{
+    qint64 recipeID = -1;
+    qint64 typeID = -1;
+    qint64 groupID = -1;
+};
+
+qint64 Lookup(const QString &sql, qint64 key)
+{
+    Recordset rs = modDatabase::GetRecordset(sql % QString::number(key) % u';');
+    return rs.isEOF() ? -1 : rs.field(0).toLongLong();
+}
+
+SelectedKeys KeysOf(const QString &key, qint64 number)
+{
+    SelectedKeys keys;
+    if (key.startsWith(u'R')) {
+        keys.recipeID = number;
+        keys.typeID = Lookup(u"SELECT typeID FROM [Recipe] WHERE recipeID = "_s, number);
+    } else if (key.startsWith(u'T')) {
+        keys.typeID = number;
+    } else if (key.startsWith(u'G')) {
+        keys.groupID = number;
+    }
+    if (keys.typeID > 0)
+        keys.groupID = Lookup(u"SELECT groupID FROM [Type] WHERE typeID = "_s, keys.typeID);
+    return keys;
+}
+
+} // namespace
+
+void frmMain::mnuDocumentImport_Click()
+{
+    report("frmMain:mnuDocumentImport_Click", [&] {
+        QString source;
+        {
+            frmImport dlg(this);
+            if (ui::runModal(dlg) != QDialog::Accepted)
+                return;
+            source = dlg.strSource;
+        }
+        exchange::ReadResult read;
+        if (exchange::PageFetch::IsAddress(source)) {
+            frmFetch fetch(source, this);
+            if (ui::runModal(fetch) != QDialog::Accepted)
+                return;
+            if (!fetch.page().error.isEmpty()) {
+                ui::inform(this, fetch.page().error, ui::Icon::Exclamation);
+                return;
+            }
+            const ui::WindowWaitPointer wait(this);
+            read = exchange::readRecipes(
+                fetch.page().bytes, fetch.page().fileName, fetch.page().address);
+        } else {
+            const ui::WindowWaitPointer wait(this);
+            read = exchange::ReadRecipeFile(source);
+        }
+        if (read.recipes.isEmpty()) {
+            ui::inform(this, read.whyNone, ui::Icon::Exclamation);
+            return;
+        }
+        if (read.recipes.size() > 1)
+            ui::inform(this,
+                u"Receptov v viru: %1. Odpira se prvi; vse hkrati uvozi ukaz »Uvozi recepte...«."_s
+                    .arg(read.recipes.size()));
+        const QString selected = m_tvRecipes->selectedKey();
+        const SelectedKeys keys
+            = KeysOf(selected, selected.isEmpty() ? -1 : TreeView::numberOf(selected));
+        const ui::ScreenWaitPointer wait;
+        {
+            frmNew editor(this);
+            editor.lngRecipeID = -1;
+            editor.Prefill(
+                exchange::PrepareRecipe(read.recipes.first()), keys.groupID, keys.typeID);
+            ui::runModal(editor);
+        }
+        RefreshAndReselect(modGeneral::lngReturnID != -1
+                ? u"R"_s % QString::number(modGeneral::lngReturnID)
+                : m_tvRecipes->selectedKey());
+    });
+}
+
+void frmMain::mnuDocumentImportMany_Click()
+{
+    report("frmMain:mnuDocumentImportMany_Click", [&] {
+        const QStringList files = fileChooser::ChooseMany(this, u"Uvoz receptov"_s,
+            u"Recepti (*.html *.htm *.json *.mmf *.mm *.txt);;Vse datoteke (*)"_s,
+            QDir::homePath());
+        if (files.isEmpty())
+            return;
+        const QString selected = m_tvRecipes->selectedKey();
+        const SelectedKeys keys
+            = KeysOf(selected, selected.isEmpty() ? -1 : TreeView::numberOf(selected));
+        qint64 typeID = -1;
+        {
+            frmImportFiles target(int(files.size()), keys.groupID, keys.typeID, this);
+            if (ui::runModal(target) != QDialog::Accepted)
+                return;
+            typeID = target.lngTypeID;
+        }
+        // Many recipes arrive at once: a copy from just before takes them all back.
+        backupCommands::CopyBeforeWork(this, u"uvoz"_s);
+        QString summary;
+        bool any = false;
+        {
+            frmImportProgress progress(files, typeID, this);
+            ui::runModal(progress);
+            summary = progress.Summary();
+            for (const frmImportProgress::FileResult &result : progress.results())
+                any = any || result.stored.recipes > 0;
+        }
+        if (any)
+            RefreshAndReselect(u"T"_s % QString::number(typeID));
+        ui::inform(this, summary);
+    });
+}
+
+void frmMain::mnuDocumentExport_Click()
+{
+    report("frmMain:mnuDocumentExport_Click", [&] {
+        const QString selected = m_tvRecipes->selectedKey();
+        const SelectedKeys keys
+            = KeysOf(selected, selected.isEmpty() ? -1 : TreeView::numberOf(selected));
+        exchange::ExportScope scope = exchange::ExportScope::All;
+        qint64 id = 0;
+        {
+            frmExport dlg(keys.recipeID, keys.typeID, keys.groupID, this);
+            if (ui::runModal(dlg) != QDialog::Accepted)
+                return;
+            scope = dlg.scope;
+            id = dlg.lngID;
+        }
+        const QString path = fileChooser::Choose(this, fileChooser::Mode::Save, u"Izvoz receptov"_s,
+            u"Recepti JSON-LD (*.json)"_s, u"json"_s,
+            QDir(QDir::homePath()).filePath(u"recepti.json"_s));
+        if (path.isEmpty())
+            return;
+        int count = 0;
+        {
+            const ui::WindowWaitPointer wait(this);
+            count = exchange::ExportRecipes(scope, id, path);
+        }
+        ui::inform(this,
+            u"Izvoženih receptov: %1 v datoteko %2."_s.arg(
+                QString::number(count), QDir::toNativeSeparators(path)));
+    });
+}

@@ -1,0 +1,93 @@
+#include "dialogs/frmImport.h"
+
+#include "app/FileChooser.h"
+#include "app/FormHelpers.h"
+#include "app/controls/TextBox.h"
+#include "app/modGeneral.h"
+#include "app/ui/Report.h"
+#include "app/ui/Ui.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using modGeneral::TwipsToPixels;
+
+frmImport::frmImport(QWidget *parent)
+    : Dialog(parent)
+    , m_txtSource(named(new TextBox, u"txtSource"_s))
+{
+    setObjectName(u"frmImport"_s);
+    setWindowTitle(u"Uvoz recepta"_s);
+    auto *lblSource = named(new QLabel(u"&Datoteka ali naslov spletne strani:"_s), u"lblSource"_s);
+    labelling(lblSource, m_txtSource);
+    auto *lblHint = named(new QLabel(u"Shranjena stran (.html, .htm), datoteka .json ali naslov, "
+                                     u"ki se začne s http:// ali https://."_s),
+        u"lblHint"_s);
+    lblHint->setWordWrap(true);
+    auto *cmdBrowse = named(new QPushButton(u"&Prebrskaj..."_s), u"cmdBrowse"_s);
+    auto *cmdOK = named(new QPushButton(u"Potrdi"_s), u"cmdOK"_s);
+    auto *cmdCancel = named(new QPushButton(u"Prekliči"_s), u"cmdCancel"_s);
+
+    auto *source = new QHBoxLayout;
+    source->addWidget(m_txtSource, 1);
+    source->addWidget(cmdBrowse);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto *layout = new QVBoxLayout(this);
+    const int margin = TwipsToPixels(120);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->addWidget(lblSource);
+    layout->addLayout(source);
+    layout->addWidget(lblHint);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+
+    setDefaultButton(cmdOK);
+    setCancelButton(cmdCancel);
+    KeepEnterForDefaultButton(this);
+    connect(cmdBrowse, &QPushButton::clicked, this, &frmImport::cmdBrowse_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmImport::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmImport::cmdCancel_Click);
+    setTabOrder(m_txtSource, cmdBrowse);
+    setTabOrder(cmdBrowse, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+    m_txtSource->setFocus();
+    MakeFixedSizeDialog(this, QSize(TwipsToPixels(7200), TwipsToPixels(2000)));
+}
+
+void frmImport::cmdBrowse_Click()
+{
+    report("frmImport:cmdBrowse_Click", [&] {
+        const QString typed = m_txtSource->text().trimmed();
+        const QString chosen = fileChooser::Choose(this, fileChooser::Mode::OpenExisting,
+            u"Uvoz recepta"_s, u"Recepti (*.html *.htm *.json);;Vse datoteke (*)"_s, QString(),
+            typed.isEmpty() || !QFileInfo::exists(typed) ? QDir::homePath() : typed);
+        if (!chosen.isEmpty())
+            m_txtSource->setText(QDir::toNativeSeparators(chosen));
+        m_txtSource->setFocus();
+    });
+}
+
+void frmImport::cmdOK_Click()
+{
+    report("frmImport:cmdOK_Click", [&] {
+        const QString source = m_txtSource->text().trimmed();
+        if (source.isEmpty()) {
+            ui::inform(this, u"Vpišite datoteko ali naslov spletne strani!"_s);
+            return;
+        }
+        strSource = source;
+        closeFromCode(QDialog::Accepted);
+    });
+}
+
+void frmImport::cmdCancel_Click()
+{
+    report("frmImport:cmdCancel_Click", [&] { closeFromCode(QDialog::Rejected); });
+}

@@ -1,0 +1,354 @@
+#include "exchange/HtmlPage.h"
+
+#include <QHash>
+#include <QStringList>
+#include <cstring>
+#include <libxml/HTMLparser.h>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace exchange {
+
+namespace {
+
+struct OpenElement
+{
+    int openedItem = -1; // an item this element's itemscope opened
+    int collector = -1; // index into the collectors of the text this element's itemprop takes
+    bool lineBreaks = false;
+};
+
+struct Collector
+{
+    int owner;
+    QStringList names;
+    QString text;
+};
+
+enum class Headed { None, Ingredients, Steps };
+
+struct Scan
+{
+    Headed headed = Headed::None;
+    int headedLevel = 0; // the level of the heading that began the part
+    int headingLevel = 0; // of the heading being read, 0 outside any
+    QByteArray headingText;
+    int itemDepth = 0; // <li> or <p> elements open within the part
+    QByteArray itemText;
+    HtmlPage page;
+    std::vector<OpenElement> open;
+    std::vector<int> items; // the open items, innermost last
+    std::vector<Collector> collectors;
+    std::vector<int> collecting; // collectors whose element is open
+    int skippedDepth = 0; // inside <script>, <style> or <template> that is not JSON-LD
+    bool inJsonLd = false;
+    bool inTitle = false;
+    QByteArray jsonLd;
+    QByteArray title;
+};
+
+QString text(const xmlChar *value)
+{
+    return value == nullptr ? QString() : QString::fromUtf8(reinterpret_cast<const char *>(value));
+}
+
+bool is(const xmlChar *name, const char *what)
+{
+    return name != nullptr && std::strcmp(reinterpret_cast<const char *>(name), what) == 0;
+}
+
+const xmlChar *attribute(const xmlChar **attributes, const char *name, bool *present = nullptr)
+{
+    if (present != nullptr)
+        *present = false;
+    for (const xmlChar **a = attributes; a != nullptr && a[0] != nullptr; a += 2) {
+        if (is(a[0], name)) {
+            if (present != nullptr)
+                *present = true;
+            return a[1];
+        }
+    }
+    return nullptr;
+}
+
+// Elements after which the text of a value goes on in a new line.
+bool breaksLines(const xmlChar *name)
+{
+    static const char *const kBlocks[] = { "p", "li", "br", "div", "ol", "ul", "tr", "h1", "h2",
+        "h3", "h4", "h5", "h6", "section", "dd", "dt" };
+    for (const char *block : kBlocks)
+        if (is(name, block))
+            return true;
+    return false;
+}
+
+int headingLevel(const xmlChar *name)
+{
+    if (name != nullptr && name[0] == 'h' && name[1] >= '1' && name[1] <= '6' && name[2] == 0)
+        return name[1] - '0';
+    return 0;
+}
+
+Headed headedPart(const QString &heading)
+{
+    static const QStringList kIngredients { u"ingredients"_s, u"ingredient"_s, u"sestavine"_s,
+        u"zutaten"_s, u"ingrédients"_s, u"ingredienten"_s, u"ingrediënten"_s, u"ingredienser"_s,
+        u"ingredientes"_s, u"ingredienti"_s, u"składniki"_s, u"suroviny"_s, u"ingrediencie"_s,
+        u"hozzávalók"_s, u"malzemeler"_s, u"what you need"_s, u"you will need"_s,
+        u"potrebujete"_s };
+    static const QStringList kSteps { u"instructions"_s, u"directions"_s, u"method"_s,
+        u"preparation"_s, u"steps"_s, u"postopek"_s, u"priprava"_s, u"navodila"_s, u"zubereitung"_s,
+        u"anleitung"_s, u"préparation"_s, u"bereiding"_s, u"bereidingswijze"_s, u"werkwijze"_s,
+        u"gör så här"_s, u"instruktioner"_s, u"fremgangsmåde"_s, u"instrucciones"_s,
+        u"preparación"_s, u"elaboración"_s, u"preparazione"_s, u"procedimento"_s,
+        u"modo de preparo"_s, u"przygotowanie"_s, u"sposób przygotowania"_s, u"postup"_s,
+        u"príprava"_s, u"elkészítés"_s, u"yapılışı"_s, u"how to make it"_s };
+    QString text = heading.simplified().toLower();
+    while (text.endsWith(u':'))
+        text.chop(1);
+    if (kIngredients.contains(text))
+        return Headed::Ingredients;
+    if (kSteps.contains(text))
+        return Headed::Steps;
+    return Headed::None;
+}
+
+void appendToCollectors(Scan &scan, const QString &part)
+{
+    for (const int c : scan.collecting)
+        scan.collectors[std::size_t(c)].text += part;
+}
+
+// The value of an itemprop that an attribute gives rather than the element's text.
+const xmlChar *attributeValue(const xmlChar *name, const xmlChar **attributes, bool *has)
+{
+    static const std::pair<const char *, const char *> kValueAttributes[] = {
+        { "meta", "content" },
+        { "img", "src" },
+        { "audio", "src" },
+        { "video", "src" },
+        { "source", "src" },
+        { "iframe", "src" },
+        { "embed", "src" },
+        { "a", "href" },
+        { "link", "href" },
+        { "area", "href" },
+        { "object", "data" },
+        { "data", "value" },
+        { "meter", "value" },
+        { "time", "datetime" },
+    };
+    // Pages put a machine-readable value into content="…" on any element ("PT20M").
+    if (const xmlChar *content = attribute(attributes, "content", has); *has)
+        return content;
+    for (const auto &[element, value] : kValueAttributes) {
+        if (is(name, element)) {
+            const xmlChar *v = attribute(attributes, value, has);
+            if (*has)
+                return v;
+        }
+    }
+    *has = false;
+    return nullptr;
+}
+
+void readHead(Scan &scan, const xmlChar *name, const xmlChar **attributes)
+{
+    if (is(name, "html")) {
+        scan.page.language = text(attribute(attributes, "lang"));
+    } else if (is(name, "link")) {
+        if (text(attribute(attributes, "rel")).toLower() == QLatin1String("canonical"))
+            scan.page.canonical = text(attribute(attributes, "href"));
+    } else if (is(name, "meta")) {
+        const QString property = text(attribute(attributes, "property")).toLower();
+        const QString metaName = text(attribute(attributes, "name")).toLower();
+        const QString content = text(attribute(attributes, "content"));
+        if (property == QLatin1String("og:site_name"))
+            scan.page.siteName = content;
+        else if (metaName == QLatin1String("application-name") && scan.page.siteName.isEmpty())
+            scan.page.siteName = content;
+        else if (property == QLatin1String("og:url") && scan.page.canonical.isEmpty())
+            scan.page.canonical = content;
+    } else if (is(name, "title") && scan.page.title.isEmpty()) {
+        scan.inTitle = true;
+    }
+}
+
+void startElement(void *context, const xmlChar *name, const xmlChar **attributes)
+{
+    Scan &scan = *static_cast<Scan *>(context);
+    OpenElement element;
+    if (scan.skippedDepth > 0 || scan.inJsonLd) {
+        if (scan.skippedDepth > 0)
+            ++scan.skippedDepth;
+        scan.open.push_back(element);
+        return;
+    }
+    if (is(name, "script") || is(name, "style") || is(name, "template") || is(name, "noscript")) {
+        const QString type = text(attribute(attributes, "type")).toLower();
+        if (is(name, "script") && type.contains(QLatin1String("ld+json"))) {
+            scan.inJsonLd = true;
+            scan.jsonLd.clear();
+        } else {
+            scan.skippedDepth = 1;
+        }
+        scan.open.push_back(element);
+        return;
+    }
+    readHead(scan, name, attributes);
+    if (const int level = headingLevel(name); level > 0) {
+        if (scan.headed != Headed::None && level <= scan.headedLevel)
+            scan.headed = Headed::None;
+        scan.headingLevel = level;
+        scan.headingText.clear();
+    } else if (scan.itemDepth > 0 && (is(name, "li") || is(name, "p"))) {
+        ++scan.itemDepth;
+    } else if (scan.headed != Headed::None
+        && (is(name, "li") || (is(name, "p") && scan.headed == Headed::Steps))) {
+        scan.itemDepth = 1;
+        scan.itemText.clear();
+    } else if (scan.itemDepth > 0 && is(name, "br")) {
+        scan.itemText.append(' ');
+    }
+
+    bool scoped = false;
+    attribute(attributes, "itemscope", &scoped);
+    const QString properties = text(attribute(attributes, "itemprop")).simplified();
+    const int owner = scan.items.empty() ? -1 : scan.items.back();
+    if (scoped) {
+        const int index = int(scan.page.items.size());
+        scan.page.items.append({ text(attribute(attributes, "itemtype")).trimmed(), {} });
+        if (!properties.isEmpty() && owner >= 0)
+            for (const QString &property : properties.split(u' '))
+                scan.page.items[owner].properties.append({ property, QString(), index });
+        scan.items.push_back(index);
+        element.openedItem = index;
+    } else if (!properties.isEmpty() && owner >= 0) {
+        bool has = false;
+        const xmlChar *value = attributeValue(name, attributes, &has);
+        if (has) {
+            for (const QString &property : properties.split(u' '))
+                scan.page.items[owner].properties.append({ property, text(value), -1 });
+        } else {
+            element.collector = int(scan.collectors.size());
+            scan.collectors.push_back({ owner, properties.split(u' '), QString() });
+        }
+    }
+    element.lineBreaks = breaksLines(name);
+    if (element.lineBreaks)
+        appendToCollectors(scan, QStringLiteral("\n"));
+    if (element.collector >= 0)
+        scan.collecting.push_back(element.collector);
+    scan.open.push_back(element);
+}
+
+void endElement(void *context, const xmlChar *name)
+{
+    Scan &scan = *static_cast<Scan *>(context);
+    if (scan.open.empty())
+        return;
+    const OpenElement element = scan.open.back();
+    scan.open.pop_back();
+    if (scan.inJsonLd && is(name, "script")) {
+        scan.inJsonLd = false;
+        scan.page.jsonLd.append(QString::fromUtf8(scan.jsonLd));
+        return;
+    }
+    if (scan.skippedDepth > 0) {
+        --scan.skippedDepth;
+        return;
+    }
+    if (const int level = headingLevel(name); level > 0 && level == scan.headingLevel) {
+        scan.headingLevel = 0;
+        const QString heading = QString::fromUtf8(scan.headingText).simplified();
+        if (level == 1 && scan.page.heading.isEmpty())
+            scan.page.heading = heading;
+        if (const Headed part = headedPart(heading); part != Headed::None) {
+            const QStringList &lines
+                = part == Headed::Ingredients ? scan.page.headedIngredients : scan.page.headedSteps;
+            // The first such part of the page is the recipe's; later ones are other recipes'.
+            if (lines.isEmpty()) {
+                scan.headed = part;
+                scan.headedLevel = level;
+            }
+        } else if (scan.headed != Headed::None && !heading.isEmpty()) {
+            QStringList &lines = scan.headed == Headed::Ingredients ? scan.page.headedIngredients
+                                                                    : scan.page.headedSteps;
+            lines.append(heading.endsWith(u':') ? heading : heading + u':');
+        }
+    } else if (scan.itemDepth > 0 && (is(name, "li") || is(name, "p"))) {
+        if (--scan.itemDepth == 0 && scan.headed != Headed::None) {
+            const QString item = QString::fromUtf8(scan.itemText).simplified();
+            QStringList &lines = scan.headed == Headed::Ingredients ? scan.page.headedIngredients
+                                                                    : scan.page.headedSteps;
+            if (!item.isEmpty())
+                lines.append(item);
+        }
+    }
+    if (scan.inTitle && is(name, "title")) {
+        scan.inTitle = false;
+        scan.page.title = QString::fromUtf8(scan.title).simplified();
+    }
+    if (element.lineBreaks)
+        appendToCollectors(scan, QStringLiteral("\n"));
+    if (element.collector >= 0) {
+        std::erase(scan.collecting, element.collector);
+        Collector &collector = scan.collectors[std::size_t(element.collector)];
+        for (const QString &property : collector.names)
+            scan.page.items[collector.owner].properties.append({ property, collector.text, -1 });
+        collector.text.clear();
+    }
+    if (element.openedItem >= 0 && !scan.items.empty())
+        scan.items.pop_back();
+}
+
+void characters(void *context, const xmlChar *characters, int length)
+{
+    Scan &scan = *static_cast<Scan *>(context);
+    if (scan.inJsonLd) {
+        scan.jsonLd.append(reinterpret_cast<const char *>(characters), length);
+        return;
+    }
+    if (scan.skippedDepth > 0)
+        return;
+    if (scan.inTitle)
+        scan.title.append(reinterpret_cast<const char *>(characters), length);
+    if (scan.headingLevel > 0)
+        scan.headingText.append(reinterpret_cast<const char *>(characters), length);
+    if (scan.itemDepth > 0)
+        scan.itemText.append(reinterpret_cast<const char *>(characters), length);
+    if (!scan.collecting.empty())
+        appendToCollectors(
+            scan, QString::fromUtf8(reinterpret_cast<const char *>(characters), length));
+}
+
+void ignoreError(void *, xmlErrorPtr) { }
+
+} // namespace
+
+HtmlPage readHtmlPage(const QByteArray &utf8)
+{
+    xmlSAXHandler handler;
+    std::memset(&handler, 0, sizeof handler);
+    handler.initialized = XML_SAX2_MAGIC;
+    handler.startElement = startElement;
+    handler.endElement = endElement;
+    handler.characters = characters;
+    handler.cdataBlock = characters;
+    handler.serror = ignoreError;
+
+    Scan scan;
+    htmlParserCtxtPtr parser
+        = htmlCreatePushParserCtxt(&handler, &scan, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
+    if (parser == nullptr)
+        return {};
+    htmlCtxtUseOptions(parser,
+        HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET
+            | HTML_PARSE_IGNORE_ENC);
+    htmlParseChunk(parser, utf8.constData(), int(utf8.size()), 1);
+    htmlFreeParserCtxt(parser);
+    return std::move(scan.page);
+}
+
+} // namespace exchange

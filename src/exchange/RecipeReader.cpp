@@ -1,0 +1,158 @@
+#include "exchange/RecipeReader.h"
+
+#include "exchange/ByteText.h"
+#include "exchange/HtmlPage.h"
+#include "exchange/JsonLdRecipes.h"
+#include "exchange/MealMaster.h"
+#include "exchange/MicrodataRecipes.h"
+#include "exchange/RecipeAssembly.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+
+using namespace Qt::StringLiterals;
+
+namespace exchange {
+
+namespace {
+
+// Larger than any page or recipe collection a cook saves; a larger file is something else.
+constexpr qsizetype kLargestFile = 64 * 1024 * 1024;
+
+enum class Kind { Page, Json, Text };
+
+Kind kindOf(const QByteArray &bytes, const QString &fileName)
+{
+    if (fileName.endsWith(u".json"_s, Qt::CaseInsensitive))
+        return Kind::Json;
+    for (const char c : bytes.left(1024)) {
+        if (c == '{' || c == '[')
+            return Kind::Json;
+        if (c == '<')
+            return Kind::Page;
+        if (!std::isspace(static_cast<unsigned char>(c)) && c != '\xEF' && c != '\xBB'
+            && c != '\xBF')
+            return Kind::Text;
+    }
+    return Kind::Page;
+}
+
+// Pages often write line breaks and tabs into their JSON strings, which JSON does not allow.
+std::optional<QJsonValue> parseJson(const QByteArray &utf8, QJsonParseError *error)
+{
+    QJsonDocument document = QJsonDocument::fromJson(utf8, error);
+    // A block that ends in a semicolon or a second object still holds its first.
+    if (error->error == QJsonParseError::GarbageAtEnd)
+        document = QJsonDocument::fromJson(utf8.left(error->offset), error);
+    if (error->error != QJsonParseError::NoError) {
+        QByteArray mended = utf8;
+        for (char &c : mended)
+            if (static_cast<unsigned char>(c) < 0x20)
+                c = ' ';
+        QJsonParseError second;
+        document = QJsonDocument::fromJson(mended, &second);
+        if (second.error != QJsonParseError::NoError)
+            return std::nullopt;
+        error->error = QJsonParseError::NoError;
+    }
+    if (document.isArray())
+        return QJsonValue(document.array());
+    return QJsonValue(document.object());
+}
+
+ReadResult assembled(
+    const QList<FoundRecipe> &found, const Origin &origin, const QString &noneFound)
+{
+    ReadResult result;
+    for (const FoundRecipe &recipe : found)
+        if (auto made = assembleRecipe(recipe, origin))
+            result.recipes.append(std::move(*made));
+    if (result.recipes.isEmpty())
+        result.whyNone = found.isEmpty() ? noneFound : u"Recept nima ne sestavin ne navodil."_s;
+    return result;
+}
+
+ReadResult readPage(const QByteArray &bytes, const QString &address)
+{
+    const QString text = decodeText(bytes, declaredCharset(bytes));
+    const HtmlPage page = readHtmlPage(text.toUtf8());
+    QList<QJsonValue> documents;
+    bool broken = false;
+    for (const QString &block : page.jsonLd) {
+        QJsonParseError error;
+        if (const auto value = parseJson(block.toUtf8(), &error))
+            documents.append(*value);
+        else
+            broken = true;
+    }
+    const JsonLdFind jsonLd = findJsonLdRecipes(documents);
+    QList<FoundRecipe> found = jsonLd.recipes;
+    if (found.isEmpty())
+        found = findMicrodataRecipes(page);
+    // A page whose data name the recipe but leave out its parts, or that has no data at all
+    // but shows both parts under their headings.
+    if (found.isEmpty() && !page.headedIngredients.isEmpty() && !page.headedSteps.isEmpty())
+        found.append(FoundRecipe());
+    for (FoundRecipe &recipe : found) {
+        if (recipe.name.isEmpty())
+            recipe.name = page.heading.isEmpty() ? page.title : page.heading;
+        if (recipe.ingredients.isEmpty())
+            recipe.ingredients = page.headedIngredients;
+        if (recipe.instructions.isEmpty() && !page.headedSteps.isEmpty())
+            recipe.instructions.append(InstructionGroup { QString(), page.headedSteps });
+    }
+
+    Origin origin;
+    origin.address = address;
+    if (!address.startsWith(u"http"_s, Qt::CaseInsensitive) && !page.canonical.isEmpty())
+        origin.address = page.canonical;
+    origin.siteName = page.siteName.isEmpty() ? jsonLd.siteName : page.siteName;
+    return assembled(found, origin,
+        broken ? u"Podatki o receptu na strani so pokvarjeni (JSON-LD ni veljaven)."_s
+               : u"Na strani ni recepta: nima podatkov schema.org Recipe."_s);
+}
+
+ReadResult readJson(const QByteArray &bytes, const QString &address)
+{
+    QJsonParseError error;
+    const auto value = parseJson(decodeText(bytes).toUtf8(), &error);
+    if (!value)
+        return { {},
+            u"Datoteka JSON je pokvarjena (napaka pri znaku %1)."_s.arg(error.offset + 1) };
+    const JsonLdFind jsonLd = findJsonLdRecipes({ *value });
+    return assembled(jsonLd.recipes, { address, jsonLd.siteName },
+        u"V datoteki ni recepta: nima podatkov schema.org Recipe."_s);
+}
+
+} // namespace
+
+ReadResult readRecipes(const QByteArray &bytes, const QString &fileName, const QString &address)
+{
+    if (bytes.trimmed().isEmpty())
+        return { {}, u"Datoteka je prazna."_s };
+    if (bytes.size() > kLargestFile)
+        return { {}, u"Datoteka je prevelika za uvoz (več kot 64 MB)."_s };
+    if (looksBinary(bytes))
+        return { {},
+            u"Datoteka ni besedilo: ni ne spletna stran ne datoteka JSON ali MealMaster."_s };
+    switch (kindOf(bytes, fileName)) {
+    case Kind::Json:
+        return readJson(bytes, address);
+    case Kind::Text:
+        if (const QString text = decodeText(bytes); isMealMaster(text)) {
+            ReadResult result { readMealMaster(text, address), QString() };
+            if (result.recipes.isEmpty())
+                result.whyNone = u"V datoteki MealMaster ni nobenega recepta."_s;
+            return result;
+        }
+        break;
+    case Kind::Page:
+        break;
+    }
+    return readPage(bytes, address);
+}
+
+} // namespace exchange

@@ -1,0 +1,496 @@
+#include "app/controls/ComboBox.h"
+#include "app/controls/ListView.h"
+#include "app/controls/TextBox.h"
+#include "app/controls/TreeView.h"
+#include "app/modGeneral.h"
+#include "browser/frmMain.h"
+#include "data/modDatabase.h"
+#include "dialogs/frmFetch.h"
+#include "support/AccessibleNames.h"
+#include "support/Cookbook.h"
+#include "support/LeakCheck.h"
+#include "support/MainWindowTest.h"
+#include "support/TestFolders.h"
+#include "support/UiScript.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kSaveQuestion = u"Ali res želite shraniti recept?"_s;
+const QString kCancelQuestion = u"Ali res želite preklicati vnešene podatke?"_s;
+const QString kLongTitle
+    = u"Babičina najboljša čokoladna torta z lešniki in malinami iz domačega vrta"_s;
+
+// A recipe as the export writes it: one line the cookbook has, one with a new unit and a new
+// ingredient, and one that cannot be held exactly.
+QByteArray RecipeFile(const QString &title, const QString &source)
+{
+    const auto supply = [](const QString &name, int amount, const QString &unit) {
+        return QJsonObject { { u"@type"_s, u"HowToSupply"_s }, { u"name"_s, name },
+            { u"requiredQuantity"_s,
+                QJsonObject { { u"value"_s, amount }, { u"unitText"_s, unit } } } };
+    };
+    const QJsonObject recipe { { u"@type"_s, u"Recipe"_s }, { u"name"_s, title },
+        { u"publisher"_s, QJsonObject { { u"name"_s, source } } },
+        { u"recipeIngredient"_s,
+            QJsonArray { u"250 g moka"_s, u"3 kos jajce"_s, u"10000 g sol"_s } },
+        { u"supply"_s,
+            QJsonArray { supply(u"moka"_s, 250, u"g"_s), supply(u"jajce"_s, 3, u"kos"_s),
+                supply(u"sol"_s, 10000, u"g"_s) } },
+        { u"recipeInstructions"_s, u"Zmešamo in spečemo."_s } };
+    return QJsonDocument(QJsonArray { recipe }).toJson();
+}
+
+void Write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+void Click(QWidget &dialog, const QString &button)
+{
+    auto *found = dialog.findChild<QPushButton *>(button);
+    if (!found)
+        qFatal("no button %s", qPrintable(button));
+    QTest::mouseClick(found, Qt::LeftButton);
+}
+
+// The import dialog with the file or address typed in and confirmed.
+std::function<int(QDialog &)> Source(const QString &source)
+{
+    return [source](QDialog &dialog) {
+        dialog.findChild<TextBox *>(u"txtSource"_s)->setText(source);
+        Click(dialog, u"cmdOK"_s);
+        return dialog.result();
+    };
+}
+
+// A dialog that does its work by itself: waits until it has closed.
+int WaitForClose(QDialog &dialog)
+{
+    if (!QTest::qWaitFor([&] { return !dialog.isVisible(); }, 20'000))
+        qWarning("%s stayed open", qPrintable(dialog.objectName()));
+    return dialog.result();
+}
+
+std::function<int(QDialog &)> ChooseFiles(const QStringList &files)
+{
+    return [files](QDialog &dlg) {
+        auto &chooser = dynamic_cast<QFileDialog &>(dlg);
+        QStringList quoted;
+        for (const QString &file : files)
+            quoted.append(u'"' % QFileInfo(file).fileName() % u'"');
+        chooser.setDirectory(QFileInfo(files.first()).absolutePath());
+        chooser.selectFile(quoted.join(u' '));
+        return QDialog::Accepted;
+    };
+}
+
+qint64 Count(const QString &sql)
+{
+    return modDatabase::GetRecordset(sql).field(0).toLongLong();
+}
+
+// What the lists hold, to show that nothing was made.
+QString ListRows()
+{
+    return QString::number(Count(u"SELECT COUNT(*) FROM [Source]"_s)) % u'/'
+        % QString::number(Count(u"SELECT COUNT(*) FROM [Unit]"_s)) % u'/'
+        % QString::number(Count(u"SELECT COUNT(*) FROM [Ingredient]"_s)) % u'/'
+        % QString::number(Count(u"SELECT COUNT(*) FROM [Recipe]"_s));
+}
+
+} // namespace
+
+class tst_importCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_folders = std::make_unique<TestFolders>();
+        const QString path = m_folders->makeDatabase();
+        {
+            Cookbook db(path);
+            m_sweets = db.group(u"Sladice"_s);
+            m_cakes = db.type(m_sweets, u"Torte"_s);
+            db.type(m_sweets, u"Piškoti"_s);
+            const qint64 source = db.source(u"Babica"_s);
+            m_cake = db.recipe(m_cakes, source, u"Sacher torta"_s);
+            db.line(db.section(m_cake, 1, {}, u"Spečemo."_s), 200, u"g"_s, u"Moka"_s);
+        }
+        UseDatabase(*m_folders, path);
+        m_file = QDir(m_folders->workDir()).filePath(u"recept.json"_s);
+        Write(m_file, RecipeFile(kLongTitle, u"Kuhinja.si"_s));
+        m_script = std::make_unique<UiScript>();
+        m_window = std::make_unique<frmMain>();
+        m_window->show();
+        modGeneral::SelectTreeViewItem(*TreeOf(*m_window), u"T"_s % QString::number(m_cakes));
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(m_script->finished(), qPrintable(m_script->problems()));
+        m_window.reset();
+        m_script.reset();
+        modDatabase::CloseConnection();
+        m_folders.reset();
+        QVERIFY2(QApplication::topLevelWidgets().isEmpty(), qPrintable(leakedWindows()));
+    }
+
+    // The editor opens filled in, in the selected subgroup, with names the lists do not have
+    // yet; nothing is stored until "Potrdi", and then the new entries are made with the recipe.
+    void importOpensTheEditorFilledIn()
+    {
+        const QString before = ListRows();
+        QString shown;
+        m_script->expectDialog(u"frmImport"_s, Source(m_file));
+        m_script->expectDialog(u"frmNew"_s, [&](QDialog &editor) {
+            [&] {
+                QCOMPARE(editor.findChild<ComboBox *>(u"cmbGroup"_s)->currentText(), u"Sladice"_s);
+                QCOMPARE(editor.findChild<ComboBox *>(u"cmbType"_s)->currentText(), u"Torte"_s);
+                QCOMPARE(
+                    editor.findChild<ComboBox *>(u"cmbSource"_s)->currentText(), u"Kuhinja.si"_s);
+                QCOMPARE(editor.findChild<TextBox *>(u"txtRecipeTitle"_s)->text(),
+                    u"Babičina najboljša čokoladna torta z lešniki in"_s);
+                const ListView *lines = editor.findChild<ListView *>(u"lstSectionIngredient"_s);
+                QCOMPARE(lines->topLevelItemCount(), 2);
+                for (int i = 0; i < 2; ++i)
+                    shown += lines->topLevelItem(i)->text(0) % u' '
+                        % lines->topLevelItem(i)->text(1) % u' ' % lines->topLevelItem(i)->text(2)
+                        % u';';
+                QCOMPARE(editor.findChild<QPlainTextEdit *>(u"txtInstructions"_s)->toPlainText(),
+                    kLongTitle % u"\nSestavine:\n10000 g sol\n\nZmešamo in spečemo."_s);
+                QCOMPARE(ListRows(), before);
+            }();
+            m_script->expectQuestion(kSaveQuestion, true);
+            Click(editor, u"cmdOK"_s);
+            return editor.result();
+        });
+        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        // The lists' own name decides: "moka" is the cookbook's "Moka".
+        QCOMPARE(shown, u"250 g Moka;3 kos jajce;"_s);
+        QCOMPARE(ListRows(), u"2/2/2/2"_s);
+        const qint64 id = Count(u"SELECT MAX(recipeID) FROM [Recipe]"_s);
+        QCOMPARE(TreeOf(*m_window)->selectedKey(), u"R"_s % QString::number(id));
+        QCOMPARE(Count(u"SELECT typeID FROM [Recipe] WHERE recipeID = "_s % QString::number(id)),
+            m_cakes);
+        QCOMPARE(Count(u"SELECT COUNT(*) FROM [SectionIngredient] INNER JOIN [Ingredient] ON "
+                       u"[Ingredient].ingredientID = [SectionIngredient].ingredientID WHERE "
+                       u"[Ingredient].name = 'jajce'"_s),
+            1);
+    }
+
+    // A line with a unit and an ingredient the lists do not have yet can be changed like any
+    // other: both are offered in the line editor until the save makes them.
+    void newEntriesAreOfferedInTheLineEditor()
+    {
+        m_script->expectDialog(u"frmImport"_s, Source(m_file));
+        m_script->expectDialog(u"frmNew"_s, [&](QDialog &editor) {
+            [&] {
+                auto *lines = editor.findChild<ListView *>(u"lstSectionIngredient"_s);
+                lines->selectItem(lines->topLevelItem(1));
+                Click(editor, u"cmdSectionIngredientEdit"_s);
+                QCOMPARE(editor.findChild<ComboBox *>(u"cmbUnit"_s)->currentText(), u"kos"_s);
+                auto *ingredients = editor.findChild<ListView *>(u"lstIngredient"_s);
+                QVERIFY(ingredients->selectedItem());
+                QCOMPARE(ingredients->selectedItem()->text(0), u"jajce"_s);
+                editor.findChild<TextBox *>(u"txtFilter"_s)->setText(u"JA"_s);
+                QCOMPARE(ingredients->topLevelItemCount(), 1);
+                ingredients->selectItem(ingredients->topLevelItem(0));
+                editor.findChild<TextBox *>(u"txtAmount"_s)->setText(u"4"_s);
+                Click(editor, u"cmdIngredientOk"_s);
+                QCOMPARE(lines->topLevelItem(1)->text(0), u"4"_s);
+            }();
+            m_script->expectQuestion(kSaveQuestion, true);
+            Click(editor, u"cmdOK"_s);
+            return editor.result();
+        });
+        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        QCOMPARE(Count(u"SELECT COUNT(*) FROM [SectionIngredient] INNER JOIN [Unit] ON "
+                       u"[Unit].unitID = [SectionIngredient].unitID INNER JOIN [Ingredient] ON "
+                       u"[Ingredient].ingredientID = [SectionIngredient].ingredientID WHERE "
+                       u"amount = 4 AND [Unit].name = 'kos' AND [Ingredient].name = 'jajce'"_s),
+            1);
+        QCOMPARE(ListRows(), u"2/2/2/2"_s);
+    }
+
+    // HTML and script of a page's recipe are stored as text and shown as text.
+    void markupInTheRecipeIsShownAsText()
+    {
+        Write(m_file, RecipeFile(u"<script>alert(1)</script><b>Torta</b>"_s, u"<i>Vir</i>"_s));
+        m_script->expectDialog(u"frmImport"_s, Source(m_file));
+        m_script->expectDialog(u"frmNew"_s, [&](QDialog &editor) {
+            m_script->expectQuestion(kSaveQuestion, true);
+            Click(editor, u"cmdOK"_s);
+            return editor.result();
+        });
+        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        QCOMPARE(Count(u"SELECT COUNT(*) FROM [Recipe] WHERE title = "
+                       u"'<script>alert(1)</script><b>Torta</b>'"_s),
+            1);
+        QFile page(QDir(m_folders->runtimeDir()).filePath(u"tmpRecipeDB.html"_s));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QByteArray html = page.readAll();
+        QVERIFY2(
+            html.contains("&lt;script&gt;alert(1)&lt;/script&gt;&lt;b&gt;Torta"), html.constData());
+        QVERIFY(!html.contains("<script>"));
+        QVERIFY(!html.contains("<i>Vir</i>"));
+    }
+
+    // Every control of the import and export windows has a name a screen reader speaks.
+    void windowsNameTheirControls()
+    {
+        const QString second = QDir(m_folders->workDir()).filePath(u"drugi.json"_s);
+        Write(second, RecipeFile(u"Kruh"_s, u"Pekarna"_s));
+        QStringList unnamed;
+        const auto check = [&unnamed](QDialog &dialog) {
+            for (const QString &problem : UnnamedControls(dialog))
+                unnamed << dialog.objectName() % u": "_s % problem;
+        };
+        m_script->expectDialog(u"frmImport"_s, [&](QDialog &dialog) {
+            check(dialog);
+            Click(dialog, u"cmdCancel"_s);
+            return dialog.result();
+        });
+        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        m_script->expectDialog(u"QFileDialog"_s, ChooseFiles({ m_file, second }));
+        m_script->expectDialog(u"frmImportFiles"_s, [&](QDialog &dialog) {
+            check(dialog);
+            Click(dialog, u"cmdOK"_s);
+            return dialog.result();
+        });
+        m_script->expectDialog(u"frmImportProgress"_s, [&](QDialog &dialog) {
+            check(dialog);
+            return WaitForClose(dialog);
+        });
+        m_script->expectMessageStartingWith(u"Uvoženih receptov: 2."_s);
+        ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
+        m_script->expectDialog(u"frmExport"_s, [&](QDialog &dialog) {
+            check(dialog);
+            Click(dialog, u"cmdCancel"_s);
+            return dialog.result();
+        });
+        ActionOf(*m_window, u"mnuDocumentExport"_s)->trigger();
+        frmFetch fetch(u"http://127.0.0.1:1/"_s);
+        check(fetch);
+        QCOMPARE(unnamed, QStringList());
+    }
+
+    void cancelledImportLeavesNoTrace()
+    {
+        const QString before = ListRows();
+        m_script->expectDialog(u"frmImport"_s, Source(m_file));
+        m_script->expectDialog(u"frmNew"_s, [&](QDialog &editor) {
+            m_script->expectQuestion(kCancelQuestion, true);
+            Click(editor, u"cmdCancel"_s);
+            return editor.result();
+        });
+        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        QCOMPARE(ListRows(), before);
+    }
+
+    void sourceWithoutARecipeSaysWhy()
+    {
+        m_script->expectDialog(u"frmImport"_s, Source(u"ni.json"_s));
+        m_script->expectMessage(u"Datoteke ni.json ni."_s, ui::Icon::Exclamation);
+        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+    }
+
+    void emptySourceIsRefused()
+    {
+        m_script->expectDialog(u"frmImport"_s, [&](QDialog &dialog) {
+            m_script->expectMessage(u"Vpišite datoteko ali naslov spletne strani!"_s);
+            Click(dialog, u"cmdOK"_s);
+            [&] { QVERIFY(dialog.isVisible()); }();
+            Click(dialog, u"cmdCancel"_s);
+            return dialog.result();
+        });
+        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+    }
+
+    // An address is fetched under its own dialog, which can be cancelled; the test's server
+    // on 127.0.0.1 answers it, or keeps silent.
+    void importFromAnAddress_data()
+    {
+        QTest::addColumn<QString>("server"); // "page", "missing" or "silent"
+        QTest::newRow("page comes") << u"page"_s;
+        QTest::newRow("not found") << u"missing"_s;
+        QTest::newRow("cancelled") << u"silent"_s;
+    }
+
+    void importFromAnAddress()
+    {
+        QFETCH(QString, server);
+        QTcpServer local;
+        QVERIFY(local.listen(QHostAddress::LocalHost));
+        const QByteArray body = server == u"page"_s ? RecipeFile(u"Kruh"_s, u"Pekarna"_s)
+                                                    : QByteArray("<html>Ni strani.</html>");
+        const QByteArray status = server == u"page"_s ? "200 OK" : "404 Not Found";
+        const QByteArray type = server == u"page"_s ? "application/json" : "text/html";
+        connect(&local, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket *socket = local.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [=] {
+                socket->readAll();
+                if (server == u"silent"_s)
+                    return;
+                socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type
+                    + "\r\nContent-Length: " + QByteArray::number(body.size())
+                    + "\r\nConnection: close\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            });
+        });
+        const QString address = u"http://127.0.0.1:%1/kruh"_s.arg(local.serverPort());
+        const QString before = ListRows();
+        m_script->expectDialog(u"frmImport"_s, Source(address));
+        if (server == u"page"_s) {
+            m_script->expectDialog(u"frmFetch"_s, WaitForClose);
+            m_script->expectDialog(u"frmNew"_s, [&](QDialog &editor) {
+                [&] {
+                    QCOMPARE(editor.findChild<TextBox *>(u"txtRecipeTitle"_s)->text(), u"Kruh"_s);
+                }();
+                m_script->expectQuestion(kCancelQuestion, true);
+                Click(editor, u"cmdCancel"_s);
+                return editor.result();
+            });
+        } else if (server == u"missing"_s) {
+            m_script->expectDialog(u"frmFetch"_s, WaitForClose);
+            m_script->expectMessage(
+                u"Strani na naslovu %1 ni (napaka 404)."_s.arg(address), ui::Icon::Exclamation);
+        } else {
+            m_script->expectDialog(u"frmFetch"_s, [](QDialog &fetch) {
+                QTest::qWait(100);
+                Click(fetch, u"cmdCancel"_s);
+                return WaitForClose(fetch);
+            });
+        }
+        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        QCOMPARE(ListRows(), before);
+    }
+
+    // Many files into one chosen subgroup, one transaction each, and the report at the end.
+    void importsManyFiles()
+    {
+        const QString second = QDir(m_folders->workDir()).filePath(u"drugi.json"_s);
+        Write(second, RecipeFile(u"Kruh"_s, u"Pekarna"_s));
+        const QString broken = QDir(m_folders->workDir()).filePath(u"pokvarjen.json"_s);
+        Write(broken, "{ ni json");
+        m_script->expectDialog(u"QFileDialog"_s, ChooseFiles({ m_file, second, broken }));
+        m_script->expectDialog(u"frmImportFiles"_s, [](QDialog &target) {
+            [&] {
+                QCOMPARE(target.findChild<ComboBox *>(u"cmbType"_s)->currentText(), u"Torte"_s);
+            }();
+            Click(target, u"cmdOK"_s);
+            return target.result();
+        });
+        m_script->expectDialog(u"frmImportProgress"_s, WaitForClose);
+        m_script->expectMessageStartingWith(u"Uvoženih receptov: 2. Prebranih datotek: 3. Vrstic "
+                                            u"sestavin, zapisanih v potek dela: 2.\r\n\r\n"_s);
+        ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
+        QCOMPARE(
+            Count(u"SELECT COUNT(*) FROM [Recipe] WHERE typeID = "_s % QString::number(m_cakes)),
+            3);
+        const QString summary = m_script->shown().last();
+        QVERIFY2(summary.contains(u"drugi.json: receptov 1, vrstic sestavin v poteku dela 1"_s),
+            qPrintable(summary));
+        QVERIFY2(summary.contains(u"pokvarjen.json: ni receptov ("_s), qPrintable(summary));
+        QCOMPARE(TreeOf(*m_window)->selectedKey(), u"T"_s % QString::number(m_cakes));
+    }
+
+    // "Prekliči" stops before the next file: the files not reached leave nothing.
+    void cancelledImportStopsBeforeTheNextFile()
+    {
+        const QString second = QDir(m_folders->workDir()).filePath(u"drugi.json"_s);
+        Write(second, RecipeFile(u"Kruh"_s, u"Pekarna"_s));
+        const QString before = ListRows();
+        m_script->expectDialog(u"QFileDialog"_s, ChooseFiles({ m_file, second }));
+        m_script->expectDialog(u"frmImportFiles"_s, [](QDialog &target) {
+            Click(target, u"cmdOK"_s);
+            return target.result();
+        });
+        m_script->expectDialog(u"frmImportProgress"_s, [](QDialog &progress) {
+            Click(progress, u"cmdCancel"_s);
+            return WaitForClose(progress);
+        });
+        m_script->expectMessage(u"Uvoženih receptov: 0. Prebranih datotek: 0. Vrstic sestavin, "
+                                u"zapisanih v potek dela: 0.\r\nUvoz je bil preklican; "
+                                u"neprebranih datotek: 2.\r\n\r\n"_s);
+        ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
+        QCOMPARE(ListRows(), before);
+    }
+
+    // The selection names what can be written; the file holds the chosen recipes.
+    void exportsTheSelection()
+    {
+        modGeneral::SelectTreeViewItem(*TreeOf(*m_window), u"R"_s % QString::number(m_cake));
+        const QString out = QDir(m_folders->workDir()).filePath(u"izvoz.json"_s);
+        m_script->expectDialog(u"frmExport"_s, [](QDialog &dialog) {
+            [&] {
+                QVERIFY(dialog.findChild<QRadioButton *>(u"optRecipe"_s)->isChecked());
+                QVERIFY(dialog.findChild<QRadioButton *>(u"optType"_s)->isEnabled());
+                QVERIFY(dialog.findChild<QRadioButton *>(u"optGroup"_s)->isEnabled());
+            }();
+            dialog.findChild<QRadioButton *>(u"optGroup"_s)->setChecked(true);
+            Click(dialog, u"cmdOK"_s);
+            return dialog.result();
+        });
+        m_script->expectDialog(u"QFileDialog"_s, [out](QDialog &dlg) {
+            dynamic_cast<QFileDialog &>(dlg).selectFile(out);
+            return QDialog::Accepted;
+        });
+        m_script->expectMessage(
+            u"Izvoženih receptov: 1 v datoteko %1."_s.arg(QDir::toNativeSeparators(out)));
+        ActionOf(*m_window, u"mnuDocumentExport"_s)->trigger();
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonArray recipes = QJsonDocument::fromJson(file.readAll()).array();
+        QCOMPARE(recipes.size(), 1);
+        QCOMPARE(recipes.first().toObject().value(u"name"_s).toString(), u"Sacher torta"_s);
+    }
+
+    void exportWithNothingSelectedOffersTheCookbookOnly()
+    {
+        TreeOf(*m_window)->clearSelection();
+        TreeOf(*m_window)->setCurrentItem(nullptr);
+        m_script->expectDialog(u"frmExport"_s, [](QDialog &dialog) {
+            [&] {
+                QVERIFY(dialog.findChild<QRadioButton *>(u"optAll"_s)->isChecked());
+                QVERIFY(!dialog.findChild<QRadioButton *>(u"optRecipe"_s)->isEnabled());
+                QVERIFY(!dialog.findChild<QRadioButton *>(u"optType"_s)->isEnabled());
+            }();
+            Click(dialog, u"cmdCancel"_s);
+            return dialog.result();
+        });
+        ActionOf(*m_window, u"mnuDocumentExport"_s)->trigger();
+    }
+
+private:
+    std::unique_ptr<TestFolders> m_folders;
+    std::unique_ptr<UiScript> m_script;
+    std::unique_ptr<frmMain> m_window;
+    QString m_file;
+    qint64 m_sweets = 0;
+    qint64 m_cakes = 0;
+    qint64 m_cake = 0;
+};
+
+QTEST_MAIN(tst_importCommands)
+#include "tst_importCommands.moc"

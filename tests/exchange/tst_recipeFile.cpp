@@ -1,0 +1,140 @@
+#include "StoredRecipes.h"
+#include "exchange/RecipeFile.h"
+#include "support/Cookbook.h"
+#include "support/MainWindowTest.h"
+#include "support/TestFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QUrl>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace exchange;
+
+namespace {
+
+void Write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// Two recipes as the export writes them; the second has a line that cannot be held exactly.
+const QByteArray kRecipes
+    = "[{\"@type\": \"Recipe\", \"name\": \"Kruh\", \"publisher\": {\"name\": "
+      "\"Pekarna\"}, \"recipeIngredient\": [\"500 g moka\"], \"supply\": "
+      "[{\"name\": \"moka\", \"requiredQuantity\": {\"value\": 500, "
+      "\"unitText\": \"g\"}}], \"recipeInstructions\": \"Spečemo.\"},"
+      "{\"@type\": \"Recipe\", \"name\": \"Sol\", \"recipeIngredient\": "
+      "[\"20000 g sol\"], \"supply\": [{\"name\": \"sol\", "
+      "\"requiredQuantity\": {\"value\": 20000, \"unitText\": \"g\"}}], "
+      "\"recipeInstructions\": \"\"}]";
+
+} // namespace
+
+class tst_recipeFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_folders = std::make_unique<TestFolders>();
+        const QString path = m_folders->makeDatabase();
+        Cookbook db(path);
+        m_typeID = db.type(db.group(u"Kruh"_s), u"Beli kruh"_s);
+        UseDatabase(*m_folders, path);
+    }
+
+    void cleanup() { m_folders.reset(); }
+
+    // A file that cannot be read gives no recipe and says why; nothing is read of a huge one.
+    void refusesFilesItCannotTake_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("missing") << u"missing"_s << u"Datoteke %1 ni."_s;
+        QTest::newRow("folder") << u"folder"_s << u"%1 je mapa, ne datoteka."_s;
+        QTest::newRow("past the limit") << u"huge"_s << u"Datoteka %1 je večja od 128 MB."_s;
+    }
+
+    void refusesFilesItCannotTake()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, why);
+        const QString path = QDir(m_folders->workDir()).filePath(kind);
+        if (kind == u"folder"_s)
+            QVERIFY(QDir().mkdir(path));
+        if (kind == u"huge"_s) {
+            QFile huge(path);
+            QVERIFY(huge.open(QIODevice::WriteOnly));
+            QVERIFY(huge.resize(kMostFileBytes + 1));
+        }
+        const ReadResult read = ReadRecipeFile(path);
+        QVERIFY(read.recipes.isEmpty());
+        QCOMPARE(read.whyNone, why.arg(path));
+    }
+
+    // Read, but no recipe: nothing stored, no crash.
+    void binaryFileGivesNoRecipe_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18);
+        QTest::newRow("50 MB of zeros") << QByteArray(50 * 1024 * 1024, '\0');
+    }
+
+    void binaryFileGivesNoRecipe()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = QDir(m_folders->workDir()).filePath(u"slika.json"_s);
+        Write(path, bytes);
+        const StoredSource stored = ImportRecipeSource(path, m_typeID);
+        QCOMPARE(stored.recipes, 0);
+        QVERIFY(!stored.whyNone.isEmpty());
+        QCOMPARE(RowCount(u"Recipe"_s), 0);
+    }
+
+    void readsAFileByItsAddress()
+    {
+        const QString path = QDir(m_folders->workDir()).filePath(u"moji recepti.json"_s);
+        Write(path, kRecipes);
+        const ReadResult read = ReadRecipeFile(QUrl::fromLocalFile(path).toString());
+        QCOMPARE(read.whyNone, QString());
+        QCOMPARE(read.recipes.size(), 2);
+    }
+
+    void storesEveryRecipeOfTheFile()
+    {
+        const QString path = QDir(m_folders->workDir()).filePath(u"recepti.json"_s);
+        Write(path, kRecipes);
+        const StoredSource stored = ImportRecipeSource(path, m_typeID);
+        QCOMPARE(stored.whyNone, QString());
+        QCOMPARE(stored.recipes, 2);
+        QCOMPARE(stored.textLines, 1);
+        QCOMPARE(RowCount(u"Recipe"_s), 2);
+    }
+
+    // A store that fails leaves nothing of the file and keeps the error for the log.
+    void failedStoreLeavesNothing()
+    {
+        const QString path = QDir(m_folders->workDir()).filePath(u"recepti.json"_s);
+        Write(path, kRecipes);
+        const StoredSource stored = ImportRecipeSource(path, m_typeID + 100);
+        QCOMPARE(stored.recipes, 0);
+        QCOMPARE(stored.whyNone, u"Receptov ni bilo mogoče shraniti."_s);
+        QVERIFY2(
+            stored.error.contains(u"RecipeDraftStore:storeRecipes"_s), qPrintable(stored.error));
+        for (const QString &table : { u"Recipe"_s, u"Section"_s, u"Source"_s, u"Unit"_s })
+            QCOMPARE(RowCount(table), 0);
+    }
+
+private:
+    std::unique_ptr<TestFolders> m_folders;
+    qint64 m_typeID = 0;
+};
+
+QTEST_MAIN(tst_recipeFile)
+#include "tst_recipeFile.moc"

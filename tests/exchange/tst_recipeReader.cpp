@@ -1,0 +1,333 @@
+#include "exchange/RecipeReader.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// moc reads up to the class; the raw strings of the fixtures come after it.
+class RecipeReaderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void jsonLdRecipe();
+    void jsonLdShapes_data();
+    void jsonLdShapes();
+    void sectionsMatchedUp();
+    void headingsWithoutMatchStayInOneSection();
+    void instructionsAsText();
+    void sourceFromSiteOrHost();
+    void microdataRecipe();
+    void jsonFileWithList();
+    void partsUnderHeadings();
+    void yieldLines_data();
+    void yieldLines();
+    void badInput_data();
+    void badInput();
+    void markupAndControlsKeptAsText();
+    void wrongDeclaredCharset();
+    void manyIngredientLines();
+};
+
+namespace {
+
+const QString kCrLf = u"\r\n"_s;
+
+QByteArray page(const QByteArray &head, const QByteArray &body = {})
+{
+    return "<!DOCTYPE html><html lang=\"sl\"><head><meta charset=\"utf-8\"><title>Stran</title>"
+        + head + "</head><body>" + body + "</body></html>";
+}
+
+QByteArray jsonLd(const QByteArray &json)
+{
+    return "<script type=\"application/ld+json\">" + json + "</script>";
+}
+
+const QByteArray kPancakes = R"({"@context":"https://schema.org","@type":"Recipe",
+  "name":"Palačinke &amp; marmelada","recipeYield":"4",
+  "prepTime":"PT20M","cookTime":"PT1H5M",
+  "recipeIngredient":["250 g moke","3 jajca","ščepec soli"],
+  "recipeInstructions":[{"@type":"HowToStep","text":"Zmešaj."},{"@type":"HowToStep","text":"Speci."}],
+  "publisher":{"@type":"Organization","name":"Domača kuhinja"}})";
+
+exchange::ImportedRecipe onlyRecipe(const exchange::ReadResult &result)
+{
+    if (result.recipes.size() != 1)
+        qFatal("expected one recipe, got %d: %s", int(result.recipes.size()),
+            qPrintable(result.whyNone));
+    return result.recipes.first();
+}
+
+} // namespace
+
+void RecipeReaderTest::jsonLdRecipe()
+{
+    const auto recipe = onlyRecipe(exchange::readRecipes(
+        page(jsonLd(kPancakes)), u"palacinke.html"_s, u"https://kuhinja.si/palacinke"_s));
+    QCOMPARE(recipe.title, u"Palačinke & marmelada"_s);
+    QCOMPARE(recipe.source, u"Domača kuhinja"_s);
+    QCOMPARE(recipe.sections.size(), 1);
+    const exchange::ImportedSection &section = recipe.sections.first();
+    QVERIFY(section.title.isEmpty());
+    QCOMPARE(section.lines.size(), 2);
+    QCOMPARE(section.lines[0].amount, 250);
+    QCOMPARE(section.lines[0].unit, u"g"_s);
+    QCOMPARE(section.lines[0].ingredient, u"moke"_s);
+    QCOMPARE(section.lines[1].unit, u"kos"_s);
+    QCOMPARE(section.textLines, QStringList { u"ščepec soli"_s });
+    QCOMPARE(section.instructions,
+        QStringList({ u"Za 4 osebe"_s, u"Priprava: 20 min"_s, u"Kuhanje: 1 h 5 min"_s, u"Zmešaj."_s,
+                        u"Speci."_s, u"Vir: https://kuhinja.si/palacinke"_s })
+            .join(kCrLf));
+}
+
+void RecipeReaderTest::jsonLdShapes_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    const QByteArray recipe
+        = R"({"@type":"Recipe","name":"Golaž","recipeIngredient":["1 kg govedine"],)"
+          R"("recipeInstructions":"Duši."})";
+    QTest::newRow("object") << jsonLd(recipe);
+    QTest::newRow("list") << jsonLd(R"([{"@type":"WebSite","name":"x"},)" + recipe + "]");
+    QTest::newRow("graph") << jsonLd(
+        R"({"@context":"https://schema.org","@graph":[{"@type":"WebPage"},)" + recipe + "]}");
+    QTest::newRow("main entity") << jsonLd(R"({"@type":"WebPage","mainEntity":)" + recipe + "}");
+    QTest::newRow("type list") << jsonLd(
+        QByteArray(recipe).replace(R"("Recipe")", R"(["Recipe","NewsArticle"])"));
+    QTest::newRow("after a broken block") << jsonLd("{\"@type\": ") + jsonLd(recipe);
+    QTest::newRow("raw line breaks in strings")
+        << jsonLd(QByteArray(recipe).replace("Duši.", "Duši\npočasi."));
+}
+
+void RecipeReaderTest::jsonLdShapes()
+{
+    QFETCH(QByteArray, script);
+    const auto recipe = onlyRecipe(exchange::readRecipes(page(script), u"golaz.html"_s, QString()));
+    QCOMPARE(recipe.title, u"Golaž"_s);
+    QCOMPARE(recipe.sections.first().lines.size(), 1);
+    QCOMPARE(recipe.sections.first().lines.first().amount, 1);
+    QCOMPARE(recipe.sections.first().lines.first().unit, u"kg"_s);
+    QVERIFY(recipe.sections.first().instructions.startsWith(u"Duši"_s));
+}
+
+void RecipeReaderTest::sectionsMatchedUp()
+{
+    const QByteArray recipe = R"({"@type":"Recipe","name":"Pita",
+      "recipeIngredient":["Za testo:","300 g moke","Za nadev:","1 kg jabolk"],
+      "recipeInstructions":[
+        {"@type":"HowToSection","name":"Testo","itemListElement":[{"@type":"HowToStep","text":"Pregneti."}]},
+        {"@type":"HowToSection","name":"Nadev","itemListElement":[{"@type":"HowToStep","text":"Nastrgaj."},
+                                                                  {"@type":"HowToStep","text":"Posladkaj."}]}],
+      "recipeYield":"8 servings"})";
+    const auto result = onlyRecipe(
+        exchange::readRecipes(page(jsonLd(recipe)), QString(), u"https://pite.si/pita"_s));
+    QCOMPARE(result.sections.size(), 2);
+    QCOMPARE(result.sections[0].title, u"Za testo"_s);
+    QCOMPARE(result.sections[0].lines.size(), 1);
+    QCOMPARE(result.sections[0].lines[0].ingredient, u"moke"_s);
+    QCOMPARE(result.sections[0].instructions, u"Za 8 oseb\r\nPregneti."_s);
+    QCOMPARE(result.sections[1].title, u"Za nadev"_s);
+    QCOMPARE(
+        result.sections[1].instructions, u"Nastrgaj.\r\nPosladkaj.\r\nVir: https://pite.si/pita"_s);
+    QCOMPARE(result.source, u"pite.si"_s);
+}
+
+void RecipeReaderTest::headingsWithoutMatchStayInOneSection()
+{
+    const QByteArray recipe = R"({"@type":"Recipe","name":"Pita",
+      "recipeIngredient":["Za testo:","300 g moke","Za nadev:","1 kg jabolk"],
+      "recipeInstructions":[
+        {"@type":"HowToSection","name":"Priprava","itemListElement":[{"@type":"HowToStep","text":"Pregneti."}]},
+        {"@type":"HowToSection","name":"Peka","itemListElement":[{"@type":"HowToStep","text":"Peci."}]}]})";
+    const auto result
+        = onlyRecipe(exchange::readRecipes(page(jsonLd(recipe)), QString(), QString()));
+    QCOMPARE(result.sections.size(), 1);
+    const exchange::ImportedSection &section = result.sections.first();
+    QCOMPARE(section.lines.size(), 2);
+    // No heading is lost: both are written with the lines that cannot be held exactly.
+    QCOMPARE(section.textLines, QStringList({ u"Za testo:"_s, u"Za nadev:"_s }));
+    QCOMPARE(section.instructions, u"Priprava:\r\nPregneti.\r\nPeka:\r\nPeci."_s);
+}
+
+void RecipeReaderTest::instructionsAsText()
+{
+    const QByteArray recipe = R"({"@type":"Recipe","name":"Juha","recipeIngredient":["1 l vode"],
+      "recipeInstructions":"Zavri vodo.\n\n  Dodaj   zelenjavo.&lt;br&gt;"})";
+    const auto result
+        = onlyRecipe(exchange::readRecipes(page(jsonLd(recipe)), QString(), QString()));
+    QCOMPARE(result.sections.first().instructions, u"Zavri vodo.\r\nDodaj zelenjavo.<br>"_s);
+}
+
+void RecipeReaderTest::sourceFromSiteOrHost()
+{
+    const QByteArray recipe = R"({"@type":"Recipe","name":"Juha","recipeIngredient":["1 l vode"]})";
+    const QByteArray head = "<meta property=\"og:site_name\" content=\"Dobra Juha\">"
+                            "<link rel=\"canonical\" href=\"https://www.juhe.si/juha\">";
+    const auto named = onlyRecipe(exchange::readRecipes(
+        page(head + jsonLd(recipe)), u"juha.html"_s, u"/home/kuhar/juha.html"_s));
+    QCOMPARE(named.source, u"Dobra Juha"_s);
+    // A saved page names the address it was saved from.
+    QCOMPARE(named.sections.first().instructions, u"Vir: https://www.juhe.si/juha"_s);
+
+    const auto hosted = onlyRecipe(
+        exchange::readRecipes(page(jsonLd(recipe)), u"juha.html"_s, u"https://www.juhe.si/juha"_s));
+    QCOMPARE(hosted.source, u"juhe.si"_s);
+}
+
+void RecipeReaderTest::microdataRecipe()
+{
+    const QByteArray body = R"(<div itemscope itemtype="http://schema.org/Recipe">
+      <h1 itemprop="name">Ričet</h1>
+      <meta itemprop="totalTime" content="PT2H">
+      <span itemprop="recipeYield">6</span>
+      <ul><li itemprop="recipeIngredient">200 g ješprenja</li>
+          <li itemprop="recipeIngredient">1   <b>kos</b> prekajenega mesa</li></ul>
+      <div itemprop="recipeInstructions"><p>Namoči ješprenj.</p><p>Kuhaj dve uri.</p></div>
+    </div>)";
+    const auto recipe
+        = onlyRecipe(exchange::readRecipes(page({}, body), u"ricet.html"_s, QString()));
+    QCOMPARE(recipe.title, u"Ričet"_s);
+    QCOMPARE(recipe.sections.first().lines.size(), 2);
+    QCOMPARE(recipe.sections.first().lines[1].ingredient, u"prekajenega mesa"_s);
+    QCOMPARE(recipe.sections.first().instructions,
+        u"Za 6 oseb\r\nSkupaj: 2 h\r\nNamoči ješprenj.\r\nKuhaj dve uri."_s);
+}
+
+void RecipeReaderTest::jsonFileWithList()
+{
+    const QByteArray file = R"([{"@type":"Recipe","name":"Prva","recipeIngredient":["1 jajce"]},
+                                {"@type":"Recipe","name":"Druga","recipeInstructions":["Speci."]}])";
+    const exchange::ReadResult result = exchange::readRecipes(file, u"recepti.json"_s, QString());
+    QCOMPARE(result.recipes.size(), 2);
+    QCOMPARE(result.recipes[0].title, u"Prva"_s);
+    QCOMPARE(result.recipes[1].sections.first().instructions, u"Speci."_s);
+}
+
+void RecipeReaderTest::partsUnderHeadings()
+{
+    // The data name the recipe only; the page shows its parts under their headings.
+    const QByteArray body = R"(<nav><h2>Recipes</h2><ul><li>Soups</li></ul></nav>
+      <h1>Zelenjavna juha</h1>
+      <h2>Sestavine</h2><h3>Za juho</h3><ul><li>2 <b>korenja</b></li><li>1 l vode</li></ul>
+      <h2>Postopek</h2><p>Narež zelenjavo.</p><ol><li>Kuhaj <br>pol ure.</li></ol>
+      <h2>Komentarji</h2><ul><li>Odlično!</li></ul>)";
+    const auto named = onlyRecipe(exchange::readRecipes(
+        page(jsonLd(R"({"@type":"Recipe","name":"Juha"})"), body), u"juha.html"_s, QString()));
+    QCOMPARE(named.title, u"Juha"_s);
+    const exchange::ImportedSection &section = named.sections.first();
+    QCOMPARE(section.lines.size(), 2);
+    QCOMPARE(section.lines[0].ingredient, u"korenja"_s);
+    QCOMPARE(section.textLines, QStringList { u"Za juho:"_s });
+    QCOMPARE(section.instructions, u"Narež zelenjavo.\r\nKuhaj pol ure."_s);
+
+    // Without any data, the headings alone make the recipe, titled by the page's heading.
+    const auto unnamed
+        = onlyRecipe(exchange::readRecipes(page({}, body), u"juha.html"_s, QString()));
+    QCOMPARE(unnamed.title, u"Zelenjavna juha"_s);
+    QCOMPARE(unnamed.sections.first().lines.size(), 2);
+}
+
+void RecipeReaderTest::yieldLines_data()
+{
+    QTest::addColumn<QString>("yield");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("one") << u"1"_s << u"Za 1 osebo"_s;
+    QTest::newRow("two") << u"2 servings"_s << u"Za 2 osebi"_s;
+    QTest::newRow("four") << u"Serves 4"_s << u"Za 4 osebe"_s;
+    QTest::newRow("five") << u"5 Portionen"_s << u"Za 5 oseb"_s;
+    QTest::newRow("range") << u"4-6 people"_s << u"Za 4–6 oseb"_s;
+    QTest::newRow("things, not people") << u"12 cookies"_s << u"Količina: 12 cookies"_s;
+    QTest::newRow("words") << u"1 loaf"_s << u"Količina: 1 loaf"_s;
+}
+
+void RecipeReaderTest::yieldLines()
+{
+    QFETCH(QString, yield);
+    QFETCH(QString, line);
+    const QByteArray recipe
+        = R"({"@type":"Recipe","name":"X","recipeIngredient":["1 jajce"],"recipeYield":")"
+        + yield.toUtf8() + "\"}";
+    const auto result = onlyRecipe(exchange::readRecipes(recipe, u"x.json"_s, QString()));
+    QCOMPARE(result.sections.first().instructions, line);
+}
+
+void RecipeReaderTest::badInput_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("empty") << QByteArray("  \n") << u"a.html"_s << u"Datoteka je prazna."_s;
+    QTest::newRow("page without recipe")
+        << page({}, "<p>Dober dan</p>") << u"a.html"_s
+        << u"Na strani ni recepta: nima podatkov schema.org Recipe."_s;
+    QTest::newRow("only a broken recipe block")
+        << page(jsonLd(R"({"@type":"Recipe","name":)")) << u"a.html"_s
+        << u"Podatki o receptu na strani so pokvarjeni (JSON-LD ni veljaven)."_s;
+    QTest::newRow("broken json file") << QByteArray(R"({"@type":"Recipe",)") << u"a.json"_s
+                                      << u"Datoteka JSON je pokvarjena (napaka pri znaku 19)."_s;
+    QTest::newRow("json without recipe")
+        << QByteArray(R"({"@type":"Person"})") << u"a.json"_s
+        << u"V datoteki ni recepta: nima podatkov schema.org Recipe."_s;
+    QTest::newRow("recipe without content")
+        << page(jsonLd(R"({"@type":"Recipe","name":"Prazen"})")) << u"a.html"_s
+        << u"Recept nima ne sestavin ne navodil."_s;
+    QByteArray binary(4096, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char(i * 7);
+    QTest::newRow("binary")
+        << binary << u"a.html"_s
+        << u"Datoteka ni besedilo: ni ne spletna stran ne datoteka JSON ali MealMaster."_s;
+    QTest::newRow("too large") << QByteArray(65 * 1024 * 1024, ' ').append("x") << u"a.html"_s
+                               << u"Datoteka je prevelika za uvoz (več kot 64 MB)."_s;
+}
+
+void RecipeReaderTest::badInput()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, fileName);
+    QFETCH(QString, why);
+    const exchange::ReadResult result = exchange::readRecipes(bytes, fileName, QString());
+    QVERIFY(result.recipes.isEmpty());
+    QCOMPARE(result.whyNone, why);
+}
+
+void RecipeReaderTest::markupAndControlsKeptAsText()
+{
+    const QByteArray recipe
+        = "{\"@type\":\"Recipe\",\"name\":\"<script>alert(1)</script>Torta\\u0000\","
+          "\"recipeIngredient\":[\"2 jajci <b>velika</b>\\u0007\"],"
+          "\"recipeInstructions\":\"Speci \\u0001pri 180 °C.\"}";
+    const auto result = onlyRecipe(exchange::readRecipes(recipe, u"a.json"_s, QString()));
+    QCOMPARE(result.title, u"<script>alert(1)</script>Torta"_s);
+    QCOMPARE(result.sections.first().lines.first().ingredient, u"jajci <b>velika</b>"_s);
+    QCOMPARE(result.sections.first().instructions, u"Speci pri 180 °C."_s);
+}
+
+void RecipeReaderTest::wrongDeclaredCharset()
+{
+    const QString title = u"Štruklji s skuto"_s;
+    const QByteArray recipe = jsonLd(R"({"@type":"Recipe","name":")" + title.toUtf8()
+        + R"(","recipeIngredient":["1 kg skute"]})");
+    // Declared as a code page but written in UTF-8, and the other way round.
+    QByteArray utf8 = page(recipe).replace("charset=\"utf-8\"", "charset=\"windows-1250\"");
+    QCOMPARE(onlyRecipe(exchange::readRecipes(utf8, u"a.html"_s, QString())).title, title);
+    QByteArray codePage = page(recipe);
+    codePage.replace(title.toUtf8(), "\x8Atruklji s skuto");
+    QCOMPARE(onlyRecipe(exchange::readRecipes(codePage, u"a.html"_s, QString())).title, title);
+}
+
+void RecipeReaderTest::manyIngredientLines()
+{
+    QByteArray lines;
+    for (int i = 1; i <= 2000; ++i)
+        lines += (i > 1 ? "," : "") + QByteArray("\"") + QByteArray::number(i) + " g sestavine\"";
+    const QByteArray recipe
+        = R"({"@type":"Recipe","name":"Velika","recipeIngredient":[)" + lines + "]}";
+    const auto result = onlyRecipe(exchange::readRecipes(recipe, u"a.json"_s, QString()));
+    QCOMPARE(result.sections.first().lines.size(), 2000);
+    QCOMPARE(result.sections.first().lines.last().amount, 2000);
+}
+
+QTEST_GUILESS_MAIN(RecipeReaderTest)
+#include "tst_recipeReader.moc"

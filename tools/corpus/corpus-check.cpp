@@ -1,0 +1,83 @@
+// Reads every saved page of the corpus as the program imports it and compares each recipe with
+// what a careful reader took from the page; prints the figures and, with --misses, what is
+// missing or wrong on each page, with --text the lines it keeps as text.
+#include "CorpusComparison.h"
+#include "CorpusPages.h"
+#include "exchange/RecipeReader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString percent(int part, int whole)
+{
+    return QString::number(whole == 0 ? 0.0 : 100.0 * part / whole, 'f', 1) + u" %"_s;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QStringList arguments = application.arguments().mid(1);
+    const bool misses = arguments.removeAll(u"--misses"_s) > 0;
+    const bool asText = arguments.removeAll(u"--text"_s) > 0;
+    QTextStream out(stdout);
+    if (arguments.isEmpty()) {
+        out << "usage: jedilko-corpus-check PAGES.tar.xz|FOLDER [--misses] [--text]\n";
+        return 2;
+    }
+    try {
+        const CorpusPages corpus(arguments.first(), QDir::currentPath());
+        int withRecipe = 0, gave = 0, titles = 0, allLines = 0, allSteps = 0;
+        int expectedLines = 0, exactLines = 0, wrongLines = 0;
+        for (const CorpusPage &page : corpus.pages()) {
+            if (page.expected.value(u"title"_s).toString().isEmpty())
+                continue;
+            ++withRecipe;
+            const exchange::ReadResult read
+                = exchange::readRecipes(page.bytes, page.name + u".html"_s, QString());
+            if (read.recipes.isEmpty()) {
+                if (misses)
+                    out << page.name << ": no recipe: " << read.whyNone << '\n';
+                continue;
+            }
+            ++gave;
+            const PageComparison c = comparePage(page.expected, read.recipes.first());
+            titles += c.titleEqual ? 1 : 0;
+            allLines += c.presentLines == c.expectedLines ? 1 : 0;
+            allSteps += c.presentSteps == c.expectedSteps ? 1 : 0;
+            expectedLines += c.expectedLines;
+            exactLines += c.exactLines;
+            wrongLines += c.wrongLines;
+            if (asText)
+                for (const exchange::ImportedSection &section : read.recipes.first().sections)
+                    for (const QString &line : section.textLines)
+                        out << page.name << ": as text: " << line << '\n';
+            if (misses)
+                for (const QString &miss : c.misses)
+                    out << page.name << ": " << miss << '\n';
+        }
+        out << "pages with a recipe:                  " << withRecipe << '\n'
+            << "pages that gave a recipe:             " << gave << " (" << percent(gave, withRecipe)
+            << ")\n"
+            << "titles equal:                         " << titles << " ("
+            << percent(titles, withRecipe) << ")\n"
+            << "every ingredient line present:        " << allLines << " ("
+            << percent(allLines, withRecipe) << ")\n"
+            << "ingredient lines held exactly:        " << exactLines << " of " << expectedLines
+            << " (" << percent(exactLines, expectedLines) << ")\n"
+            << "lines held that the page does not say: " << wrongLines << '\n'
+            << "every instruction step present:       " << allSteps << " ("
+            << percent(allSteps, withRecipe) << ")\n";
+    } catch (const std::exception &error) {
+        QTextStream(stderr) << "jedilko-corpus-check: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
