@@ -5,10 +5,12 @@
 #include "BenchDatabase.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
+#include "browser/frmMain.h"
 #include "data/modDatabase.h"
 #include "search/SearchStatement.h"
 #include "search/frmFind.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -208,6 +210,45 @@ void BM_SearchWindowMemory(benchmark::State &state)
     }
 }
 
+// Not a time: the whole program's memory at 250,000 recipes, in megabytes, as a user meets it:
+// the main window idle, then with the search window open after a search with one hit and one
+// with 50,000, then once the search window is closed.
+void BM_MemoryAfterSearches(benchmark::State &state)
+{
+    bench::UseCookbook(bench::CookbookWithRareIngredient(int(state.range(0))));
+    for (auto _ : state) {
+        frmMain main;
+        main.show();
+        QApplication::processEvents();
+        state.counters["idle MB"] = ResidentMegabytes();
+        auto window = std::make_unique<frmFind>(&main);
+        window->show();
+        auto *criteria = window->findChild<ListView *>(u"lstCriteria"_s);
+        auto *filter = window->findChild<TextBox *>(u"txtFilter"_s);
+        auto *add = window->findChild<QPushButton *>(u"cmdAdd"_s);
+        auto *remove = window->findChild<QPushButton *>(u"cmdDelete"_s);
+        auto *selected = window->findChild<ListView *>(u"lstSelected"_s);
+        auto *find = window->findChild<QPushButton *>(u"cmdFind"_s);
+        auto *results = window->findChild<ListView *>(u"lstResults"_s);
+        Require(criteria && filter && add && remove && selected && find && results,
+            "no search controls");
+        emit criteria->itemClick(criteria->topLevelItem(fldIngredient));
+        for (const QString &value : { u"tartuf"_s, u"skut"_s }) {
+            while (selected->topLevelItemCount() > 0)
+                remove->click();
+            filter->setText(value);
+            add->click();
+            find->click();
+            QApplication::processEvents();
+        }
+        state.counters["rows"] = results->topLevelItemCount();
+        state.counters["searched MB"] = ResidentMegabytes();
+        window.reset();
+        QApplication::processEvents();
+        state.counters["closed MB"] = ResidentMegabytes();
+    }
+}
+
 void BM_SearchWindow_Floor(benchmark::State &state)
 {
     PlainConnection connection(CookbookFor(state));
@@ -377,6 +418,11 @@ BENCHMARK(BM_SearchWindow_Floor)->Apply(Searches);
 BENCHMARK(BM_SearchWindowMemory)
     ->Args({ 250000, 0 })
     ->ArgNames({ "recipes", "search" })
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryAfterSearches)
+    ->Arg(250000)
+    ->ArgNames({ "recipes" })
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FieldValues)
