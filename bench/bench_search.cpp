@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <memory>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -181,30 +182,29 @@ double ResidentMegabytes()
     return pages.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Not a time: what the search window holds in memory with the rows of a search in its result
-// list, and what stays once it is closed, over what the program held before it opened.
+// Not a time: what the rows of a search hold in the search window's result list, and what stays
+// of the window once it is closed, over what the program held before it opened.
 void BM_SearchWindowMemory(benchmark::State &state)
 {
     bench::UseCookbook(CookbookFor(state));
     const QString value = Search(int(state.range(1))).fields.at(fldIngredient).values.value(0);
-    const auto searchIn = [&](frmFind &window) {
-        auto *criteria = window.findChild<ListView *>(u"lstCriteria"_s);
-        auto *filter = window.findChild<TextBox *>(u"txtFilter"_s);
-        auto *add = window.findChild<QPushButton *>(u"cmdAdd"_s);
-        auto *find = window.findChild<QPushButton *>(u"cmdFind"_s);
-        Require(criteria && filter && add && find, "no search controls");
+    for (auto _ : state) {
+        const double before = ResidentMegabytes();
+        auto window = std::make_unique<frmFind>();
+        auto *criteria = window->findChild<ListView *>(u"lstCriteria"_s);
+        auto *filter = window->findChild<TextBox *>(u"txtFilter"_s);
+        auto *add = window->findChild<QPushButton *>(u"cmdAdd"_s);
+        auto *find = window->findChild<QPushButton *>(u"cmdFind"_s);
+        auto *results = window->findChild<ListView *>(u"lstResults"_s);
+        Require(criteria && filter && add && find && results, "no search controls");
         emit criteria->itemClick(criteria->topLevelItem(fldIngredient));
         filter->setText(value);
         add->click();
         find->click();
-    };
-    // Once before: the database's page cache is filled as it would be after any search.
-    searchIn(*std::make_unique<frmFind>());
-    for (auto _ : state) {
-        const double before = ResidentMegabytes();
-        auto window = std::make_unique<frmFind>();
-        searchIn(*window);
-        state.counters["searched MB"] = ResidentMegabytes() - before;
+        const double searched = ResidentMegabytes();
+        results->removeAll();
+        malloc_trim(0);
+        state.counters["result rows MB"] = searched - ResidentMegabytes();
         window.reset();
         state.counters["closed MB"] = ResidentMegabytes() - before;
     }
