@@ -22,3 +22,10 @@ void frmMain::mnuToolsFind_Click()
         m_frmFind->activateWindow();
     });
 }
+
+void frmMain::ShowChangedCookbook()
+{
+    RefreshTreeView();
+    if (m_frmFind)
+        m_frmFind->CookbookChanged();
+}
