@@ -1,5 +1,6 @@
 #include "browser/frmMain.h"
 
+#include "app/IconTheme.h"
 #include "app/controls/TreeView.h"
 #include "app/modGeneral.h"
 #include "app/ui/Report.h"
@@ -104,8 +105,7 @@ frmMain::frmMain(QWidget *parent, Load load)
     setCentralWidget(m_client);
     m_client->installEventFilter(this);
 
-    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == u"hicolor"_s)
-        QIcon::setFallbackThemeName(u"Adwaita"_s);
+    UseFallbackIconTheme();
     BuildMenus();
     BuildToolbar();
 
@@ -116,6 +116,10 @@ frmMain::frmMain(QWidget *parent, Load load)
     connect(m_tvRecipes, &TreeView::nodeClick, this,
         [this](QTreeWidgetItem *node) { tvRecipes_NodeClick(node); });
     connect(m_tvRecipes, &TreeView::dblClick, this, &frmMain::tvRecipes_DblClick);
+    // A subgroup's recipes are read when the user (or code) first opens or selects it.
+    m_tvRecipes->setFiller([this](QTreeWidgetItem *type) { FillSubgroup(type); });
+    connect(m_tvRecipes, &QTreeWidget::itemExpanded, this, &frmMain::tvRecipes_Expand);
+    connect(m_tvRecipes, &QTreeWidget::currentItemChanged, this, &frmMain::tvRecipes_Expand);
     connect(m_tvRecipes, &TreeView::rightMouseDown, this, &frmMain::tvRecipes_MouseDown);
     connect(m_tvRecipes, &TreeView::popupRequest, this, &frmMain::tvRecipes_MouseDown);
     connect(m_webDisplay, &webDisplay::printTemplateTeardown, this,
