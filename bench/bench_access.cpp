@@ -1,6 +1,7 @@
 // Converting a cookbook of Jedilko for Windows, beside its floor: the same tables read through
 // libmdb into nothing, plus the same rows inserted with prepared statements in one transaction.
 #include "BenchDatabase.h"
+#include "Require.h"
 #include "access/Conversion.h"
 #include "access/CookbookTables.h"
 #include "access/JetCookbook.h"
@@ -14,7 +15,6 @@
 #include <glib.h>
 #include <mdbtools.h>
 #include <sqlite3.h>
-#include <stdexcept>
 #include <variant>
 #include <vector>
 
@@ -22,11 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void Require(bool ok, const char *what)
-{
-    if (!ok)
-        throw std::runtime_error(what);
-}
+using bench::Require;
 
 // The Jet 4 file of that many recipes, each with two sections of three lines, made once.
 QString AccessCookbook(int recipes)
