@@ -1,4 +1,5 @@
 #include "../access/JetCookbook.h"
+#include "support/FolderContents.h"
 #include "support/ProgramRun.h"
 #include "support/TestFolders.h"
 
@@ -17,11 +18,6 @@ ProgramRun convert(const QStringList &arguments, rlim_t fileSizeLimit = RLIM_INF
 {
     return RunProgram(
         QStringLiteral(JEDILKO_DB_PATH), QStringList { u"convert"_s } + arguments, fileSizeLimit);
-}
-
-QStringList folderContents()
-{
-    return QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 } // namespace
@@ -86,7 +82,7 @@ void tst_convertCommand::failuresSayWhy()
     const ProgramRun run = convert(arguments);
     QCOMPARE(run.err, err);
     QCOMPARE(run.exitCode, exitCode);
-    QCOMPARE(folderContents(), QStringList({ u"Stara.mdb"_s }));
+    QCOMPARE(FolderContents(), QStringList({ u"Stara.mdb"_s }));
 }
 
 // Whenever the process dies, the target is either absent or the whole cookbook.
@@ -109,7 +105,7 @@ void tst_convertCommand::killedHalfWayLeavesNoCookbook()
             QVERIFY(check.waitForFinished(60'000));
             QCOMPARE(QString::fromUtf8(check.readAllStandardOutput()), u"20000\nok\n"_s);
         }
-        for (const QString &left : folderContents())
+        for (const QString &left : FolderContents())
             QVERIFY2(left == u"Stara.mdb"_s || left == u"Nova.mdb"_s
                     || left.startsWith(u".Nova.mdb.pretvorba-"_s)
                     || left.startsWith(u"..Nova.mdb.pretvorba-"_s),
@@ -127,7 +123,7 @@ void tst_convertCommand::aFullDiskLeavesNothing()
     QVERIFY2(
         run.err.startsWith(u"jedilko-db: "_s) && run.err.count(u'\n') == 1, qPrintable(run.err));
     QCOMPARE(run.out, QString());
-    QCOMPARE(folderContents(), QStringList({ u"Stara.mdb"_s }));
+    QCOMPARE(FolderContents(), QStringList({ u"Stara.mdb"_s }));
     QCOMPARE(QFileInfo(u"Stara.mdb"_s).size(), size);
 }
 

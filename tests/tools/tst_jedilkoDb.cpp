@@ -1,3 +1,4 @@
+#include "support/FolderContents.h"
 #include "support/ProgramRun.h"
 #include "support/TestFolders.h"
 
@@ -138,11 +139,6 @@ int rows(const QString &file, const QString &table)
         .toInt();
 }
 
-QStringList filesIn(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
 } // namespace
 
 class tst_jedilkoDb : public QObject
@@ -220,7 +216,7 @@ void tst_jedilkoDb::badArguments()
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(run.out, QString());
-    QCOMPARE(filesIn(m_folders->workDir()), QStringList());
+    QCOMPARE(FolderContents(m_folders->workDir()), QStringList());
 }
 
 void tst_jedilkoDb::helpExplainsTheCommands()
@@ -276,7 +272,7 @@ void tst_jedilkoDb::fileProblems()
     QCOMPARE(run.out, QString());
     QVERIFY(blocker.open(QIODevice::ReadOnly));
     QCOMPARE(blocker.readAll(), content);
-    QCOMPARE(filesIn(work), QStringList { QFileInfo(blocker).fileName() });
+    QCOMPARE(FolderContents(work), QStringList { QFileInfo(blocker).fileName() });
 }
 
 void tst_jedilkoDb::aCookbookThatCannotBeWrittenLeavesNoFile()
@@ -288,7 +284,7 @@ void tst_jedilkoDb::aCookbookThatCannotBeWrittenLeavesNoFile()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.startsWith(QStringLiteral("jedilko-db: ")), qPrintable(run.err));
     QCOMPARE(run.out, QString());
-    QCOMPARE(filesIn(m_folders->workDir()), QStringList());
+    QCOMPARE(FolderContents(m_folders->workDir()), QStringList());
 }
 
 void tst_jedilkoDb::createMakesAnEmptyDatabase()
