@@ -1,5 +1,6 @@
 #include "support/ProgramRun.h"
 #include "support/TestFolders.h"
+#include "support/WriteFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,13 +48,6 @@ QStringList Column(const QString &file, const QString &sql)
     return values;
 }
 
-void Write(const QString &file, const QByteArray &bytes)
-{
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(file));
-}
-
 // Two recipes as the export writes them.
 const QByteArray kTwoRecipes
     = "[\n"
@@ -79,8 +73,8 @@ private slots:
     {
         m_folders = std::make_unique<TestFolders>();
         m_cookbook = m_folders->makeDatabase(u"recepti.mdb"_s);
-        Write(u"dva.json"_s, kTwoRecipes);
-        Write(u"prazna.html"_s, "<html><body>Ni recepta.</body></html>");
+        WriteFile(u"dva.json"_s, kTwoRecipes);
+        WriteFile(u"prazna.html"_s, "<html><body>Ni recepta.</body></html>");
     }
 
     void cleanup() { m_folders.reset(); }
