@@ -280,7 +280,7 @@ void tst_backupCommands::restoreWindowKeepsItsPlaceAndSize()
     ActionOf(*m_window, u"mnuDocumentRestore"_s)->trigger();
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     // The first time the window has its own size.
-    QCOMPARE(first.size(), QSize(TwipsToPixels(9300), TwipsToPixels(4500)));
+    QCOMPARE(first.size(), QSize(TwipsToPixels(10200), TwipsToPixels(4500)));
     QCOMPARE(second, left);
 }
 
