@@ -21,6 +21,20 @@ int SplitterLeft(int requested, int clientWidth)
     return std::max(0, std::min(requested, rightmost));
 }
 
+int ShownSplitterLeft(int stored, int normalWidth, int clientWidth)
+{
+    if (normalWidth <= 0 || normalWidth == clientWidth)
+        return stored;
+    return qRound(double(stored) * clientWidth / normalWidth);
+}
+
+int StoredSplitterLeft(int shown, int normalWidth, int clientWidth)
+{
+    if (clientWidth <= 0 || normalWidth <= 0 || normalWidth == clientWidth)
+        return shown;
+    return qRound(double(shown) * normalWidth / clientWidth);
+}
+
 int WebWidth(int splitterLeft, int clientWidth)
 {
     return std::max(0, clientWidth - splitterLeft - kSplitterWidth);

@@ -23,6 +23,14 @@ qint16 ToInt16(qint32 value);
 // left of the minimum when asked for, never past the right edge, never negative.
 int SplitterLeft(int requested, int clientWidth);
 
+// Where a maximised window shows the splitter: the tree keeps the share of the client area
+// that it has in the normal window, normalWidth wide, so that it grows with the window. The
+// stored position stays that of the normal window; in a client area of the normal width the two
+// are the same.
+int ShownSplitterLeft(int stored, int normalWidth, int clientWidth);
+// The stored position of a splitter shown at shown.
+int StoredSplitterLeft(int shown, int normalWidth, int clientWidth);
+
 // The web view's width right of a splitter at splitterLeft; 0 when nothing is left.
 int WebWidth(int splitterLeft, int clientWidth);
 

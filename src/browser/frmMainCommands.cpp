@@ -51,7 +51,8 @@ void frmMain::PrintDisplay(bool booPrompt)
         m_pageSetup.beginJob();
         bool started = false;
         try {
-            started = m_webDisplay->printPage(booPrompt, PageSetup::kHeader, PageSetup::kFooter);
+            started = m_webDisplay->printPage(booPrompt, PageSetup::kHeader, PageSetup::kFooter,
+                pdfFileName::Proposed(m_webDisplay->pageTitle()));
         } catch (...) {
             // A job that did not start raises no end of printing.
             m_pageSetup.endJob();

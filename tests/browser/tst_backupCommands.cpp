@@ -121,7 +121,7 @@ void tst_backupCommands::backupSavesACheckedCopyWhereTheUserSays()
         return QDialog::Accepted;
     });
     script.expectMessage(u"Varnostna kopija je shranjena v datoteko "_s + dest + u'.');
-    ActionOf(*m_window, u"mnuDocumentBackup"_s)->trigger();
+    Trigger(*m_window, u"mnuDocumentBackup"_s);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(title, u"Varnostna kopija"_s);
     QCOMPARE(proposed,
@@ -235,7 +235,7 @@ void tst_backupCommands::restoreListsTheCopiesAndReadsTheTreeAnew()
     });
     script.expectQuestion(RestoreQuestion(older), true);
     script.expectMessage(kRestored);
-    ActionOf(*m_window, u"mnuDocumentRestore"_s)->trigger();
+    Trigger(*m_window, u"mnuDocumentRestore"_s);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
 
     const QString size
@@ -296,7 +296,7 @@ void tst_backupCommands::declinedRestoreChangesNothing()
         return dlg.result();
     });
     script.expectQuestion(RestoreQuestion(copy), false);
-    ActionOf(*m_window, u"mnuDocumentRestore"_s)->trigger();
+    Trigger(*m_window, u"mnuDocumentRestore"_s);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(backups::List(backups::Folder()).size(), 1);
     QCOMPARE(m_db->number(u"SELECT count(*) FROM [Group]"_s), 2);
@@ -316,7 +316,7 @@ void tst_backupCommands::serverKeepsItsOwnBackups()
     UiScript script;
     script.expectMessage(u"Zbirka receptov je na strežniku SQL Server, ki sam skrbi za svoje "
                          u"varnostne kopije. Jedilko jih zanjo ne dela in iz njih ne obnavlja."_s);
-    ActionOf(*m_window, command)->trigger();
+    Trigger(*m_window, command);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     CurrentSettings().DatabaseType = 1;
     QVERIFY(backups::List(backups::Folder()).isEmpty());

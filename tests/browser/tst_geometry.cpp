@@ -15,6 +15,8 @@ class tst_geometry : public QObject
 private slots:
     void splitterLeft_data();
     void splitterLeft();
+    void shownSplitter_data();
+    void shownSplitter();
     void webWidth_data();
     void webWidth();
     void toInt16_data();
@@ -59,6 +61,31 @@ void tst_geometry::splitterLeft()
     QFETCH(int, clientWidth);
     QFETCH(int, expected);
     QCOMPARE(geometry::SplitterLeft(requested, clientWidth), expected);
+}
+
+void tst_geometry::shownSplitter_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("normalWidth");
+    QTest::addColumn<int>("clientWidth");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("normal window") << 2000 << 7880 << 7880 << 2000;
+    QTest::newRow("twice as wide") << 2000 << 8000 << 16000 << 4000;
+    QTest::newRow("rounded") << 2000 << 7880 << 19170 << 4865;
+    QTest::newRow("at the right edge") << 7830 << 7880 << 19170 << 19048;
+    QTest::newRow("no normal width known") << 2000 << 0 << 19170 << 2000;
+}
+
+// The shown position keeps the tree's share, and the stored one comes back from it.
+void tst_geometry::shownSplitter()
+{
+    QFETCH(int, stored);
+    QFETCH(int, normalWidth);
+    QFETCH(int, clientWidth);
+    QFETCH(int, shown);
+    QCOMPARE(geometry::ShownSplitterLeft(stored, normalWidth, clientWidth), shown);
+    QCOMPARE(geometry::StoredSplitterLeft(shown, normalWidth, clientWidth), stored);
+    QVERIFY(shown <= clientWidth - geometry::kSplitterWidth);
 }
 
 void tst_geometry::webWidth_data()

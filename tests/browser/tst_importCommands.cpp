@@ -185,7 +185,7 @@ private slots:
             Click(editor, u"cmdOK"_s);
             return editor.result();
         });
-        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImport"_s);
         // The lists' own name decides: "moka" is the cookbook's "Moka".
         QCOMPARE(shown, u"250 g Moka;3 kos jajce;"_s);
         QCOMPARE(ListRows(), u"2/2/2/2"_s);
@@ -224,7 +224,7 @@ private slots:
             Click(editor, u"cmdOK"_s);
             return editor.result();
         });
-        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImport"_s);
         QCOMPARE(Count(u"SELECT COUNT(*) FROM [SectionIngredient] INNER JOIN [Unit] ON "
                        u"[Unit].unitID = [SectionIngredient].unitID INNER JOIN [Ingredient] ON "
                        u"[Ingredient].ingredientID = [SectionIngredient].ingredientID WHERE "
@@ -304,7 +304,7 @@ private slots:
             Click(editor, u"cmdCancel"_s);
             return editor.result();
         });
-        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImport"_s);
         QCOMPARE(ListRows(), before);
     }
 
@@ -312,7 +312,7 @@ private slots:
     {
         m_script->expectDialog(u"frmImport"_s, Source(u"ni.json"_s));
         m_script->expectMessage(u"Datoteke ni.json ni."_s, ui::Icon::Exclamation);
-        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImport"_s);
     }
 
     void emptySourceIsRefused()
@@ -324,7 +324,7 @@ private slots:
             Click(dialog, u"cmdCancel"_s);
             return dialog.result();
         });
-        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImport"_s);
     }
 
     // An address is fetched under its own dialog, which can be cancelled; the test's server
@@ -382,7 +382,7 @@ private slots:
                 return WaitForClose(fetch);
             });
         }
-        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImport"_s);
         QCOMPARE(ListRows(), before);
     }
 
@@ -404,7 +404,7 @@ private slots:
         m_script->expectDialog(u"frmImportProgress"_s, WaitForClose);
         m_script->expectMessageStartingWith(u"Uvoženih receptov: 2. Prebranih datotek: 3. Vrstic "
                                             u"sestavin, zapisanih v potek dela: 2.\r\n\r\n"_s);
-        ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImportMany"_s);
         QCOMPARE(
             Count(u"SELECT COUNT(*) FROM [Recipe] WHERE typeID = "_s % QString::number(m_cakes)),
             3);
@@ -433,7 +433,7 @@ private slots:
         m_script->expectMessage(u"Uvoženih receptov: 0. Prebranih datotek: 0. Vrstic sestavin, "
                                 u"zapisanih v potek dela: 0.\r\nUvoz je bil preklican; "
                                 u"neprebranih datotek: 2.\r\n\r\n"_s);
-        ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImportMany"_s);
         QCOMPARE(ListRows(), before);
     }
 
@@ -458,7 +458,7 @@ private slots:
         });
         m_script->expectMessage(
             u"Izvoženih receptov: 1 v datoteko %1."_s.arg(QDir::toNativeSeparators(out)));
-        ActionOf(*m_window, u"mnuDocumentExport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentExport"_s);
         QFile file(out);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QJsonArray recipes = QJsonDocument::fromJson(file.readAll()).array();
@@ -479,7 +479,7 @@ private slots:
             Click(dialog, u"cmdCancel"_s);
             return dialog.result();
         });
-        ActionOf(*m_window, u"mnuDocumentExport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentExport"_s);
     }
 
 private:
