@@ -200,7 +200,8 @@ bool processRuns(qint64 pid)
 
 const QRegularExpression &temporaryPattern()
 {
-    static const QRegularExpression pattern(uR"(^\..+\.(\d+)\.part(-journal)?$)"_s);
+    // The name of the copy's file, the process's number.
+    static const QRegularExpression pattern(uR"(^\.(.+)\.(\d+)\.part(-journal)?$)"_s);
     return pattern;
 }
 
@@ -303,13 +304,14 @@ bool IsTemporaryName(const QString &fileName)
     return temporaryPattern().match(fileName).hasMatch();
 }
 
-void RemoveAbandoned(const QString &folder)
+void RemoveAbandoned(const QString &folder, const QString &fileName)
 {
     const QDir dir(folder);
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
     for (const QString &name : names) {
         const QRegularExpressionMatch match = temporaryPattern().match(name);
-        if (match.hasMatch() && !processRuns(match.captured(1).toLongLong()))
+        if (match.hasMatch() && (fileName.isEmpty() || match.captured(1) == fileName)
+            && !processRuns(match.captured(2).toLongLong()))
             QFile::remove(dir.filePath(name));
     }
 }

@@ -33,6 +33,7 @@ private slots:
     void restoreRefuses_data();
     void restoreRefuses();
     void restoreSettlesAJournalLeftBehind();
+    void restoreClearsOnlyItsOwnLeftovers();
     void fullDiskDuringBackup();
     void fullDiskDuringRestore();
 
@@ -221,6 +222,27 @@ void tst_backups::restoreSettlesAJournalLeftBehind()
     restore::Restore(backup, m_cookbook, m_copies);
     QVERIFY(onlineCopy::QuickCheck(m_cookbook).isEmpty());
     QCOMPARE(Recipes(m_cookbook), Recipes(backup));
+}
+
+// The cookbook's folder is the user's: another program's file that happens to look like a copy
+// of ours stays.
+void tst_backups::restoreClearsOnlyItsOwnLeftovers()
+{
+    const QString backup = m_copies + u"/stara.mdb"_s;
+    onlineCopy::Copy(m_cookbook, backup);
+    const QString folder = m_folders->workDir();
+    const QString ours = folder + u"/.Jedilko.mdb.999999999.part"_s;
+    const QStringList others = { folder + u"/.film.mkv.999999999.part"_s,
+        folder + u"/.Jedilko.mdb.stari.999999999.part"_s };
+    for (const QString &file : QStringList(others) << ours) {
+        QFile made(file);
+        QVERIFY(made.open(QIODevice::WriteOnly));
+        made.write("napol");
+    }
+    restore::Restore(backup, m_cookbook, m_copies);
+    QVERIFY(!QFileInfo::exists(ours));
+    for (const QString &file : others)
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
 }
 
 void tst_backups::fullDiskDuringBackup()
