@@ -79,8 +79,10 @@ void syncFolder(const QString &folder)
     ::close(fd);
 }
 
-void putInPlace(const QString &temporary, const QString &dest)
+void putInPlace(const QString &temporary, const QString &source, const QString &dest)
 {
+    // A replaced file keeps who may read it, a new copy is as private as what it copies.
+    QFile::setPermissions(temporary, QFile::permissions(QFileInfo::exists(dest) ? dest : source));
     if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(dest).constData())
         != 0) {
         const int error = errno;
@@ -222,7 +224,7 @@ void Copy(const QString &source, const QString &dest)
             throw;
         }
         QFile::remove(temporary + u"-journal"_s);
-        putInPlace(temporary, dest);
+        putInPlace(temporary, source, dest);
     });
 }
 
@@ -269,7 +271,7 @@ void CopyBytes(const QString &source, const QString &dest)
             QFile::remove(temporary);
             failErrno(error, u"Kopije ni mogoče narediti:"_s, dest);
         }
-        putInPlace(temporary, dest);
+        putInPlace(temporary, source, dest);
     });
 }
 

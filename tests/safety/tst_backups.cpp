@@ -34,6 +34,7 @@ private slots:
     void restoreRefuses();
     void restoreSettlesAJournalLeftBehind();
     void restoreClearsOnlyItsOwnLeftovers();
+    void copiesKeepWhoMayReadTheCookbook();
     void fullDiskDuringBackup();
     void fullDiskDuringRestore();
 
@@ -243,6 +244,25 @@ void tst_backups::restoreClearsOnlyItsOwnLeftovers()
     QVERIFY(!QFileInfo::exists(ours));
     for (const QString &file : others)
         QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+}
+
+// A restore gives the cookbook no wider access than it had, and no copy is more readable than
+// the cookbook it copies.
+void tst_backups::copiesKeepWhoMayReadTheCookbook()
+{
+    // Owner, group and others; Qt's "user" bits repeat the owner's for the test's own files.
+    const auto modes = [](const QString &path) { return QFile::permissions(path) & 0x7077; };
+    const QFile::Permissions own = QFile::ReadOwner | QFile::WriteOwner;
+    const QFile::Permissions shared = own | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(m_cookbook, own));
+    const QString daily = backups::MakeDaily(m_copies, m_cookbook, QDateTime::currentDateTime());
+    QCOMPARE(modes(daily), own);
+    const QString backup = m_folders->root() + u"/deljena.mdb"_s;
+    onlineCopy::Copy(m_cookbook, backup);
+    QVERIFY(QFile::setPermissions(backup, shared));
+    const QString kept = restore::Restore(backup, m_cookbook, m_copies);
+    QCOMPARE(modes(m_cookbook), own);
+    QCOMPARE(modes(kept), own);
 }
 
 void tst_backups::fullDiskDuringBackup()
