@@ -235,7 +235,8 @@ void tst_backups::restoreClearsOnlyItsOwnLeftovers()
     const QString ours = folder + u"/.Jedilko.mdb.999999999.part"_s;
     const QStringList others = { folder + u"/.film.mkv.999999999.part"_s,
         folder + u"/.Jedilko.mdb.stari.999999999.part"_s };
-    for (const QString &file : QStringList(others) << ours) {
+    const QStringList all = QStringList(others) << ours;
+    for (const QString &file : all) {
         QFile made(file);
         QVERIFY(made.open(QIODevice::WriteOnly));
         made.write("napol");
