@@ -315,6 +315,46 @@ private slots:
         Trigger(*m_window, u"mnuDocumentImport"_s);
     }
 
+    // A source that gave nothing comes back, selected, for the cook to mend; one that gave a
+    // recipe does not.
+    void nextImportOffersTheSourceThatFailed_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("no file") << true;
+        QTest::newRow("recipe taken") << false;
+    }
+
+    void nextImportOffersTheSourceThatFailed()
+    {
+        QFETCH(bool, fails);
+        const QString source = fails ? u"ni.json"_s : m_file;
+        m_script->expectDialog(u"frmImport"_s, Source(source));
+        if (fails) {
+            m_script->expectMessage(u"Datoteke ni.json ni."_s, ui::Icon::Exclamation);
+        } else {
+            m_script->expectDialog(u"frmNew"_s, [&](QDialog &editor) {
+                m_script->expectQuestion(kCancelQuestion, true);
+                Click(editor, u"cmdCancel"_s);
+                return editor.result();
+            });
+        }
+        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        QVERIFY2(m_script->finished(), qPrintable(m_script->problems()));
+
+        QString offered;
+        QString selected;
+        m_script->expectDialog(u"frmImport"_s, [&](QDialog &dialog) {
+            auto *box = dialog.findChild<TextBox *>(u"txtSource"_s);
+            offered = box->text();
+            selected = box->selectedText();
+            Click(dialog, u"cmdCancel"_s);
+            return dialog.result();
+        });
+        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        QCOMPARE(offered, fails ? source : QString());
+        QCOMPARE(selected, offered);
+    }
+
     void emptySourceIsRefused()
     {
         m_script->expectDialog(u"frmImport"_s, [&](QDialog &dialog) {
