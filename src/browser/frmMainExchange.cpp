@@ -117,25 +117,26 @@ void frmMain::mnuDocumentImportMany_Click()
         const QString selected = m_tvRecipes->selectedKey();
         const SelectedKeys keys
             = KeysOf(selected, selected.isEmpty() ? -1 : TreeView::numberOf(selected));
-        qint64 typeID = -1;
+        exchange::ImportTarget target;
         {
-            frmImportFiles target(int(files.size()), keys.groupID, keys.typeID, this);
-            if (ui::runModal(target) != QDialog::Accepted)
+            frmImportFiles chooser(int(files.size()), keys.groupID, keys.typeID, this);
+            if (ui::runModal(chooser) != QDialog::Accepted)
                 return;
-            typeID = target.lngTypeID;
+            target = chooser.target;
         }
         // Many recipes arrive at once: a copy from just before takes them all back.
         backupCommands::CopyBeforeWork(this, u"uvoz"_s);
         QString summary;
-        bool any = false;
+        qint64 typeID = -1;
         {
-            frmImportProgress progress(files, typeID, this);
+            frmImportProgress progress(files, target, this);
             ui::runModal(progress);
             summary = progress.Summary();
             for (const frmImportProgress::FileResult &result : progress.results())
-                any = any || result.stored.recipes > 0;
+                if (result.stored.recipes > 0)
+                    typeID = result.stored.typeID;
         }
-        if (any)
+        if (typeID > 0)
             RefreshAndReselect(u"T"_s % QString::number(typeID));
         ui::inform(this, summary);
     });

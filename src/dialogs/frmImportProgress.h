@@ -11,12 +11,14 @@ class QLabel;
 class QProgressBar;
 
 // Imports the files one after another into one subgroup, each in one transaction, showing which
-// file it is at; "Prekliči" stops before the next file. Closes by itself when done.
+// file and which of its recipes it is at; "Prekliči" stops at once and leaves nothing of the file
+// it was storing. Closes by itself when done.
 class frmImportProgress : public Dialog
 {
     Q_OBJECT
 public:
-    frmImportProgress(const QStringList &files, qint64 typeID, QWidget *parent = nullptr);
+    frmImportProgress(
+        const QStringList &files, const exchange::ImportTarget &target, QWidget *parent = nullptr);
 
     struct FileResult
     {
@@ -32,14 +34,16 @@ protected:
 
 private:
     void ImportNext();
+    bool ShowRecipes(qsizetype stored, qsizetype total);
     void cmdCancel_Click();
 
     QStringList m_files;
-    qint64 m_typeID;
+    exchange::ImportTarget m_target;
     QList<FileResult> m_results;
     bool m_cancelled = false;
     bool m_started = false;
     QLabel *m_lblFile;
     QProgressBar *m_prgFiles;
+    QProgressBar *m_prgRecipes;
     ui::WindowWaitPointer m_wait { this };
 };

@@ -275,7 +275,8 @@ void tst_accessibleNames::everyControlHasAName()
         break;
     case Window::ImportProgress:
         examineBuilt(
-            frmImportProgress({ m_folders->root() + u"/recept.json"_s }, 1, m_window.get()));
+            frmImportProgress(
+                { m_folders->root() + u"/recept.json"_s }, { .typeID = 1 }, m_window.get()));
         break;
     case Window::Export:
         m_script->expectDialog(u"frmExport"_s, examine());

@@ -20,12 +20,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -128,6 +131,7 @@ private slots:
     {
         m_folders = std::make_unique<TestFolders>();
         const QString path = m_folders->makeDatabase();
+        m_path = path;
         {
             Cookbook db(path);
             m_sweets = db.group(u"Sladice"_s);
@@ -437,6 +441,110 @@ private slots:
         QCOMPARE(ListRows(), before);
     }
 
+    // Where the cookbook has no subgroup for the files, the import's own is offered and made
+    // with the first recipes; the tree shows it.
+    void offersAndMakesAMissingSubgroup_data()
+    {
+        QTest::addColumn<QString>("cookbook"); // "empty" or "group without subgroups"
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("made"); // group/subgroup
+        QTest::newRow("no group at all")
+            << u"empty"_s
+            << u"Skupina »Uvoženi recepti« in podskupina »Uvoženo« bosta narejeni z uvozom."_s
+            << u"Uvoženi recepti/Uvoženo"_s;
+        QTest::newRow("group without subgroups")
+            << u"group without subgroups"_s << u"Podskupina »Uvoženo« bo narejena z uvozom."_s
+            << u"Juhe/Uvoženo"_s;
+    }
+
+    void offersAndMakesAMissingSubgroup()
+    {
+        QFETCH(QString, cookbook);
+        QFETCH(QString, note);
+        QFETCH(QString, made);
+        {
+            Cookbook db(m_path);
+            if (cookbook == u"empty"_s)
+                for (const QString &table : { u"SectionIngredient"_s, u"RecipeSection"_s,
+                         u"Section"_s, u"Recipe"_s, u"Type"_s, u"Group"_s })
+                    db.exec(u"DELETE FROM ["_s % table % u']');
+            else
+                db.group(u"Juhe"_s);
+        }
+        const QString second = QDir(m_folders->workDir()).filePath(u"drugi.json"_s);
+        Write(second, RecipeFile(u"Kruh"_s, u"Pekarna"_s));
+        m_script->expectDialog(u"QFileDialog"_s, ChooseFiles({ m_file, second }));
+        m_script->expectDialog(u"frmImportFiles"_s, [&](QDialog &target) {
+            [&] {
+                auto *groups = target.findChild<ComboBox *>(u"cmbGroup"_s);
+                if (cookbook != u"empty"_s)
+                    groups->setCurrentIndex(groups->findText(u"Juhe"_s));
+                QCOMPARE(groups->currentText() % u'/'
+                        % target.findChild<ComboBox *>(u"cmbType"_s)->currentText(),
+                    made);
+                QCOMPARE(target.findChild<QLabel *>(u"lblNew"_s)->text(), note);
+            }();
+            Click(target, u"cmdOK"_s);
+            return target.result();
+        });
+        m_script->expectDialog(u"frmImportProgress"_s, WaitForClose);
+        m_script->expectMessageStartingWith(u"Uvoženih receptov: 2."_s);
+        ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
+        const qint64 typeID = Count(u"SELECT typeID FROM [Type] INNER JOIN [Group] ON "
+                                    u"[Group].groupID = [Type].groupID WHERE [Group].name || '/' "
+                                    u"|| [Type].name = '"_s
+            % made % u'\'');
+        QVERIFY(typeID > 0);
+        QCOMPARE(Count(u"SELECT COUNT(*) FROM [Type]"_s), cookbook == u"empty"_s ? 1 : 3);
+        QCOMPARE(Count(u"SELECT COUNT(*) FROM [Recipe] WHERE typeID = "_s % QString::number(typeID)),
+            2);
+        QCOMPARE(TreeOf(*m_window)->selectedKey(), u"T"_s % QString::number(typeID));
+    }
+
+    // "Prekliči" is heard within a file of many recipes too: nothing of that file stays, the
+    // files before it stay whole.
+    void cancelWithinAFileLeavesNothingOfIt()
+    {
+        QJsonArray many;
+        for (int i = 0; i < 300; ++i)
+            many.append(QJsonDocument::fromJson(RecipeFile(u"Zbirka %1"_s.arg(i), u"Zbirka"_s))
+                            .array()
+                            .first());
+        const QString big = QDir(m_folders->workDir()).filePath(u"zbirka.json"_s);
+        Write(big, QJsonDocument(many).toJson());
+        const QString before = ListRows();
+        m_script->expectDialog(u"QFileDialog"_s, ChooseFiles({ m_file, big }));
+        m_script->expectDialog(u"frmImportFiles"_s, [](QDialog &target) {
+            Click(target, u"cmdOK"_s);
+            return target.result();
+        });
+        int storedAtCancel = 0;
+        m_script->expectDialog(u"frmImportProgress"_s, [&](QDialog &progress) {
+            QTimer watch;
+            connect(&watch, &QTimer::timeout, &progress, [&] {
+                const auto *recipes = progress.findChild<QProgressBar *>(u"prgRecipes"_s);
+                if (storedAtCancel == 0 && recipes->maximum() == 300 && recipes->value() > 0) {
+                    storedAtCancel = recipes->value();
+                    Click(progress, u"cmdCancel"_s);
+                }
+            });
+            watch.start(0);
+            return WaitForClose(progress);
+        });
+        m_script->expectMessageStartingWith(u"Uvoženih receptov: 1. Prebranih datotek: 2. Vrstic "
+                                            u"sestavin, zapisanih v potek dela: 1.\r\nUvoz je "
+                                            u"bil preklican.\r\n\r\n"_s);
+        ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
+        QVERIFY(storedAtCancel > 0 && storedAtCancel < 300);
+        QVERIFY2(m_script->shown().last().endsWith(
+                     u"zbirka.json: uvoz preklican, shranjen ni noben recept"_s),
+            qPrintable(m_script->shown().last()));
+        QCOMPARE(Count(u"SELECT COUNT(*) FROM [Recipe] WHERE title LIKE 'Zbirka%'"_s), 0);
+        QCOMPARE(Count(u"SELECT COUNT(*) FROM [Source] WHERE name = 'Zbirka'"_s), 0);
+        QCOMPARE(Count(u"SELECT COUNT(*) FROM [Recipe]"_s), 2);
+        QVERIFY(ListRows() != before);
+    }
+
     // The selection names what can be written; the file holds the chosen recipes.
     void exportsTheSelection()
     {
@@ -487,6 +595,7 @@ private:
     std::unique_ptr<UiScript> m_script;
     std::unique_ptr<frmMain> m_window;
     QString m_file;
+    QString m_path;
     qint64 m_sweets = 0;
     qint64 m_cakes = 0;
     qint64 m_cake = 0;
