@@ -12,6 +12,7 @@
 #include "dialogs/frmImport.h"
 #include "dialogs/frmImportFiles.h"
 #include "dialogs/frmImportProgress.h"
+#include "dialogs/frmImportReport.h"
 #include "editor/frmNew.h"
 #include "exchange/PageFetch.h"
 #include "exchange/RecipeDraft.h"
@@ -126,19 +127,22 @@ void frmMain::mnuDocumentImportMany_Click()
         }
         // Many recipes arrive at once: a copy from just before takes them all back.
         backupCommands::CopyBeforeWork(this, u"uvoz"_s);
-        QString summary;
+        QString totals;
+        QList<QStringList> rows;
         qint64 typeID = -1;
         {
             frmImportProgress progress(files, target, this);
             ui::runModal(progress);
-            summary = progress.Summary();
+            totals = progress.Totals();
+            rows = progress.FileRows();
             for (const frmImportProgress::FileResult &result : progress.results())
                 if (result.stored.recipes > 0)
                     typeID = result.stored.typeID;
         }
         if (typeID > 0)
             RefreshAndReselect(u"T"_s % QString::number(typeID));
-        ui::inform(this, summary);
+        frmImportReport report(totals, rows, this);
+        ui::runModal(report);
     });
 }
 

@@ -32,9 +32,8 @@ frmImportProgress::frmImportProgress(
     m_prgFiles->setAccessibleName(u"Prebrane datoteke"_s);
     m_prgFiles->setRange(0, int(files.size()));
     m_prgFiles->setValue(0);
+    m_prgFiles->setFormat(u"Datoteka %v od %m"_s);
     m_prgRecipes->setAccessibleName(u"Shranjeni recepti datoteke"_s);
-    m_prgRecipes->setRange(0, 1);
-    m_prgRecipes->setValue(0);
     auto *cmdCancel = named(new QPushButton(u"Prekliči"_s), u"cmdCancel"_s);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -72,11 +71,14 @@ void frmImportProgress::ImportNext()
             return;
         }
         const QString &file = m_files.at(next);
-        m_lblFile->setText(u"Datoteka %1 od %2: %3"_s.arg(QString::number(next + 1),
-            QString::number(m_files.size()), QFileInfo(file).fileName()));
-        m_lblFile->repaint();
+        // A long name is shortened in its middle, where names of one collection differ least.
+        m_lblFile->setText(m_lblFile->fontMetrics().elidedText(
+            QFileInfo(file).fileName(), Qt::ElideMiddle, m_lblFile->width()));
+        m_prgFiles->setValue(int(next + 1));
+        m_prgRecipes->setFormat(u"Branje datoteke ..."_s);
         m_prgRecipes->setRange(0, 1);
         m_prgRecipes->setValue(0);
+        repaint();
         FileResult result { file,
             exchange::ImportRecipeSource(file, m_target,
                 [this](qsizetype stored, qsizetype total) { return ShowRecipes(stored, total); }) };
@@ -86,7 +88,6 @@ void frmImportProgress::ImportNext()
         if (result.stored.typeID > 0)
             m_target = { .typeID = result.stored.typeID };
         m_results.append(result);
-        m_prgFiles->setValue(int(m_results.size()));
         // The next file waits for the events between, so that "Prekliči" is heard.
         QTimer::singleShot(0, this, &frmImportProgress::ImportNext);
     });
@@ -96,8 +97,10 @@ void frmImportProgress::ImportNext()
 
 bool frmImportProgress::ShowRecipes(qsizetype stored, qsizetype total)
 {
-    if (stored == 0)
+    if (stored == 0) {
         m_prgRecipes->setRange(0, int(total));
+        m_prgRecipes->setFormat(u"Recept %v od %m"_s);
+    }
     m_prgRecipes->setValue(int(stored));
     // A file of many recipes takes a while: "Prekliči" is heard within it too.
     QCoreApplication::processEvents();
@@ -109,32 +112,37 @@ void frmImportProgress::cmdCancel_Click()
     m_cancelled = true;
 }
 
-QString frmImportProgress::Summary() const
+QString frmImportProgress::Totals() const
 {
     int recipes = 0;
     int textLines = 0;
     bool cancelled = false;
-    QStringList lines;
     for (const FileResult &result : m_results) {
-        const QString name = QFileInfo(result.file).fileName();
         recipes += result.stored.recipes;
         textLines += result.stored.textLines;
         cancelled = cancelled || result.stored.cancelled;
-        if (result.stored.recipes > 0)
-            lines << u"%1: receptov %2, vrstic sestavin v poteku dela %3"_s.arg(name,
-                QString::number(result.stored.recipes), QString::number(result.stored.textLines));
-        else if (result.stored.cancelled)
-            lines << u"%1: uvoz preklican, shranjen ni noben recept"_s.arg(name);
-        else
-            lines << u"%1: ni receptov (%2)"_s.arg(name, result.stored.whyNone);
     }
-    QString summary = u"Uvoženih receptov: %1. Prebranih datotek: %2. Vrstic sestavin, zapisanih "
-                      u"v potek dela: %3."_s.arg(QString::number(recipes),
-                          QString::number(m_results.size()), QString::number(textLines));
+    QString totals = u"Uvoženih receptov: %1. Prebranih datotek: %2. Vrstic sestavin, zapisanih "
+                     u"v potek dela: %3."_s.arg(QString::number(recipes),
+                         QString::number(m_results.size()), QString::number(textLines));
     const qsizetype unread = m_files.size() - m_results.size();
     if (unread > 0)
-        summary += u"\r\nUvoz je bil preklican; neprebranih datotek: %1."_s.arg(unread);
+        totals += u"\nUvoz je bil preklican; neprebranih datotek: %1."_s.arg(unread);
     else if (cancelled)
-        summary += u"\r\nUvoz je bil preklican."_s;
-    return summary % u"\r\n\r\n"_s % lines.join(u"\r\n"_s);
+        totals += u"\nUvoz je bil preklican."_s;
+    return totals;
+}
+
+QList<QStringList> frmImportProgress::FileRows() const
+{
+    QList<QStringList> rows;
+    for (const FileResult &result : m_results) {
+        const bool any = result.stored.recipes > 0;
+        rows.append({ QFileInfo(result.file).fileName(), QString::number(result.stored.recipes),
+            any ? QString::number(result.stored.textLines) : QString(),
+            any                       ? QString()
+                : result.stored.cancelled ? u"Uvoz je bil preklican; shranjen ni noben recept."_s
+                                          : result.stored.whyNone });
+    }
+    return rows;
 }

@@ -26,8 +26,11 @@ public:
         exchange::StoredSource stored;
     };
     const QList<FileResult> &results() const { return m_results; }
-    // What was taken from each file, which gave none and why, and what was left by a cancel.
-    QString Summary() const;
+    // How many recipes were taken and lines written into the instructions, and what a cancel
+    // left unread.
+    QString Totals() const;
+    // Per file read: its name, recipes taken, lines written into the instructions, why none.
+    QList<QStringList> FileRows() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -106,6 +106,30 @@ std::function<int(QDialog &)> ChooseFiles(const QStringList &files)
     };
 }
 
+// The report at the end of an import of many files: its totals, and a "name|recipes|lines|why"
+// for each file.
+struct ImportReport
+{
+    QString totals;
+    QStringList files;
+};
+
+std::function<int(QDialog &)> ReadReport(ImportReport *report)
+{
+    return [report](QDialog &dialog) {
+        report->totals = dialog.findChild<QLabel *>(u"lblTotals"_s)->text();
+        const auto *files = dialog.findChild<ListView *>(u"lstFiles"_s);
+        for (int i = 0; i < files->topLevelItemCount(); ++i) {
+            QStringList cells;
+            for (int column = 0; column < 4; ++column)
+                cells << files->topLevelItem(i)->text(column);
+            report->files << cells.join(u'|');
+        }
+        Click(dialog, u"cmdOK"_s);
+        return dialog.result();
+    };
+}
+
 qint64 Count(const QString &sql)
 {
     return modDatabase::GetRecordset(sql).field(0).toLongLong();
@@ -286,7 +310,11 @@ private slots:
             check(dialog);
             return WaitForClose(dialog);
         });
-        m_script->expectMessageStartingWith(u"Uvoženih receptov: 2."_s);
+        m_script->expectDialog(u"frmImportReport"_s, [&](QDialog &dialog) {
+            check(dialog);
+            Click(dialog, u"cmdOK"_s);
+            return dialog.result();
+        });
         ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
         m_script->expectDialog(u"frmExport"_s, [&](QDialog &dialog) {
             check(dialog);
@@ -406,16 +434,21 @@ private slots:
             return target.result();
         });
         m_script->expectDialog(u"frmImportProgress"_s, WaitForClose);
-        m_script->expectMessageStartingWith(u"Uvoženih receptov: 2. Prebranih datotek: 3. Vrstic "
-                                            u"sestavin, zapisanih v potek dela: 2.\r\n\r\n"_s);
+        ImportReport report;
+        m_script->expectDialog(u"frmImportReport"_s, ReadReport(&report));
         ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
         QCOMPARE(
             Count(u"SELECT COUNT(*) FROM [Recipe] WHERE typeID = "_s % QString::number(m_cakes)),
             3);
-        const QString summary = m_script->shown().last();
-        QVERIFY2(summary.contains(u"drugi.json: receptov 1, vrstic sestavin v poteku dela 1"_s),
-            qPrintable(summary));
-        QVERIFY2(summary.contains(u"pokvarjen.json: ni receptov ("_s), qPrintable(summary));
+        QCOMPARE(report.totals,
+            u"Uvoženih receptov: 2. Prebranih datotek: 3. Vrstic sestavin, zapisanih v potek "
+            u"dela: 2."_s);
+        QCOMPARE(report.files.size(), 3);
+        QCOMPARE(report.files.at(0), u"recept.json|1|1|"_s);
+        QCOMPARE(report.files.at(1), u"drugi.json|1|1|"_s);
+        QVERIFY2(report.files.at(2).startsWith(u"pokvarjen.json|0||"_s)
+                && report.files.at(2).size() > 20,
+            qPrintable(report.files.at(2)));
         QCOMPARE(TreeOf(*m_window)->selectedKey(), u"T"_s % QString::number(m_cakes));
     }
 
@@ -434,10 +467,13 @@ private slots:
             Click(progress, u"cmdCancel"_s);
             return WaitForClose(progress);
         });
-        m_script->expectMessage(u"Uvoženih receptov: 0. Prebranih datotek: 0. Vrstic sestavin, "
-                                u"zapisanih v potek dela: 0.\r\nUvoz je bil preklican; "
-                                u"neprebranih datotek: 2.\r\n\r\n"_s);
+        ImportReport report;
+        m_script->expectDialog(u"frmImportReport"_s, ReadReport(&report));
         ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
+        QCOMPARE(report.totals,
+            u"Uvoženih receptov: 0. Prebranih datotek: 0. Vrstic sestavin, zapisanih v potek "
+            u"dela: 0.\nUvoz je bil preklican; neprebranih datotek: 2."_s);
+        QCOMPARE(report.files, QStringList());
         QCOMPARE(ListRows(), before);
     }
 
@@ -488,8 +524,10 @@ private slots:
             return target.result();
         });
         m_script->expectDialog(u"frmImportProgress"_s, WaitForClose);
-        m_script->expectMessageStartingWith(u"Uvoženih receptov: 2."_s);
+        ImportReport report;
+        m_script->expectDialog(u"frmImportReport"_s, ReadReport(&report));
         ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
+        QVERIFY2(report.totals.startsWith(u"Uvoženih receptov: 2."_s), qPrintable(report.totals));
         const qint64 typeID = Count(u"SELECT typeID FROM [Type] INNER JOIN [Group] ON "
                                     u"[Group].groupID = [Type].groupID WHERE [Group].name || '/' "
                                     u"|| [Type].name = '"_s
@@ -531,14 +569,16 @@ private slots:
             watch.start(0);
             return WaitForClose(progress);
         });
-        m_script->expectMessageStartingWith(u"Uvoženih receptov: 1. Prebranih datotek: 2. Vrstic "
-                                            u"sestavin, zapisanih v potek dela: 1.\r\nUvoz je "
-                                            u"bil preklican.\r\n\r\n"_s);
+        ImportReport report;
+        m_script->expectDialog(u"frmImportReport"_s, ReadReport(&report));
         ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
         QVERIFY(storedAtCancel > 0 && storedAtCancel < 300);
-        QVERIFY2(m_script->shown().last().endsWith(
-                     u"zbirka.json: uvoz preklican, shranjen ni noben recept"_s),
-            qPrintable(m_script->shown().last()));
+        QCOMPARE(report.totals,
+            u"Uvoženih receptov: 1. Prebranih datotek: 2. Vrstic sestavin, zapisanih v potek "
+            u"dela: 1.\nUvoz je bil preklican."_s);
+        QCOMPARE(report.files,
+            QStringList({ u"recept.json|1|1|"_s,
+                u"zbirka.json|0||Uvoz je bil preklican; shranjen ni noben recept."_s }));
         QCOMPARE(Count(u"SELECT COUNT(*) FROM [Recipe] WHERE title LIKE 'Zbirka%'"_s), 0);
         QCOMPARE(Count(u"SELECT COUNT(*) FROM [Source] WHERE name = 'Zbirka'"_s), 0);
         QCOMPARE(Count(u"SELECT COUNT(*) FROM [Recipe]"_s), 2);
