@@ -7,24 +7,24 @@ namespace cookbookTables {
 
 namespace {
 
-struct ColumnSpec
+struct ColumnShape
 {
     const char *name;
     mdb::Table::Kind kind;
 };
 
-struct TableSpec
+struct TableShape
 {
     const char *name;
-    QList<ColumnSpec> columns;
+    QList<ColumnShape> columns;
 };
 
 constexpr auto kInteger = mdb::Table::Kind::Integer;
 constexpr auto kText = mdb::Table::Kind::Text;
 
-const QList<TableSpec> &Specs()
+const QList<TableShape> &Shapes()
 {
-    static const QList<TableSpec> specs {
+    static const QList<TableShape> shapes {
         { "Group", { { "groupID", kInteger }, { "name", kText }, { "description", kText } } },
         { "Type",
             { { "typeID", kInteger }, { "groupID", kInteger }, { "name", kText },
@@ -44,7 +44,7 @@ const QList<TableSpec> &Specs()
             { { "sectionIngredientID", kInteger }, { "sectionID", kInteger },
                 { "ingredientID", kInteger }, { "unitID", kInteger }, { "amount", kInteger } } },
     };
-    return specs;
+    return shapes;
 }
 
 QString quoted(const QString &text)
@@ -52,17 +52,17 @@ QString quoted(const QString &text)
     return u'»' + text + u'«';
 }
 
-// One table's rows through its columns in the order of its spec.
+// One table's rows through its columns in the order of its shape.
 class Rows
 {
 public:
-    Rows(const mdb::Database &database, const TableSpec &spec)
-        : m_table(database.table(QString::fromUtf8(spec.name)))
+    Rows(const mdb::Database &database, const TableShape &shape)
+        : m_table(database.table(QString::fromUtf8(shape.name)))
     {
         if (!m_table)
             throw AppError::fromProgram(
-                QStringLiteral("Manjka tabela ") + quoted(QString::fromUtf8(spec.name)));
-        for (const ColumnSpec &column : spec.columns)
+                QStringLiteral("Manjka tabela ") + quoted(QString::fromUtf8(shape.name)));
+        for (const ColumnShape &column : shape.columns)
             m_columns << m_table->columnIndex(QString::fromUtf8(column.name));
     }
     bool next() { return m_table->next(); }
@@ -82,10 +82,10 @@ private:
 
 template <typename Row, typename Make>
 QList<Row> readTable(
-    const mdb::Database &database, int spec, const std::function<void()> &step, Make make)
+    const mdb::Database &database, int shape, const std::function<void()> &step, Make make)
 {
     QList<Row> rows;
-    Rows table(database, Specs().at(spec));
+    Rows table(database, Shapes().at(shape));
     while (table.next()) {
         rows << make(table);
         step();
@@ -111,8 +111,8 @@ const QStringList &TableNames()
 {
     static const QStringList names = [] {
         QStringList all;
-        for (const TableSpec &spec : Specs())
-            all << QString::fromUtf8(spec.name);
+        for (const TableShape &shape : Shapes())
+            all << QString::fromUtf8(shape.name);
         return all;
     }();
     return names;
@@ -121,14 +121,14 @@ const QStringList &TableNames()
 QStringList MissingParts(const mdb::Database &database)
 {
     QStringList missing;
-    for (const TableSpec &spec : Specs()) {
-        const QString tableName = QString::fromUtf8(spec.name);
+    for (const TableShape &shape : Shapes()) {
+        const QString tableName = QString::fromUtf8(shape.name);
         const std::unique_ptr<mdb::Table> table = database.table(tableName);
         if (!table) {
             missing << quoted(tableName);
             continue;
         }
-        for (const ColumnSpec &column : spec.columns) {
+        for (const ColumnShape &column : shape.columns) {
             const int index = table->columnIndex(QString::fromUtf8(column.name));
             if (index < 0 || table->columns().at(index).kind != column.kind)
                 missing << quoted(tableName + u'.' + QString::fromUtf8(column.name));

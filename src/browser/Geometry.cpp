@@ -21,6 +21,20 @@ int SplitterLeft(int requested, int clientWidth)
     return std::max(0, std::min(requested, rightmost));
 }
 
+int ShownSplitterLeft(int stored, int normalWidth, int clientWidth)
+{
+    if (normalWidth <= 0 || normalWidth == clientWidth)
+        return stored;
+    return qRound(double(stored) * clientWidth / normalWidth);
+}
+
+int StoredSplitterLeft(int shown, int normalWidth, int clientWidth)
+{
+    if (clientWidth <= 0 || normalWidth <= 0 || normalWidth == clientWidth)
+        return shown;
+    return qRound(double(shown) * normalWidth / clientWidth);
+}
+
 int WebWidth(int splitterLeft, int clientWidth)
 {
     return std::max(0, clientWidth - splitterLeft - kSplitterWidth);
@@ -41,6 +55,16 @@ QRect PlaceWindow(QSize wanted, const QMargins &frame, const QRect &available)
         + QPoint(
             (available.width() - outer.width()) / 2, (available.height() - outer.height()) / 2);
     return QRect(frameCorner + QPoint(frame.left(), frame.top()), inner);
+}
+
+QRect KeepOnScreen(const QRect &remembered, const QRect &available)
+{
+    const QSize size = remembered.size().boundedTo(available.size()).expandedTo(QSize(0, 0));
+    const int left = std::clamp(remembered.left(), available.left(),
+        std::max(available.left(), available.left() + available.width() - size.width()));
+    const int top = std::clamp(remembered.top(), available.top(),
+        std::max(available.top(), available.top() + available.height() - size.height()));
+    return QRect(QPoint(left, top), size);
 }
 
 int KeepTwips(int earlierTwips, int pixels)

@@ -112,6 +112,7 @@ frmMain::frmMain(QWidget *parent, Load load)
     connect(m_imgSplitter, &Splitter::mouseDown, this, &frmMain::imgSplitter_MouseDown);
     connect(m_imgSplitter, &Splitter::mouseMove, this, &frmMain::imgSplitter_MouseMove);
     connect(m_imgSplitter, &Splitter::mouseUp, this, &frmMain::imgSplitter_MouseUp);
+    connect(m_imgSplitter, &Splitter::keyMove, this, &frmMain::imgSplitter_KeyDown);
     connect(m_tvRecipes, &TreeView::nodeClick, this,
         [this](QTreeWidgetItem *node) { tvRecipes_NodeClick(node); });
     connect(m_tvRecipes, &TreeView::dblClick, this, &frmMain::tvRecipes_DblClick);
@@ -120,7 +121,8 @@ frmMain::frmMain(QWidget *parent, Load load)
     connect(m_webDisplay, &webDisplay::printTemplateTeardown, this,
         &frmMain::webDisplay_PrintTemplateTeardown);
 
-    setTabOrder(m_tvRecipes, m_webDisplay);
+    setTabOrder(m_tvRecipes, m_imgSplitter);
+    setTabOrder(m_imgSplitter, m_webDisplay);
     m_tvRecipes->setFocus();
     Form_Load(load);
 }
@@ -388,7 +390,13 @@ void frmMain::LayoutPanes()
     report("frmMain:Form_Resize", [&] {
         if (!m_geometryRestored)
             return;
+        // A maximised window shows the tree's share of the normal one; nothing is pulled back.
+        if (IsMaximised()) {
+            PlacePanes();
+            return;
+        }
         const int clientWidth = PixelsToTwips(m_client->width());
+        m_normalClientWidth = clientWidth;
         if (clientWidth - geometry::kSplitterWidth < m_splitterLeft)
             MoveSplitter(geometry::ToInt16(m_splitterLeft));
         else
@@ -399,7 +407,7 @@ void frmMain::LayoutPanes()
 void frmMain::MoveSplitter(qint16 intPosition)
 {
     passOn("frmMain:MoveSplitter", [&] {
-        m_splitterLeft = geometry::SplitterLeft(intPosition, PixelsToTwips(m_client->width()));
+        m_splitterLeft = geometry::SplitterLeft(intPosition, NormalClientWidth());
         PlacePanes();
         StoreLong(u"SplitterPosition"_s, m_splitterLeft);
     });
@@ -409,8 +417,10 @@ void frmMain::PlacePanes()
 {
     // Pixels of the right pane come from the client's own width, so that it stays flush.
     const int height = m_client->height();
-    const int treeWidth = TwipsToPixels(m_splitterLeft);
-    const int webLeft = TwipsToPixels(m_splitterLeft + geometry::kSplitterWidth);
+    const int shown = geometry::ShownSplitterLeft(
+        m_splitterLeft, NormalClientWidth(), PixelsToTwips(m_client->width()));
+    const int treeWidth = TwipsToPixels(shown);
+    const int webLeft = TwipsToPixels(shown + geometry::kSplitterWidth);
     m_tvRecipes->setGeometry(0, 0, treeWidth, height);
     m_imgSplitter->setGeometry(treeWidth, 0, webLeft - treeWidth, height);
     m_webDisplay->setGeometry(webLeft, 0, std::max(0, m_client->width() - webLeft), height);
@@ -425,8 +435,32 @@ void frmMain::imgSplitter_MouseMove(int x)
 {
     report("frmMain:imgSplitter_MouseMove", [&] {
         if (m_dragging)
-            MoveSplitter(geometry::ToInt16(m_splitterLeft + PixelsToTwips(x)));
+            MoveSplitterBy(x);
     });
+}
+
+void frmMain::imgSplitter_KeyDown(int step)
+{
+    report("frmMain:imgSplitter_KeyDown", [&] { MoveSplitterBy(step); });
+}
+
+void frmMain::MoveSplitterBy(int pixels)
+{
+    const int clientWidth = PixelsToTwips(m_client->width());
+    const int shown = geometry::ShownSplitterLeft(m_splitterLeft, NormalClientWidth(), clientWidth);
+    MoveSplitter(geometry::ToInt16(geometry::StoredSplitterLeft(
+        shown + PixelsToTwips(pixels), NormalClientWidth(), clientWidth)));
+}
+
+bool frmMain::IsMaximised() const
+{
+    return windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
+int frmMain::NormalClientWidth() const
+{
+    const int clientWidth = PixelsToTwips(m_client->width());
+    return IsMaximised() && m_normalClientWidth > 0 ? m_normalClientWidth : clientWidth;
 }
 
 void frmMain::imgSplitter_MouseUp()

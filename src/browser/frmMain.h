@@ -40,6 +40,9 @@ public:
 
     // Rebuilds the tree from the database, selects the first group and shows its page.
     void RefreshTreeView();
+    // After the cookbook was replaced by a copy or another was chosen: the tree and page, and an
+    // open search window's values and results, read anew.
+    void ShowChangedCookbook();
     // Shows the selected node's page; the argument is ignored, so code passes none.
     void tvRecipes_NodeClick(QTreeWidgetItem *node = nullptr);
     // After a command that changed data: rebuild, select key again (the first group when it is
@@ -90,6 +93,12 @@ private:
     void imgSplitter_MouseDown();
     void imgSplitter_MouseMove(int x);
     void imgSplitter_MouseUp();
+    void imgSplitter_KeyDown(int step);
+    // Moves the splitter as shown by pixels, dragged or by the keys.
+    void MoveSplitterBy(int pixels);
+    bool IsMaximised() const;
+    // The client area's width in twips in the normal window, which the stored position is of.
+    int NormalClientWidth() const;
     void tbMain_ButtonClick(const QString &key);
     void tvRecipes_DblClick();
     void tvRecipes_MouseDown(const QPoint &globalPosition);
@@ -159,6 +168,7 @@ private:
     bool m_frameFitted = false;
     bool m_dragging = false;
     int m_splitterLeft = 0;
+    int m_normalClientWidth = 0; // twips; the client area's width when last laid out normal
     // The last normal size in twips, kept exact while the pixels do not change.
     QSize m_normalSize;
     // Set when the program must end without the closing question.

@@ -1,6 +1,7 @@
 // The backup commands of the Dokument menu.
 #include "app/ui/Report.h"
 #include "app/ui/Ui.h"
+#include "browser/WindowPlace.h"
 #include "browser/frmMain.h"
 #include "dialogs/BackupCommands.h"
 #include "dialogs/frmRestore.h"
@@ -18,10 +19,12 @@ void frmMain::mnuDocumentRestore_Click()
         bool restored = false;
         {
             frmRestore dlg(this);
+            windowPlace::Restore(dlg);
             ui::runModal(dlg);
+            windowPlace::Store(dlg);
             restored = dlg.booRestored;
         }
         if (restored)
-            RefreshTreeView();
+            ShowChangedCookbook();
     });
 }

@@ -10,6 +10,7 @@
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmSettings.h"
 #include "editor/RecipeStore.h"
+#include "safety/InstanceLock.h"
 
 #include <QCoreApplication>
 
@@ -50,7 +51,8 @@ void frmMain::PrintDisplay(bool booPrompt)
         m_pageSetup.beginJob();
         bool started = false;
         try {
-            started = m_webDisplay->printPage(booPrompt, PageSetup::kHeader, PageSetup::kFooter);
+            started = m_webDisplay->printPage(booPrompt, PageSetup::kHeader, PageSetup::kFooter,
+                pdfFileName::Proposed(m_webDisplay->pageTitle()));
         } catch (...) {
             // A job that did not start raises no end of printing.
             m_pageSetup.endJob();
@@ -96,6 +98,7 @@ void frmMain::mnuToolsSettings_Click()
         bool endProgram = false;
         {
             frmSettings dlg(this);
+            dlg.setCookbookLock(findChild<InstanceLock *>(QString(), Qt::FindDirectChildrenOnly));
             ui::runModal(dlg);
             endProgram = dlg.endProgram();
         }
@@ -105,7 +108,7 @@ void frmMain::mnuToolsSettings_Click()
             QCoreApplication::quit();
             return;
         }
-        RefreshTreeView();
+        ShowChangedCookbook();
     });
 }
 

@@ -21,3 +21,10 @@ void frmMain::mnuToolsFind_Click()
         m_frmFind->activateWindow();
     });
 }
+
+void frmMain::ShowChangedCookbook()
+{
+    RefreshTreeView();
+    if (m_frmFind)
+        m_frmFind->CookbookChanged();
+}

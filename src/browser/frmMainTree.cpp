@@ -257,11 +257,7 @@ QTreeWidgetItem *frmMain::NodeOfKey(const QString &key)
 
 qint64 frmMain::SubgroupOfRecipe(const QString &key)
 {
-    if (KindOf(key) != u'R')
-        return -1;
-    bool ok = false;
-    const qint64 recipeID = key.mid(1).toLongLong(&ok);
-    return ok ? TypeOfRecipe(recipeID) : -1;
+    return KindOf(key) == u'R' ? TypeOfRecipe(TreeView::numberOf(key)) : -1;
 }
 
 void frmMain::UpdateAndReselect(const QList<qint64> &typeIDs, const QString &key)

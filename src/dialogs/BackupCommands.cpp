@@ -54,9 +54,23 @@ void MakeHandCopy(QWidget *parent)
             ui::inform(parent, u"Kopije ni mogoče shraniti čez zbirko samo. Izberite drugo ime."_s);
             return;
         }
-        {
+        try {
             const ui::WindowWaitPointer wait(parent);
             background::RunAndWait([&] { onlineCopy::Copy(cookbook, path); });
+        } catch (const AppError &error) {
+            // The common messages would blame the cookbook; here the place of the copy is at
+            // fault.
+            const bool full = error.cause() == AppError::Cause::DiskFull;
+            if (!full && error.cause() != AppError::Cause::NotWritable)
+                throw;
+            LogError(u"backupCommands:MakeHandCopy->"_s % error.source() % u"->"_s
+                % error.description());
+            ui::inform(parent,
+                u"Varnostne kopije ni bilo mogoče shraniti v datoteko "_s % path % u": "_s
+                    % (full ? u"na disku ni več prostora."_s : u"v to mapo ni mogoče pisati."_s)
+                    % u"\r\n\r\nIzberite drugo mapo ali disk."_s,
+                ui::Icon::Exclamation);
+            return;
         }
         ui::inform(parent, u"Varnostna kopija je shranjena v datoteko "_s + path + u'.');
     });

@@ -90,6 +90,8 @@ void frmRestore::Form_Load()
                 QFileInfo(copy.path).fileName() };
         }
         m_lstBackups->addItems(keys, rows);
+        // Names of copies made by hand can be long; they scroll sideways instead of being cut.
+        m_lstBackups->widenToContents();
     });
 }
 

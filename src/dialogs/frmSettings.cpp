@@ -11,6 +11,7 @@
 #include "data/Schema.h"
 #include "data/modDatabase.h"
 #include "dialogs/AccessConversion.h"
+#include "safety/InstanceLock.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -255,22 +256,37 @@ void frmSettings::cmdOK_Click()
 {
     report("frmSettings:cmdOK_Click", [&] {
         const Controls &c = *m_controls;
+        Settings chosen = CurrentSettings();
+        const bool sqlServer = c.optSqlServer->isChecked();
+        chosen.DatabaseType = sqlServer ? 2 : 1;
+        chosen.ServerName = sqlServer ? c.txtServer->text() : QString();
+        chosen.DatabaseName = c.txtDatabase->text();
+        chosen.Username = c.txtUsername->text();
+        chosen.Password = c.txtPassword->text();
+        chosen.TempFilename = c.txtTempFilename->text();
+        // Two programs on one cookbook would overwrite each other's edits.
+        if (m_cookbookLock && !m_cookbookLock->reserve(InstanceLock::CookbookKey(chosen))) {
+            ui::inform(this,
+                u"Zbirko receptov »"_s % chosen.DatabaseName
+                    % u"« ima odprto že drug program Jedilko. Zaprite tisti program ali izberite "
+                      u"drugo zbirko."_s,
+                ui::Icon::Exclamation);
+            return;
+        }
         Settings &settings = CurrentSettings();
         {
             ui::WindowWaitPointer wait(this);
-            const bool sqlServer = c.optSqlServer->isChecked();
-            settings.DatabaseType = sqlServer ? 2 : 1;
-            settings.ServerName = sqlServer ? c.txtServer->text() : QString();
-            settings.DatabaseName = c.txtDatabase->text();
-            settings.Username = c.txtUsername->text();
-            settings.Password = c.txtPassword->text();
-            settings.TempFilename = c.txtTempFilename->text();
+            settings = chosen;
             modDatabase::OpenConnection();
         }
         if (modDatabase::IsConnectionOpen()) {
+            if (m_cookbookLock)
+                m_cookbookLock->commitReserved();
             StoreSettings(settings);
             closeFromCode(QDialog::Accepted);
         } else {
+            if (m_cookbookLock)
+                m_cookbookLock->dropReserved();
             ui::inform(this,
                 u"Povezava z zbirko podatkov ni bila vzpostavljena.\r\n\r\n"_s
                     % modDatabase::LastConnectionError(),

@@ -5,6 +5,7 @@
 #include <memory>
 
 class Connection;
+class InstanceLock;
 class QString;
 
 // The settings dialog "Nastavitve": database kind and location, credentials, page file.
@@ -19,6 +20,9 @@ public:
     ~frmSettings() override;
 
     bool endProgram() const { return m_endProgram; }
+    // The running program's lock of its cookbook: OK moves it to the chosen cookbook, and refuses
+    // one that another program has open.
+    void setCookbookLock(InstanceLock *lock) { m_cookbookLock = lock; }
 
 private:
     void Form_Load();
@@ -31,6 +35,7 @@ private:
 
     bool m_endProgram = false;
     std::shared_ptr<Connection> m_savedConnection;
+    InstanceLock *m_cookbookLock = nullptr; // the main window's, which outlives the dialog
     struct Controls;
     std::unique_ptr<Controls> m_controls;
 };

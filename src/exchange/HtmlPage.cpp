@@ -83,6 +83,9 @@ bool breaksLines(const xmlChar *name)
     return false;
 }
 
+// A paragraph that heads a part ranks below every heading element.
+constexpr int kParagraphLevel = 7;
+
 int headingLevel(const xmlChar *name)
 {
     if (name != nullptr && name[0] == 'h' && name[1] >= '1' && name[1] <= '6' && name[2] == 0)
@@ -105,8 +108,9 @@ Headed headedPart(const QString &heading)
         u"modo de preparo"_s, u"przygotowanie"_s, u"sposób przygotowania"_s, u"postup"_s,
         u"príprava"_s, u"elkészítés"_s, u"yapılışı"_s, u"how to make it"_s };
     QString text = heading.simplified().toLower();
-    while (text.endsWith(u':'))
+    while (text.endsWith(u':') || text.endsWith(u'.'))
         text.chop(1);
+    text = text.trimmed();
     if (kIngredients.contains(text))
         return Headed::Ingredients;
     if (kSteps.contains(text))
@@ -175,6 +179,33 @@ void readHead(Scan &scan, const xmlChar *name, const xmlChar **attributes)
     }
 }
 
+// An item of a part ends: its lines (a paragraph's broken by <br>) go to the part, or the
+// paragraph heads a part of its own.
+void endItem(Scan &scan, bool paragraph)
+{
+    const QString item = QString::fromUtf8(scan.itemText);
+    if (paragraph && item.size() < 40) {
+        if (const Headed part = headedPart(item); part != Headed::None) {
+            if ((part == Headed::Ingredients ? scan.page.headedIngredients : scan.page.headedSteps)
+                    .isEmpty()) {
+                scan.headed = part;
+                scan.headedLevel = kParagraphLevel;
+            }
+            return;
+        }
+    }
+    // Under a heading of its own, a part of ingredients is in paragraphs; under a real heading
+    // its paragraphs are notes around the list.
+    if (scan.headed == Headed::None
+        || (paragraph && scan.headed == Headed::Ingredients && scan.headedLevel != kParagraphLevel))
+        return;
+    QStringList &lines
+        = scan.headed == Headed::Ingredients ? scan.page.headedIngredients : scan.page.headedSteps;
+    for (const QStringView line : QStringView(item).split(u'\n'))
+        if (const QString text = line.toString().simplified(); !text.isEmpty())
+            lines.append(text);
+}
+
 void startElement(void *context, const xmlChar *name, const xmlChar **attributes)
 {
     Scan &scan = *static_cast<Scan *>(context);
@@ -204,12 +235,12 @@ void startElement(void *context, const xmlChar *name, const xmlChar **attributes
         scan.headingText.clear();
     } else if (scan.itemDepth > 0 && (is(name, "li") || is(name, "p"))) {
         ++scan.itemDepth;
-    } else if (scan.headed != Headed::None
-        && (is(name, "li") || (is(name, "p") && scan.headed == Headed::Steps))) {
+    } else if (is(name, "p") || (scan.headed != Headed::None && is(name, "li"))) {
+        // Every paragraph is read: a paragraph "Ingredientes:" heads a part as a heading does.
         scan.itemDepth = 1;
         scan.itemText.clear();
     } else if (scan.itemDepth > 0 && is(name, "br")) {
-        scan.itemText.append(' ');
+        scan.itemText.append('\n');
     }
 
     bool scoped = false;
@@ -277,14 +308,8 @@ void endElement(void *context, const xmlChar *name)
                                                                     : scan.page.headedSteps;
             lines.append(heading.endsWith(u':') ? heading : heading + u':');
         }
-    } else if (scan.itemDepth > 0 && (is(name, "li") || is(name, "p"))) {
-        if (--scan.itemDepth == 0 && scan.headed != Headed::None) {
-            const QString item = QString::fromUtf8(scan.itemText).simplified();
-            QStringList &lines = scan.headed == Headed::Ingredients ? scan.page.headedIngredients
-                                                                    : scan.page.headedSteps;
-            if (!item.isEmpty())
-                lines.append(item);
-        }
+    } else if (scan.itemDepth > 0 && (is(name, "li") || is(name, "p")) && --scan.itemDepth == 0) {
+        endItem(scan, is(name, "p"));
     }
     if (scan.inTitle && is(name, "title")) {
         scan.inTitle = false;

@@ -209,7 +209,7 @@ std::optional<Amount> amountAtStart(QStringView text, qsizetype *length)
 
 std::optional<ImportedLine> exactLine(Amount amount, const Unit &unit, const QString &ingredient)
 {
-    if (ingredient.isEmpty() || ingredient.size() > kListNameLength
+    if (ingredient.isEmpty() || ingredient.size() > kMostNameLength
         || !ingredient.front().isLetter())
         return std::nullopt;
     const qint64 divisor = std::gcd(amount.numerator, amount.denominator);
@@ -218,7 +218,7 @@ std::optional<ImportedLine> exactLine(Amount amount, const Unit &unit, const QSt
     qint64 whole = 0;
     const Unit *in
         = wholeIn(unit, amount.numerator / divisor, amount.denominator / divisor, &whole);
-    if (in == nullptr || whole <= 0 || whole > 9999)
+    if (in == nullptr || whole <= 0 || whole > kMostAmount)
         return std::nullopt;
     return ImportedLine { int(whole), in->name, ingredient };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/ImportedRecipe.h"
+#include "exchange/RecipeDraft.h"
 #include "exchange/Units.h"
 
 #include <QString>
@@ -12,9 +13,6 @@
 // an amount that is whole in no unit of its measure, words the reader does not understand)
 // gives nothing: the caller keeps it as text, word for word.
 namespace exchange {
-
-// The longest name a unit or an ingredient takes in the cookbook's lists.
-inline constexpr qsizetype kListNameLength = 50;
 
 struct Amount
 {

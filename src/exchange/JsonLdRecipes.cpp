@@ -1,6 +1,7 @@
 #include "exchange/JsonLdRecipes.h"
 
 #include "exchange/ExactRecipe.h"
+#include "exchange/PlainText.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -137,10 +138,17 @@ void addSteps(const QJsonValue &value, QList<InstructionGroup> &groups, int dept
         return;
     }
     QString text = textOf(object.value(u"text"_s));
+    const QString name = textOf(object.value(u"name"_s));
     if (text.isEmpty())
-        text = textOf(object.value(u"name"_s));
+        text = name;
     if (text.isEmpty())
         text = textOf(object.value(u"description"_s));
+    // A step's own heading ("Knead the dough") stands before it; most pages repeat the text
+    // or its start as the name, which says nothing more.
+    const QString heading = cleanLine(name);
+    if (!heading.isEmpty()
+        && !cleanLine(text).startsWith(heading.chopped(heading.endsWith(u"...") ? 3 : 0)))
+        groups.last().steps.append(name);
     if (!text.isEmpty())
         groups.last().steps.append(text);
 }

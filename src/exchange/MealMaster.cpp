@@ -188,9 +188,6 @@ ImportedRecipe recipeOf(const QStringList &lines, const QString &address)
             addIngredient(section, column);
         recipe.sections.append(section);
     }
-    // Where the file has parts, each section has a title; the untitled first takes the recipe's.
-    if (recipe.sections.size() > 1 && recipe.sections.first().title.isEmpty())
-        recipe.sections.first().title = recipe.title.left(kListNameLength).trimmed();
 
     QStringList closing = paragraphs(lines.mid(i));
     if (!address.isEmpty())

@@ -97,18 +97,12 @@ QString sectionTitle(const QString &heading)
     return title.trimmed();
 }
 
-// A title longer than the list takes, cut after its last whole word.
-QString cutTitle(const QString &title)
-{
-    if (title.size() <= kListNameLength)
-        return title;
-    const qsizetype blank = title.lastIndexOf(u' ', kListNameLength);
-    return title.left(blank > 0 ? blank : kListNameLength).trimmed();
-}
-
 void addIngredient(ImportedSection &section, const QString &text)
 {
-    const QString line = cleanLine(text);
+    // Recipe plugins write a line's note in brackets twice over ("cheese ((grated))").
+    QString line = cleanLine(text);
+    if (line.contains(u"(("_s) && line.count(u"(("_s) == line.count(u"))"_s))
+        line.replace(u"(("_s, u"("_s).replace(u"))"_s, u")"_s);
     if (line.isEmpty())
         return;
     if (const auto exact = readIngredientLine(line))
@@ -226,14 +220,10 @@ std::optional<ImportedRecipe> assembleRecipe(const FoundRecipe &found, const Ori
     if (matchesUp(ingredients, steps, &order)) {
         for (int i = 0; i < ingredients.size(); ++i) {
             ImportedSection section;
-            const QString whole = sectionTitle(ingredients[i].heading);
-            section.title = cutTitle(whole);
+            section.title = sectionTitle(ingredients[i].heading);
             for (const QString &line : ingredients[i].lines)
                 addIngredient(section, line);
-            QStringList lines = stepLines(steps[order[i]].steps);
-            if (section.title != whole)
-                lines.prepend(whole);
-            section.instructions = lines.join(kLineBreak);
+            section.instructions = stepLines(steps[order[i]].steps).join(kLineBreak);
             recipe.sections.append(section);
         }
     } else {
@@ -283,7 +273,6 @@ std::optional<ImportedRecipe> assembleRecipe(const FoundRecipe &found, const Ori
         recipe.source = cleanLine(origin.siteName);
     if (recipe.source.isEmpty() && isWebAddress(address))
         recipe.source = hostOf(address);
-    recipe.source = cutTitle(recipe.source);
     return recipe;
 }
 

@@ -75,6 +75,18 @@ ReadResult assembled(
     return result;
 }
 
+// Old pages hide their scripts from old browsers: "<!-- … -->", "//<![CDATA[ … //]]>".
+QString unwrapped(const QString &block)
+{
+    QString text = block.trimmed();
+    for (const auto &[start, end] :
+        { std::pair { u"<!--"_s, u"-->"_s }, std::pair { u"/*<![CDATA[*/"_s, u"/*]]>*/"_s },
+            std::pair { u"//<![CDATA["_s, u"//]]>"_s }, std::pair { u"<![CDATA["_s, u"]]>"_s } })
+        if (text.startsWith(start) && text.endsWith(end))
+            text = text.mid(start.size(), text.size() - start.size() - end.size()).trimmed();
+    return text;
+}
+
 ReadResult readPage(const QByteArray &bytes, const QString &address)
 {
     const QString text = decodeText(bytes, declaredCharset(bytes));
@@ -83,7 +95,7 @@ ReadResult readPage(const QByteArray &bytes, const QString &address)
     bool broken = false;
     for (const QString &block : page.jsonLd) {
         QJsonParseError error;
-        if (const auto value = parseJson(block.toUtf8(), &error))
+        if (const auto value = parseJson(unwrapped(block).toUtf8(), &error))
             documents.append(*value);
         else
             broken = true;
@@ -141,14 +153,19 @@ ReadResult readRecipes(const QByteArray &bytes, const QString &fileName, const Q
     switch (kindOf(bytes, fileName)) {
     case Kind::Json:
         return readJson(bytes, address);
-    case Kind::Text:
+    case Kind::Text: {
         if (const QString text = decodeText(bytes); isMealMaster(text)) {
             ReadResult result { readMealMaster(text, address), QString() };
             if (result.recipes.isEmpty())
                 result.whyNone = u"V datoteki MealMaster ni nobenega recepta."_s;
             return result;
         }
-        break;
+        ReadResult result = readPage(bytes, address);
+        if (result.recipes.isEmpty())
+            result.whyNone
+                = u"V datoteki ni recepta: ni ne spletna stran z receptom ne datoteka MealMaster."_s;
+        return result;
+    }
     case Kind::Page:
         break;
     }

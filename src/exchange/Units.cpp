@@ -49,7 +49,7 @@ const UnitWords kWords[] = {
         u"kavno žličko|čajna žlička|čajne žličke|čajni žlički|čajnih žličk|čajno žličko|"
         u"tsp|tsps|teaspoon|teaspoons|tea spoon|tea spoons|"
         u"tl|teelöffel|teelöffeln|"
-        u"c. à café|c.à.c|c. à c.|c.à c.|c à café|càc|cac|cc|cuillère à café|cuillères à café|"
+        u"c. à café|c.à.c|c. à c.|c.à c.|c à café|càc|cac|cuillère à café|cuillères à café|"
         u"cuillerée à café|cuillerées à café|cuil. à café|"
         u"theelepel|theelepels|thl|"
         u"tsk|tesked|teskje|teskjeer|ts|"

@@ -1,5 +1,7 @@
 #include "safety/CookbookCheck.h"
 
+#include "safety/OnlineCopy.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
@@ -41,6 +43,8 @@ QStringList Check(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return { u"Datoteka ne obstaja: "_s + path };
+    // Else what a killed save left half-written would count as damage.
+    onlineCopy::PlayBackJournal(path);
     sqlite3 *db = nullptr;
     QStringList findings;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr)

@@ -1,6 +1,7 @@
 #include "safety/InstanceLock.h"
 
 #include "core/Folders.h"
+#include "core/Settings.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -15,14 +16,30 @@ namespace {
 const QByteArray kRaise = "raise\n"_ba;
 const QByteArray kRaised = "raised\n"_ba;
 
+// The lock of base; null when another program holds it.
+std::unique_ptr<QLockFile> takeLock(const QString &base)
+{
+    auto lock = std::make_unique<QLockFile>(base + u".lock"_s);
+    // Only a lock whose program no longer runs is stale, however old it is.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return nullptr;
+    return lock;
+}
+
 } // namespace
 
 InstanceLock::InstanceLock(const QString &key, QObject *parent)
     : QObject(parent)
-    , m_base(folders::TemporaryFolder() % u"/jedilko-"_s
-          % QString::fromLatin1(
-              QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(24)))
+    , m_base(BaseOf(key))
 { }
+
+QString InstanceLock::BaseOf(const QString &key)
+{
+    return folders::TemporaryFolder() % u"/jedilko-"_s
+        % QString::fromLatin1(
+            QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
+}
 
 InstanceLock::~InstanceLock() = default;
 
@@ -33,15 +50,55 @@ QString InstanceLock::FileKey(const QString &path)
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
+QString InstanceLock::CookbookKey(const Settings &settings)
+{
+    if (settings.DatabaseType == 1)
+        return FileKey(settings.DatabaseName);
+    return u"server:"_s % settings.ServerName.toLower() % u'/' % settings.DatabaseName.toLower();
+}
+
 bool InstanceLock::acquire()
 {
-    m_lock = std::make_unique<QLockFile>(m_base + u".lock"_s);
-    // Only a lock whose program no longer runs is stale, however old it is.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        m_lock.reset();
+    m_lock = takeLock(m_base);
+    if (!m_lock)
         return false;
-    }
+    listen();
+    return true;
+}
+
+bool InstanceLock::reserve(const QString &key)
+{
+    dropReserved();
+    const QString base = BaseOf(key);
+    if (base == m_base)
+        return true;
+    m_reserved = takeLock(base);
+    if (!m_reserved)
+        return false;
+    m_reservedBase = base;
+    return true;
+}
+
+void InstanceLock::commitReserved()
+{
+    if (!m_reserved)
+        return;
+    delete m_server;
+    m_server = nullptr;
+    m_lock = std::move(m_reserved);
+    m_base = m_reservedBase;
+    m_reservedBase.clear();
+    listen();
+}
+
+void InstanceLock::dropReserved()
+{
+    m_reserved.reset();
+    m_reservedBase.clear();
+}
+
+void InstanceLock::listen()
+{
     const QString name = m_base + u".sock"_s;
     // A socket left by a crashed program; the lock says that no one listens on it.
     QLocalServer::removeServer(name);
@@ -60,7 +117,6 @@ bool InstanceLock::acquire()
         }
     });
     m_server->listen(name);
-    return true;
 }
 
 bool InstanceLock::raiseFirst(int timeoutMs)

@@ -145,6 +145,7 @@ void beginReads(sqlite3 *first, sqlite3 *second)
 // the time of one. Returns what the check found.
 QStringList backUp(const QString &source, const QString &temporary)
 {
+    PlayBackJournal(source);
     const Handle from(source, SQLITE_OPEN_READONLY);
     const Handle checked(source, SQLITE_OPEN_READONLY);
     for (const Handle *handle : { &from, &checked }) {
@@ -277,6 +278,17 @@ QStringList QuickCheck(const QString &path)
     if (handle.rc() != SQLITE_OK)
         return { QString::fromUtf8(sqlite3_errmsg(handle.db())) };
     return quickCheckOn(handle.db());
+}
+
+void PlayBackJournal(const QString &path)
+{
+    if (!QFileInfo::exists(path + u"-journal"_s) && !QFileInfo::exists(path + u"-wal"_s))
+        return;
+    // Its first read plays a journal back that no program holds; one being written is not
+    // touched.
+    const Handle handle(path, SQLITE_OPEN_READWRITE);
+    if (handle.rc() == SQLITE_OK)
+        sqlite3_exec(handle.db(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
 }
 
 QString TemporaryNameFor(const QString &dest)

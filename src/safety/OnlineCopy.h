@@ -21,6 +21,12 @@ void CopyBytes(const QString &source, const QString &dest);
 // file that SQLite cannot open or read counts as damaged and says why.
 QStringList QuickCheck(const QString &path);
 
+// A journal that a program killed in the middle of a save left beside the file is played back,
+// as the next program to open the file would do: the file is then in its last committed state,
+// which connections that only read cannot bring about themselves. Nothing happens when there is
+// no journal, or when it belongs to a program still writing.
+void PlayBackJournal(const QString &path);
+
 // The temporary name of a copy into dest; such files are never listed as copies.
 QString TemporaryNameFor(const QString &dest);
 bool IsTemporaryName(const QString &fileName);

@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -16,19 +15,11 @@ namespace restore {
 namespace {
 
 // A journal left by a program killed in the middle of its work belongs to the old file: renamed
-// over, it would be played back into the restored one. Opening the file settles it.
+// over, it would be played back into the restored one.
 void settleJournal(const QString &cookbook)
 {
-    const QString journal = cookbook + u"-journal"_s;
-    if (!QFileInfo::exists(journal) && !QFileInfo::exists(cookbook + u"-wal"_s))
-        return;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(
-            QFile::encodeName(cookbook).constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
-        == SQLITE_OK)
-        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(db);
-    if (QFileInfo::exists(journal) || QFileInfo::exists(cookbook + u"-wal"_s))
+    onlineCopy::PlayBackJournal(cookbook);
+    if (QFileInfo::exists(cookbook + u"-journal"_s) || QFileInfo::exists(cookbook + u"-wal"_s))
         throw AppError(u"Jedilko"_s,
             u"Zbirko receptov ima odprto drug program, zato je ni mogoče obnoviti: "_s + cookbook,
             AppError::Cause::Busy);

@@ -403,10 +403,22 @@ void frmFind::SortByColumn(int column)
     RunSearch();
 }
 
+void frmFind::CookbookChanged()
+{
+    passOn("frmFind:CookbookChanged", [&] {
+        // Cleared first: should the new search fail, no old result is left to open.
+        m_lstResults->removeAll();
+        FillAvailable();
+        if (m_searched)
+            RunSearch();
+    });
+}
+
 void frmFind::RunSearch()
 {
     passOn("frmFind:RunSearch", [&] {
         const ui::WindowWaitPointer wait(this);
+        m_searched = true;
         StoreSelected();
         m_criteria.condition = m_cmbCondition->currentIndex();
         const Statement statement = GenerateStatement(m_criteria);

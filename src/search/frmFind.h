@@ -26,6 +26,11 @@ public:
     using RecipeOpener = std::function<void(const QString &key)>;
     void setRecipeOpener(RecipeOpener opener) { m_openRecipe = std::move(opener); }
 
+    // The cookbook was replaced by a copy or another was chosen: the values offered are read
+    // anew and the last search runs again with the criteria as they stand, so that no result
+    // names a recipe of the cookbook that is gone.
+    void CookbookChanged();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -71,4 +76,5 @@ private:
     int m_currentField = -1; // none until the first field change
     int m_searchTextWidth = 0; // of the criteria's second column, in pixels
     RecipeOpener m_openRecipe;
+    bool m_searched = false; // the results list holds a search's answer
 };

@@ -10,20 +10,9 @@ using namespace Qt::StringLiterals;
 
 namespace singleWindow {
 
-namespace {
-
-QString CookbookKey(const Settings &settings)
-{
-    if (settings.DatabaseType == 1)
-        return InstanceLock::FileKey(settings.DatabaseName);
-    return u"server:"_s % settings.ServerName.toLower() % u'/' % settings.DatabaseName.toLower();
-}
-
-} // namespace
-
 std::unique_ptr<InstanceLock> Take()
 {
-    auto lock = std::make_unique<InstanceLock>(CookbookKey(CurrentSettings()));
+    auto lock = std::make_unique<InstanceLock>(InstanceLock::CookbookKey(CurrentSettings()));
     if (lock->acquire())
         return lock;
     if (!lock->raiseFirst())

@@ -59,7 +59,7 @@ void OfferSoundCopy(frmMain &window, const QString &cookbook)
                 % made % u")? Sedanja zbirka se prej shrani med varnostne kopije."_s))
         return;
     backupCommands::ReplaceWith(&window, newest.path);
-    window.RefreshTreeView();
+    window.ShowChangedCookbook();
     ui::inform(&window, u"Zbirka receptov je obnovljena iz varnostne kopije."_s);
 }
 

@@ -1,22 +1,22 @@
 #include "JetCookbook.h"
 
-using Type = Jet4Writer::Type;
+using Type = JetWriter::Type;
 
 namespace {
 
-QList<Jet4Writer::Column> columnsOf(JetCookbook::Table table, Jet4Writer::Compression how)
+QList<JetWriter::Column> columnsOf(JetCookbook::Table table, JetWriter::Compression how)
 {
     const auto key = [](const char *name) {
-        return Jet4Writer::Column { QString::fromUtf8(name), Type::Long };
+        return JetWriter::Column { QString::fromUtf8(name), Type::Long };
     };
     const auto text = [how](const char *name) {
-        return Jet4Writer::Column { QString::fromUtf8(name), Type::Text, how };
+        return JetWriter::Column { QString::fromUtf8(name), Type::Text, how };
     };
     const auto memo = [how](const char *name) {
-        return Jet4Writer::Column { QString::fromUtf8(name), Type::Memo, how };
+        return JetWriter::Column { QString::fromUtf8(name), Type::Memo, how };
     };
     const auto integer = [](const char *name) {
-        return Jet4Writer::Column { QString::fromUtf8(name), Type::Integer };
+        return JetWriter::Column { QString::fromUtf8(name), Type::Integer };
     };
     switch (table) {
     case JetCookbook::Group:
@@ -158,15 +158,15 @@ JetCookbook JetCookbook::Generated(int recipes)
     return book;
 }
 
-bool JetCookbook::write(
-    const QString &path, Jet4Writer::Compression compression, const QStringList &leaveOut) const
+bool JetCookbook::write(const QString &path, JetWriter::Compression compression,
+    const QStringList &leaveOut, JetWriter::Format format) const
 {
-    Jet4Writer file;
+    JetWriter file(format);
     for (int t = 0; t < TableCount; ++t) {
         const auto table = static_cast<Table>(t);
         if (leaveOut.contains(tableName(table)))
             continue;
-        QList<Jet4Writer::Column> columns = columnsOf(table, compression);
+        QList<JetWriter::Column> columns = columnsOf(table, compression);
         QList<QVariantList> rows = m_rows[t];
         for (qsizetype c = columns.size() - 1; c >= 0; --c) {
             if (!leaveOut.contains(tableName(table) + u'.' + columns.at(c).name))

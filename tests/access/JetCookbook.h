@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/Jet4Writer.h"
+#include "support/JetWriter.h"
 
 #include <QList>
 #include <QStringList>
@@ -52,8 +52,8 @@ public:
     // Writes the tables but those named in leaveOut ("Recipe"), without the columns named
     // there ("Recipe.title"). False when the file cannot be written.
     bool write(const QString &path,
-        Jet4Writer::Compression compression = Jet4Writer::Compression::Compressed,
-        const QStringList &leaveOut = {}) const;
+        JetWriter::Compression compression = JetWriter::Compression::Compressed,
+        const QStringList &leaveOut = {}, JetWriter::Format format = JetWriter::Format::Jet4) const;
 
 private:
     JetCookbook &add(Table table, QVariantList row);

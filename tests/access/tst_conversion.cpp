@@ -101,6 +101,7 @@ private slots:
     void keysTextsAndNullsAreKept_data();
     void keysTextsAndNullsAreKept();
     void theOriginalIsOnlyRead();
+    void aJet3CookbookIsReadAsWindows1250();
     void repairs_data();
     void repairs();
     void notACookbook_data();
@@ -150,8 +151,8 @@ void tst_conversion::theSampleCookbookGivesItsRows()
 void tst_conversion::keysTextsAndNullsAreKept_data()
 {
     QTest::addColumn<int>("compression");
-    QTest::newRow("compressed") << int(Jet4Writer::Compression::Compressed);
-    QTest::newRow("plain UTF-16") << int(Jet4Writer::Compression::Plain);
+    QTest::newRow("compressed") << int(JetWriter::Compression::Compressed);
+    QTest::newRow("plain UTF-16") << int(JetWriter::Compression::Plain);
 }
 
 void tst_conversion::keysTextsAndNullsAreKept()
@@ -181,7 +182,7 @@ void tst_conversion::keysTextsAndNullsAreKept()
         .line(100, 40, 5, 2, 1500)
         .line(101, 41, 6, 2, 0)
         .line(300, 43, 5, 2, 3);
-    QVERIFY(book.write(u"Jedilko.mdb"_s, Jet4Writer::Compression(compression)));
+    QVERIFY(book.write(u"Jedilko.mdb"_s, JetWriter::Compression(compression)));
 
     conversion::Convert(u"Jedilko.mdb"_s, u"Nova.mdb"_s);
     const QString file = u"Nova.mdb"_s;
@@ -227,6 +228,28 @@ void tst_conversion::theOriginalIsOnlyRead()
     QCOMPARE(QFileInfo(u"Jedilko.mdb"_s).lastModified().toUTC().toSecsSinceEpoch(),
         old.toSecsSinceEpoch());
     QCOMPARE(folderContents(), QStringList({ u"Jedilko.mdb"_s, u"Nova.mdb"_s }));
+}
+
+void tst_conversion::aJet3CookbookIsReadAsWindows1250()
+{
+    JetCookbook book = JetCookbook::Small();
+    book.group(2, u"Jedi z žlico"_s, u"Čorbe in ričeti"_s)
+        .type(2, 2, u"Ješprenj"_s)
+        .recipe(2, 2, 1, u"Ričet s šunko"_s)
+        .section(2, {}, u"Ješprenj čez noč namočimo.\r\nKuhamo ga s šunko."_s)
+        .link(2, 2, 2, 1)
+        .unit(2, u"žlica"_s)
+        .line(2, 2, 1, 2, 2);
+    QVERIFY(
+        book.write(u"Jedilko.mdb"_s, JetWriter::Compression::Plain, {}, JetWriter::Format::Jet3));
+    conversion::Convert(u"Jedilko.mdb"_s, u"Nova.mdb"_s);
+    QCOMPARE(table(u"Nova.mdb"_s, u"Group"_s),
+        QStringList({ u"1|'Juhe'|NULL"_s, u"2|'Jedi z žlico'|'Čorbe in ričeti'"_s }));
+    QCOMPARE(one(u"Nova.mdb"_s, u"SELECT title FROM [Recipe] WHERE recipeID = 2"_s),
+        u"'Ričet s šunko'"_s);
+    QCOMPARE(one(u"Nova.mdb"_s, u"SELECT instructions FROM [Section] WHERE sectionID = 2"_s),
+        u"'Ješprenj čez noč namočimo.\r\nKuhamo ga s šunko.'"_s);
+    QCOMPARE(one(u"Nova.mdb"_s, u"SELECT name FROM [Unit] WHERE unitID = 2"_s), u"'žlica'"_s);
 }
 
 void tst_conversion::repairs_data()
@@ -364,8 +387,8 @@ void tst_conversion::notACookbook()
 {
     QFETCH(QStringList, leaveOut);
     QFETCH(QString, missing);
-    QVERIFY(JetCookbook::Small().write(
-        u"Jedilko.mdb"_s, Jet4Writer::Compression::Compressed, leaveOut));
+    QVERIFY(
+        JetCookbook::Small().write(u"Jedilko.mdb"_s, JetWriter::Compression::Compressed, leaveOut));
     QCOMPARE(failureOf(u"Jedilko.mdb"_s, u"Nova.mdb"_s),
         u"Datoteka ni kuharska knjiga Jedilka za Windows: Jedilko.mdb\nManjka: "_s + missing
             + u'.');

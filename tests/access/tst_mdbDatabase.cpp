@@ -3,7 +3,7 @@
 #include "access/AccessFile.h"
 #include "access/MdbDatabase.h"
 #include "core/Errors.h"
-#include "support/Jet4Writer.h"
+#include "support/JetWriter.h"
 #include "support/TestFolders.h"
 
 #include <QFile>
@@ -188,9 +188,9 @@ void tst_mdbDatabase::textsComeBackExact_data()
                     u"štrukelj zvijemo in ga kuhamo v slanem kropu.\r\n"_s;
     longMemo.truncate(20'000);
     for (const int compression :
-        { int(Jet4Writer::Compression::Compressed), int(Jet4Writer::Compression::Plain) }) {
+        { int(JetWriter::Compression::Compressed), int(JetWriter::Compression::Plain) }) {
         const char *how
-            = compression == int(Jet4Writer::Compression::Plain) ? "plain" : "compressed";
+            = compression == int(JetWriter::Compression::Plain) ? "plain" : "compressed";
         QTest::addRow("%s, Slovenian letters", how)
             << compression << u"Čežana s češnjami, žličnik"_s;
         QTest::addRow("%s, CR LF kept", how) << compression << u"Prva vrstica.\r\nDruga.\r\n"_s;
@@ -204,11 +204,11 @@ void tst_mdbDatabase::textsComeBackExact()
 {
     QFETCH(int, compression);
     QFETCH(QString, text);
-    const auto how = Jet4Writer::Compression(compression);
-    Jet4Writer file;
+    const auto how = JetWriter::Compression(compression);
+    JetWriter file;
     file.addTable(u"Section"_s,
-        { { u"sectionID"_s, Jet4Writer::Type::Long }, { u"title"_s, Jet4Writer::Type::Text, how },
-            { u"instructions"_s, Jet4Writer::Type::Memo, how } },
+        { { u"sectionID"_s, JetWriter::Type::Long }, { u"title"_s, JetWriter::Type::Text, how },
+            { u"instructions"_s, JetWriter::Type::Memo, how } },
         { { 1, text.left(50), text } });
     QVERIFY(file.write(u"Jedilko.mdb"_s));
     const mdb::Database database(u"Jedilko.mdb"_s);
@@ -224,10 +224,10 @@ void tst_mdbDatabase::textsComeBackExact()
 
 void tst_mdbDatabase::anEmptyTextReadsAsNull()
 {
-    Jet4Writer file;
+    JetWriter file;
     file.addTable(u"Group"_s,
-        { { u"groupID"_s, Jet4Writer::Type::Long }, { u"name"_s, Jet4Writer::Type::Text },
-            { u"description"_s, Jet4Writer::Type::Memo } },
+        { { u"groupID"_s, JetWriter::Type::Long }, { u"name"_s, JetWriter::Type::Text },
+            { u"description"_s, JetWriter::Type::Memo } },
         { { 1, QString(u""_s), QVariant() }, { 2, u"Juhe"_s, QString(u""_s) } });
     QVERIFY(file.write(u"Jedilko.mdb"_s));
     const mdb::Database database(u"Jedilko.mdb"_s);

@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -150,6 +151,10 @@ private slots:
     void comboShowsACutEntryWhole();
 
     void textBoxChange();
+    void textBoxesDropControlCharacters_data();
+    void textBoxesDropControlCharacters();
+    void textBoxShowsATextSetByCodeAsItIs();
+    void textBoxKeepsTheCursorAfterThePaste();
     void textBoxSelectsAllOnEntering_data();
     void textBoxSelectsAllOnEntering();
     void multiLineChange();
@@ -936,6 +941,56 @@ void TestControls::textBoxChange()
     box.setMaxLength(6);
     QTest::keyClick(&box, Qt::Key_C);
     QCOMPARE(box.text(), u"Juhaab"_s);
+}
+
+void TestControls::textBoxesDropControlCharacters_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("singleLine");
+    QTest::addColumn<QString>("multiLine");
+    QTest::newRow("NUL") << u"Ju\0ha"_s << u"Juha"_s << u"Juha"_s;
+    QTest::newRow("escape sequence") << u"\x1b[1mmoka"_s << u"[1mmoka"_s << u"[1mmoka"_s;
+    QTest::newRow("bell, delete, C1") << u"a\ab\x7f\u0085c"_s << u"abc"_s << u"abc"_s;
+    QTest::newRow("tab") << u"200\tg"_s << u"200g"_s << u"200\tg"_s;
+    QTest::newRow("line breaks") << u"Zmešaj.\nPeci.\r\nPostrezi."_s << u"Zmešaj.Peci.Postrezi."_s
+                                 << u"Zmešaj.\r\nPeci.\r\nPostrezi."_s;
+    QTest::newRow("Slovenian letters stay")
+        << u"Čežana šklebanka"_s << u"Čežana šklebanka"_s << u"Čežana šklebanka"_s;
+}
+
+void TestControls::textBoxesDropControlCharacters()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, singleLine);
+    QFETCH(QString, multiLine);
+    QApplication::clipboard()->setText(pasted);
+    TextBox box;
+    box.paste();
+    QCOMPARE(box.text(), singleLine);
+    MultiLineTextBox lines;
+    lines.paste();
+    QCOMPARE(lines.text(), multiLine);
+}
+
+void TestControls::textBoxShowsATextSetByCodeAsItIs()
+{
+    TextBox box;
+    box.setText(u"Ju\tha"_s);
+    QCOMPARE(box.text(), u"Ju\tha"_s);
+    MultiLineTextBox lines;
+    lines.setText(u"Ju\0ha"_s);
+    QCOMPARE(lines.text(), u"Ju\0ha"_s);
+}
+
+void TestControls::textBoxKeepsTheCursorAfterThePaste()
+{
+    TextBox box;
+    box.setText(u"Juha"_s);
+    box.setCursorPosition(2);
+    QApplication::clipboard()->setText(u"\0x\ty"_s);
+    box.paste();
+    QCOMPARE(box.text(), u"Juxyha"_s);
+    QCOMPARE(box.cursorPosition(), 4);
 }
 
 void TestControls::textBoxSelectsAllOnEntering_data()

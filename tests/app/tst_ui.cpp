@@ -2,8 +2,10 @@
 #include "app/ui/Ui.h"
 #include "support/LeakCheck.h"
 
+#include <QDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -29,6 +31,8 @@ private slots:
     void realMessage();
     void boxShowsTheNormalPointer_data();
     void boxShowsTheNormalPointer();
+    void ownerIsActiveAgainWhenClosed_data();
+    void ownerIsActiveAgainWhenClosed();
 };
 
 namespace {
@@ -218,6 +222,50 @@ void TestUi::boxShowsTheNormalPointer()
         ui::inform(nullptr, QStringLiteral("Najprej morate izbrisati vse pripadajoče recepte."));
     QCOMPARE(seen.pointer, Qt::ArrowCursor);
     QCOMPARE(screenShape(), Qt::WaitCursor);
+}
+
+void TestUi::ownerIsActiveAgainWhenClosed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("ownerGiven");
+    for (const bool given : { true, false }) {
+        const char *owner = given ? "owner given" : "no owner given";
+        for (const char *kind : { "question", "message", "dialog" })
+            QTest::addRow("%s, %s", kind, owner) << QString::fromLatin1(kind) << given;
+    }
+}
+
+// The window that a dialog or box was opened over has the keyboard again once it closes,
+// whether the dialog named it as its owner or not.
+void TestUi::ownerIsActiveAgainWhenClosed()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, ownerGiven);
+    QWidget owner;
+    auto *box = new QLineEdit(&owner);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowActive(&owner));
+    box->setFocus();
+    QWidget *parent = ownerGiven ? &owner : nullptr;
+    SeenBox seen;
+    if (kind == u"question") {
+        answerNextBox(seen, Qt::Key_Escape);
+        ui::ask(parent, QStringLiteral("Ali res?"));
+    } else if (kind == u"message") {
+        answerNextBox(seen, Qt::Key_Return);
+        ui::inform(parent, QStringLiteral("Sporočilo."));
+    } else if (kind == u"dialog") {
+        QDialog dialog(parent);
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            dialog.reject();
+        });
+        ui::runModal(dialog);
+    } else {
+        QFAIL(qPrintable(QStringLiteral("no such kind: ") + kind));
+    }
+    QVERIFY(QTest::qWaitForWindowActive(&owner));
+    QCOMPARE(QApplication::focusWidget(), box);
 }
 
 QTEST_MAIN(TestUi)

@@ -139,10 +139,7 @@ void tst_accessibleNames::examineBuilt(const QDialog &dlg)
 
 void tst_accessibleNames::trigger(const QString &action)
 {
-    QAction *found = ActionOf(*m_window, action);
-    if (!found->isEnabled())
-        qFatal("%s is disabled", qPrintable(action));
-    found->trigger();
+    Trigger(*m_window, action);
 }
 
 void tst_accessibleNames::expectEditor(const std::function<void(QDialog &)> &inside)

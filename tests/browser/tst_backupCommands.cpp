@@ -1,6 +1,7 @@
 #include "app/controls/ComboBox.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TreeView.h"
+#include "app/modGeneral.h"
 #include "browser/Fixture.h"
 #include "browser/frmMain.h"
 #include "core/Settings.h"
@@ -11,6 +12,7 @@
 #include "support/LeakCheck.h"
 #include "support/MainWindowTest.h"
 #include "support/RootObeysPermissions.h"
+#include "support/SmallDisk.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 
@@ -23,6 +25,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using modGeneral::TwipsToPixels;
 
 // The backup commands of the Dokument menu, and the copy before a replacement.
 class tst_backupCommands : public QObject
@@ -33,8 +36,11 @@ private slots:
     void cleanup();
 
     void backupSavesACheckedCopyWhereTheUserSays();
+    void backupThatCannotBeWrittenNamesItsPlace_data();
+    void backupThatCannotBeWrittenNamesItsPlace();
     void restoreListsTheCopiesAndReadsTheTreeAnew();
     void declinedRestoreChangesNothing();
+    void restoreWindowKeepsItsPlaceAndSize();
     void serverKeepsItsOwnBackups_data();
     void serverKeepsItsOwnBackups();
     void replacementIsCopiedFirst();
@@ -104,7 +110,7 @@ void tst_backupCommands::backupSavesACheckedCopyWhereTheUserSays()
         return QDialog::Accepted;
     });
     script.expectMessage(u"Varnostna kopija je shranjena v datoteko "_s + dest + u'.');
-    ActionOf(*m_window, u"mnuDocumentBackup"_s)->trigger();
+    Trigger(*m_window, u"mnuDocumentBackup"_s);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(title, u"Varnostna kopija"_s);
     QCOMPARE(proposed,
@@ -112,6 +118,54 @@ void tst_backupCommands::backupSavesACheckedCopyWhereTheUserSays()
             + u".mdb"_s);
     QVERIFY(onlineCopy::QuickCheck(dest).isEmpty());
     QCOMPARE(backups::CountRecipes(dest), 1);
+}
+
+void tst_backupCommands::backupThatCannotBeWrittenNamesItsPlace_data()
+{
+    QTest::addColumn<bool>("full"); // a full disk, else a folder that cannot be written
+    QTest::newRow("full disk") << true;
+    QTest::newRow("read-only folder") << false;
+}
+
+// A copy onto a full stick or into a folder of someone else's says so, not that the cookbook
+// cannot be written; the cookbook goes on working and nothing is left at the place.
+void tst_backupCommands::backupThatCannotBeWrittenNamesItsPlace()
+{
+    QFETCH(bool, full);
+    const QString folder = m_folders->root() + u"/usb"_s;
+    QDir().mkpath(folder);
+    std::unique_ptr<SmallDisk> disk;
+    std::unique_ptr<RootObeysPermissions> permissions;
+    if (full) {
+        disk = std::make_unique<SmallDisk>(folder, 256);
+        if (!disk->mounted())
+            QSKIP(qPrintable(disk->why()));
+        disk->Fill();
+    } else {
+        permissions = std::make_unique<RootObeysPermissions>();
+        if (!permissions->inForce())
+            QSKIP("root cannot give up its override of file permissions here");
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    const QString dest = folder + u"/kopija.mdb"_s;
+    UiScript script;
+    script.expectDialog(u"QFileDialog"_s, [&](QDialog &dlg) {
+        dynamic_cast<QFileDialog &>(dlg).selectFile(dest);
+        return QDialog::Accepted;
+    });
+    script.expectMessage(u"Varnostne kopije ni bilo mogoče shraniti v datoteko "_s + dest
+            + (full ? u": na disku ni več prostora."_s : u": v to mapo ni mogoče pisati."_s)
+            + u"\r\n\r\nIzberite drugo mapo ali disk."_s,
+        ui::Icon::Exclamation);
+    ActionOf(*m_window, u"mnuDocumentBackup"_s)->trigger();
+    if (!full)
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QVERIFY(!QFileInfo::exists(dest));
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        QVERIFY2(!onlineCopy::IsTemporaryName(name), qPrintable(name));
+    QVERIFY(ErrorLog(*m_folders).contains(u"backupCommands:MakeHandCopy->"_s));
+    QVERIFY(modDatabase::IsConnectionOpen());
 }
 
 void tst_backupCommands::restoreListsTheCopiesAndReadsTheTreeAnew()
@@ -141,7 +195,7 @@ void tst_backupCommands::restoreListsTheCopiesAndReadsTheTreeAnew()
     });
     script.expectQuestion(RestoreQuestion(older), true);
     script.expectMessage(kRestored);
-    ActionOf(*m_window, u"mnuDocumentRestore"_s)->trigger();
+    Trigger(*m_window, u"mnuDocumentRestore"_s);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
 
     const QString size
@@ -160,6 +214,36 @@ void tst_backupCommands::restoreListsTheCopiesAndReadsTheTreeAnew()
     QCOMPARE(modDatabase::GetRecordset(u"SELECT count(*) FROM [Group]"_s).field(0).toInt(), 1);
 }
 
+// The restore window comes back where and as large as the user left it, in this run and the next.
+void tst_backupCommands::restoreWindowKeepsItsPlaceAndSize()
+{
+    QRect first;
+    QRect left(QPoint(45, 30), QSize());
+    QRect second;
+    UiScript script;
+    script.expectDialog(u"frmRestore"_s, [&](QDialog &dlg) {
+        first = dlg.geometry();
+        left.setSize(first.size() + QSize(60, 45));
+        dlg.resize(left.size());
+        dlg.move(left.topLeft());
+        return int(QDialog::Rejected);
+    });
+    script.expectDialog(u"frmRestore"_s, [&](QDialog &dlg) {
+        second = QRect(dlg.pos(), dlg.size());
+        return int(QDialog::Rejected);
+    });
+    ActionOf(*m_window, u"mnuDocumentRestore"_s)->trigger();
+    // As a later start finds it: the settings read from the file.
+    m_window.reset();
+    m_window = std::make_unique<frmMain>();
+    m_window->show();
+    ActionOf(*m_window, u"mnuDocumentRestore"_s)->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    // The first time the window has its own size.
+    QCOMPARE(first.size(), QSize(TwipsToPixels(9300), TwipsToPixels(4500)));
+    QCOMPARE(second, left);
+}
+
 void tst_backupCommands::declinedRestoreChangesNothing()
 {
     const QString copy
@@ -172,7 +256,7 @@ void tst_backupCommands::declinedRestoreChangesNothing()
         return dlg.result();
     });
     script.expectQuestion(RestoreQuestion(copy), false);
-    ActionOf(*m_window, u"mnuDocumentRestore"_s)->trigger();
+    Trigger(*m_window, u"mnuDocumentRestore"_s);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(backups::List(backups::Folder()).size(), 1);
     QCOMPARE(m_db->number(u"SELECT count(*) FROM [Group]"_s), 2);
@@ -192,7 +276,7 @@ void tst_backupCommands::serverKeepsItsOwnBackups()
     UiScript script;
     script.expectMessage(u"Zbirka receptov je na strežniku SQL Server, ki sam skrbi za svoje "
                          u"varnostne kopije. Jedilko jih zanjo ne dela in iz njih ne obnavlja."_s);
-    ActionOf(*m_window, command)->trigger();
+    Trigger(*m_window, command);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     CurrentSettings().DatabaseType = 1;
     QVERIFY(backups::List(backups::Folder()).isEmpty());

@@ -164,6 +164,8 @@ private slots:
     void narrowingPullsTheSplitterBack();
     void draggingTheSplitter();
     void onlyANormalSizeIsStored();
+    void splitterMovesByTheKeys();
+    void maximisingGrowsTheTreesShare();
 
     void menus_data();
     void menus();
@@ -441,6 +443,74 @@ void tst_frmMain::onlyANormalSizeIsStored()
     QTRY_VERIFY(window.width() != 600);
     QCOMPARE(StoredLong(u"WindowWidth"_s), 9000);
     QCOMPARE(StoredLong(u"WindowHeight"_s), 6750);
+}
+
+void tst_frmMain::splitterMovesByTheKeys()
+{
+    frmMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *bar = Control<Splitter>(window, u"imgSplitter"_s);
+    QVERIFY(!bar->accessibleName().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), TreeOf(window));
+    QTest::keyClick(TreeOf(window), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), bar);
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(window.splitterPosition(), 2000 + 10 * 15);
+    QCOMPARE(StoredLong(u"SplitterPosition"_s), 2150);
+    QTest::keyClick(bar, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(window.splitterPosition(), 2150 + 100 * 15);
+    QTest::keyClick(bar, Qt::Key_Left);
+    QCOMPARE(window.splitterPosition(), 3500);
+    QCOMPARE(TreeOf(window)->width(), TwipsToPixels(3500));
+    // Other keys do nothing to it; the minimum holds as for the mouse.
+    QTest::keyClick(bar, Qt::Key_Right, Qt::AltModifier);
+    QTest::keyClick(bar, Qt::Key_Up);
+    QCOMPARE(window.splitterPosition(), 3500);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(bar, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(window.splitterPosition(), 500);
+    QCOMPARE(QApplication::focusWidget(), bar);
+    QTest::keyClick(bar, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), WebOf(window));
+}
+
+void tst_frmMain::maximisingGrowsTheTreesShare()
+{
+    frmMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QWidget *client = window.centralWidget();
+    const int normalClient = client->width();
+    QCOMPARE(TreeOf(window)->width(), TwipsToPixels(2000));
+
+    window.showMaximized();
+    QTRY_VERIFY(window.isMaximized() && client->width() > normalClient + 100);
+    const auto share = [&](int tree) { return double(tree) / client->width(); };
+    QVERIFY2(
+        qAbs(share(TreeOf(window)->width()) - double(TwipsToPixels(2000)) / normalClient) < 0.01,
+        qPrintable(QString::number(TreeOf(window)->width())));
+    QCOMPARE(window.splitterPosition(), 2000);
+    QCOMPARE(StoredLong(u"SplitterPosition"_s), 2000);
+    QCOMPARE(Control<Splitter>(window, u"imgSplitter"_s)->x(), TreeOf(window)->width());
+
+    // Dragged while maximised, the splitter stays under the mouse; the normal window keeps the
+    // share it was given.
+    auto *bar = Control<Splitter>(window, u"imgSplitter"_s);
+    const int before = TreeOf(window)->width();
+    SendMouse(bar, QEvent::MouseButtonPress, 1, Qt::LeftButton);
+    SendMouse(bar, QEvent::MouseMove, 60, Qt::LeftButton);
+    SendMouse(bar, QEvent::MouseButtonRelease, 0, Qt::NoButton);
+    QVERIFY2(qAbs(TreeOf(window)->width() - (before + 60)) <= 1,
+        qPrintable(QString::number(TreeOf(window)->width())));
+    const int stored = window.splitterPosition();
+    QVERIFY2(stored > 2000 && stored < 2000 + 60 * 15, qPrintable(QString::number(stored)));
+    QCOMPARE(StoredLong(u"SplitterPosition"_s), stored);
+
+    window.showNormal();
+    QTRY_COMPARE(client->width(), normalClient);
+    QCOMPARE(TreeOf(window)->width(), TwipsToPixels(stored));
+    QCOMPARE(window.splitterPosition(), stored);
 }
 
 void tst_frmMain::menus_data()

@@ -15,6 +15,8 @@ class tst_geometry : public QObject
 private slots:
     void splitterLeft_data();
     void splitterLeft();
+    void shownSplitter_data();
+    void shownSplitter();
     void webWidth_data();
     void webWidth();
     void toInt16_data();
@@ -23,6 +25,8 @@ private slots:
     void storedSize();
     void placeWindow_data();
     void placeWindow();
+    void keepOnScreen_data();
+    void keepOnScreen();
     void keepTwips_data();
     void keepTwips();
     void windowState_data();
@@ -57,6 +61,31 @@ void tst_geometry::splitterLeft()
     QFETCH(int, clientWidth);
     QFETCH(int, expected);
     QCOMPARE(geometry::SplitterLeft(requested, clientWidth), expected);
+}
+
+void tst_geometry::shownSplitter_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("normalWidth");
+    QTest::addColumn<int>("clientWidth");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("normal window") << 2000 << 7880 << 7880 << 2000;
+    QTest::newRow("twice as wide") << 2000 << 8000 << 16000 << 4000;
+    QTest::newRow("rounded") << 2000 << 7880 << 19170 << 4865;
+    QTest::newRow("at the right edge") << 7830 << 7880 << 19170 << 19048;
+    QTest::newRow("no normal width known") << 2000 << 0 << 19170 << 2000;
+}
+
+// The shown position keeps the tree's share, and the stored one comes back from it.
+void tst_geometry::shownSplitter()
+{
+    QFETCH(int, stored);
+    QFETCH(int, normalWidth);
+    QFETCH(int, clientWidth);
+    QFETCH(int, shown);
+    QCOMPARE(geometry::ShownSplitterLeft(stored, normalWidth, clientWidth), shown);
+    QCOMPARE(geometry::StoredSplitterLeft(shown, normalWidth, clientWidth), stored);
+    QVERIFY(shown <= clientWidth - geometry::kSplitterWidth);
 }
 
 void tst_geometry::webWidth_data()
@@ -157,6 +186,37 @@ void tst_geometry::placeWindow()
         QVERIFY(qAbs(outer.center().x() - available.center().x()) <= 1);
         QVERIFY(qAbs(outer.center().y() - available.center().y()) <= 1);
     }
+}
+
+void tst_geometry::keepOnScreen_data()
+{
+    QTest::addColumn<QRect>("remembered");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("placed");
+    const QRect screen(0, 0, 1280, 1024);
+    QTest::newRow("on the screen")
+        << QRect(100, 80, 620, 300) << screen << QRect(100, 80, 620, 300);
+    QTest::newRow("reaches out right and below")
+        << QRect(1000, 900, 620, 300) << screen << QRect(660, 724, 620, 300);
+    QTest::newRow("left of and above the screen")
+        << QRect(-300, -50, 620, 300) << screen << QRect(0, 0, 620, 300);
+    // A second screen unplugged since.
+    QTest::newRow("on a screen gone")
+        << QRect(1500, 200, 620, 300) << screen << QRect(660, 200, 620, 300);
+    QTest::newRow("larger than the screen")
+        << QRect(50, 50, 2000, 1500) << screen << QRect(0, 0, 1280, 1024);
+    QTest::newRow("below a panel")
+        << QRect(10, 0, 620, 300) << QRect(0, 40, 1280, 984) << QRect(10, 40, 620, 300);
+    QTest::newRow("on the second screen")
+        << QRect(1400, 100, 620, 300) << QRect(1280, 0, 800, 600) << QRect(1400, 100, 620, 300);
+}
+
+void tst_geometry::keepOnScreen()
+{
+    QFETCH(QRect, remembered);
+    QFETCH(QRect, available);
+    QFETCH(QRect, placed);
+    QCOMPARE(geometry::KeepOnScreen(remembered, available), placed);
 }
 
 void tst_geometry::keepTwips_data()

@@ -213,7 +213,7 @@ private slots:
             Click(editor, u"cmdOK"_s);
             return editor.result();
         });
-        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImport"_s);
         // The lists' own name decides: "moka" is the cookbook's "Moka".
         QCOMPARE(shown, u"250 g Moka;3 kos jajce;"_s);
         QCOMPARE(ListRows(), u"2/2/2/2"_s);
@@ -252,7 +252,7 @@ private slots:
             Click(editor, u"cmdOK"_s);
             return editor.result();
         });
-        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImport"_s);
         QCOMPARE(Count(u"SELECT COUNT(*) FROM [SectionIngredient] INNER JOIN [Unit] ON "
                        u"[Unit].unitID = [SectionIngredient].unitID INNER JOIN [Ingredient] ON "
                        u"[Ingredient].ingredientID = [SectionIngredient].ingredientID WHERE "
@@ -271,7 +271,7 @@ private slots:
             Click(editor, u"cmdOK"_s);
             return editor.result();
         });
-        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImport"_s);
         QCOMPARE(Count(u"SELECT COUNT(*) FROM [Recipe] WHERE title = "
                        u"'<script>alert(1)</script><b>Torta</b>'"_s),
             1);
@@ -299,7 +299,7 @@ private slots:
             Click(dialog, u"cmdCancel"_s);
             return dialog.result();
         });
-        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImport"_s);
         m_script->expectDialog(u"QFileDialog"_s, ChooseFiles({ m_file, second }));
         m_script->expectDialog(u"frmImportFiles"_s, [&](QDialog &dialog) {
             check(dialog);
@@ -315,13 +315,13 @@ private slots:
             Click(dialog, u"cmdOK"_s);
             return dialog.result();
         });
-        ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImportMany"_s);
         m_script->expectDialog(u"frmExport"_s, [&](QDialog &dialog) {
             check(dialog);
             Click(dialog, u"cmdCancel"_s);
             return dialog.result();
         });
-        ActionOf(*m_window, u"mnuDocumentExport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentExport"_s);
         frmFetch fetch(u"http://127.0.0.1:1/"_s);
         check(fetch);
         QCOMPARE(unnamed, QStringList());
@@ -336,7 +336,7 @@ private slots:
             Click(editor, u"cmdCancel"_s);
             return editor.result();
         });
-        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImport"_s);
         QCOMPARE(ListRows(), before);
     }
 
@@ -344,7 +344,7 @@ private slots:
     {
         m_script->expectDialog(u"frmImport"_s, Source(u"ni.json"_s));
         m_script->expectMessage(u"Datoteke ni.json ni."_s, ui::Icon::Exclamation);
-        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImport"_s);
     }
 
     void emptySourceIsRefused()
@@ -356,7 +356,7 @@ private slots:
             Click(dialog, u"cmdCancel"_s);
             return dialog.result();
         });
-        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImport"_s);
     }
 
     // An address is fetched under its own dialog, which can be cancelled; the test's server
@@ -414,7 +414,7 @@ private slots:
                 return WaitForClose(fetch);
             });
         }
-        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImport"_s);
         QCOMPARE(ListRows(), before);
     }
 
@@ -436,7 +436,7 @@ private slots:
         m_script->expectDialog(u"frmImportProgress"_s, WaitForClose);
         ImportReport report;
         m_script->expectDialog(u"frmImportReport"_s, ReadReport(&report));
-        ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImportMany"_s);
         QCOMPARE(
             Count(u"SELECT COUNT(*) FROM [Recipe] WHERE typeID = "_s % QString::number(m_cakes)),
             3);
@@ -469,7 +469,7 @@ private slots:
         });
         ImportReport report;
         m_script->expectDialog(u"frmImportReport"_s, ReadReport(&report));
-        ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImportMany"_s);
         QCOMPARE(report.totals,
             u"Uvoženih receptov: 0. Prebranih datotek: 0. Vrstic sestavin, zapisanih v potek "
             u"dela: 0.\nUvoz je bil preklican; neprebranih datotek: 2."_s);
@@ -526,7 +526,7 @@ private slots:
         m_script->expectDialog(u"frmImportProgress"_s, WaitForClose);
         ImportReport report;
         m_script->expectDialog(u"frmImportReport"_s, ReadReport(&report));
-        ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImportMany"_s);
         QVERIFY2(report.totals.startsWith(u"Uvoženih receptov: 2."_s), qPrintable(report.totals));
         const qint64 typeID = Count(u"SELECT typeID FROM [Type] INNER JOIN [Group] ON "
                                     u"[Group].groupID = [Type].groupID WHERE [Group].name || '/' "
@@ -571,7 +571,7 @@ private slots:
         });
         ImportReport report;
         m_script->expectDialog(u"frmImportReport"_s, ReadReport(&report));
-        ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImportMany"_s);
         QVERIFY(storedAtCancel > 0 && storedAtCancel < 300);
         QCOMPARE(report.totals,
             u"Uvoženih receptov: 1. Prebranih datotek: 2. Vrstic sestavin, zapisanih v potek "
@@ -606,7 +606,7 @@ private slots:
         });
         m_script->expectMessage(
             u"Izvoženih receptov: 1 v datoteko %1."_s.arg(QDir::toNativeSeparators(out)));
-        ActionOf(*m_window, u"mnuDocumentExport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentExport"_s);
         QFile file(out);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QJsonArray recipes = QJsonDocument::fromJson(file.readAll()).array();
@@ -627,7 +627,7 @@ private slots:
             Click(dialog, u"cmdCancel"_s);
             return dialog.result();
         });
-        ActionOf(*m_window, u"mnuDocumentExport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentExport"_s);
     }
 
 private:

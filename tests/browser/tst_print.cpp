@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 #include <memory>
@@ -82,6 +83,7 @@ private slots:
     void declinedOrCancelledPdfChangesNothing_data();
     void declinedOrCancelledPdfChangesNothing();
     void cancelledPrintDialogRestores();
+    void printDialogsFileGoesToTheDocuments();
 
 private:
     std::unique_ptr<TestFolders> m_folders;
@@ -254,6 +256,32 @@ void tst_print::cancelledPrintDialogRestores()
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(PageSetupValue(u"header"_s), u"glava"_s);
     QCOMPARE(PageSetupValue(u"footer"_s), u"noga"_s);
+}
+
+void tst_print::printDialogsFileGoesToTheDocuments()
+{
+    const QString documents = m_folders->root() + u"/Dokumenti"_s;
+    QVERIFY(QDir().mkpath(documents));
+    QFile dirs(m_folders->configDir() + u"/user-dirs.dirs"_s);
+    QVERIFY(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(documents) + "\"\n");
+    dirs.close();
+    const QString pdf = QDir(documents).filePath(WebOf(*m_window)->pageTitle() + u".pdf"_s);
+    UiScript script;
+    QString proposed;
+    script.expectDialog(u"QPrintDialog"_s, [&proposed](QDialog &dlg) {
+        // No printer here: printing to a file is the one choice the dialog has.
+        if (auto *file = dlg.findChild<QLineEdit *>(u"filename"_s))
+            proposed = file->text();
+        dlg.accept();
+        return dlg.result();
+    });
+    Trigger(*m_window, u"mnuDocumentPrint"_s);
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QCOMPARE(proposed, pdf);
+    QVERIFY(QFile::exists(pdf));
+    QVERIFY(PdfText(pdf).contains(u"Juhe"_s));
+    QTRY_COMPARE(PageSetupValue(u"header"_s), u"&w&bPage &p of &P"_s);
 }
 
 QTEST_MAIN(tst_print)

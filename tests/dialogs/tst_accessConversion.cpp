@@ -173,7 +173,7 @@ void tst_accessConversion::aCancelLeavesNothing()
 void tst_accessConversion::aFailureIsReported()
 {
     QVERIFY(JetCookbook::Small().write(
-        u"Jedilko.mdb"_s, Jet4Writer::Compression::Compressed, { u"Section"_s }));
+        u"Jedilko.mdb"_s, JetWriter::Compression::Compressed, { u"Section"_s }));
     UiScript script;
     script.expectQuestion(accessConversion::Question(u"Jedilko.mdb"_s), true)
         .expectDialog(u"frmConvert"_s, runConversion())

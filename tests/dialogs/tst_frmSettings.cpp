@@ -4,6 +4,7 @@
 #include "data/Schema.h"
 #include "data/modDatabase.h"
 #include "dialogs/frmSettings.h"
+#include "safety/InstanceLock.h"
 #include "support/LeakCheck.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
@@ -114,6 +115,8 @@ private slots:
     void okWithGoodFileStoresAndCloses();
     void switchToAccessStoresEmptyServer();
     void failedOkThenCancelRestoresPrevious();
+    void okMovesTheCookbookLock_data();
+    void okMovesTheCookbookLock();
     void cancelWithoutWorkingConnectionEndsProgram_data();
     void cancelWithoutWorkingConnectionEndsProgram();
 
@@ -437,6 +440,78 @@ void tst_frmSettings::failedOkThenCancelRestoresPrevious()
     QCOMPARE(CurrentSettings().Username, u"kuhar"_s);
     QCOMPARE(CurrentSettings().Password, u"geslo"_s);
     QCOMPARE(ReadSettings().DatabaseName, database);
+}
+
+namespace {
+
+// True when some program, this one included, holds the cookbook's lock.
+bool Held(const QString &path)
+{
+    InstanceLock probe(InstanceLock::FileKey(path));
+    return !probe.acquire();
+}
+
+} // namespace
+
+void tst_frmSettings::okMovesTheCookbookLock_data()
+{
+    QTest::addColumn<QString>("chosen"); // the file chosen in the dialog
+    QTest::addColumn<bool>("openElsewhere"); // another program has it open
+    QTest::addColumn<bool>("moved"); // the lock follows to the chosen cookbook
+    QTest::newRow("another cookbook") << u"druga.db"_s << false << true;
+    QTest::newRow("another cookbook open elsewhere") << u"druga.db"_s << true << false;
+    QTest::newRow("a file that does not open") << u"ni.mdb"_s << false << false;
+    QTest::newRow("the same cookbook") << u"Jedilko.mdb"_s << false << false;
+}
+
+// The running program's one-window lock goes with the cookbook it works on, and a cookbook that
+// another program has open is refused before anything changes.
+void tst_frmSettings::okMovesTheCookbookLock()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, openElsewhere);
+    QFETCH(bool, moved);
+    const QString database = m_folders->makeDatabase();
+    const QString target = QDir(m_folders->workDir()).filePath(chosen);
+    if (chosen != u"ni.mdb"_s && target != database)
+        m_folders->makeDatabase(chosen);
+    storeAndLoad({ {}, database, DefaultTempFilename(), {}, {}, 1 });
+    modDatabase::OpenConnection();
+    const std::shared_ptr<Connection> previous = modDatabase::SharedConnection();
+    InstanceLock lock(InstanceLock::FileKey(database));
+    QVERIFY(lock.acquire());
+    auto elsewhere = std::make_unique<InstanceLock>(InstanceLock::FileKey(target));
+    if (openElsewhere)
+        QVERIFY(elsewhere->acquire());
+
+    UiScript script;
+    if (openElsewhere)
+        script.expectMessage(u"Zbirko receptov »"_s + target
+                + u"« ima odprto že drug program Jedilko. Zaprite tisti program ali izberite "
+                  u"drugo zbirko."_s,
+            ui::Icon::Exclamation);
+    else if (chosen == u"ni.mdb"_s)
+        script.expectMessageStartingWith(kNotConnected);
+    frmSettings dlg;
+    dlg.setCookbookLock(&lock);
+    dlg.show();
+    box(dlg, u"txtDatabase"_s)->setText(target);
+    button(dlg, u"cmdOK"_s)->click();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    const bool refused = openElsewhere || chosen == u"ni.mdb"_s;
+    QCOMPARE(dlg.isVisible(), refused);
+    if (openElsewhere) {
+        // Nothing changed: the settings, the connection, the lock.
+        QCOMPARE(CurrentSettings().DatabaseName, database);
+        QCOMPARE(modDatabase::SharedConnection(), previous);
+        QVERIFY(previous->isOpen());
+    }
+    elsewhere.reset();
+    QCOMPARE(Held(database), !moved);
+    if (target != database)
+        QCOMPARE(Held(target), moved);
+    if (refused)
+        button(dlg, u"cmdCancel"_s)->click();
 }
 
 void tst_frmSettings::cancelWithoutWorkingConnectionEndsProgram_data()

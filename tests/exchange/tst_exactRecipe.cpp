@@ -46,8 +46,8 @@ class tst_exactRecipe : public QObject
 private slots:
     void readsTheExportAsItStands()
     {
-        const auto recipe = exactRecipe(Parsed(TwoSections(
-            "[" + Supply("6", "kos", "jajce") + "," + Supply("2", "zvrhana žlica", "sladkor") + "]")));
+        const auto recipe = exactRecipe(Parsed(TwoSections("[" + Supply("6", "kos", "jajce") + ","
+            + Supply("2", "zvrhana žlica", "sladkor") + "]")));
         QVERIFY(recipe);
         QCOMPARE(recipe->title, u"Sacher torta"_s);
         QCOMPARE(recipe->source, u"Babica"_s);
@@ -69,17 +69,15 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::newRow("no supplies") << QByteArray(R"({"@type": "Recipe", "name": "Juha",
             "recipeIngredient": ["1 kg govedina"], "recipeInstructions": "Kuhamo."})");
-        QTest::newRow("a supply short")
-            << TwoSections("[" + Supply("6", "kos", "jajce") + "]");
-        QTest::newRow("a supply too many")
-            << TwoSections("[" + Supply("6", "kos", "jajce") + "," + Supply("2", "g", "sladkor")
-                   + "," + Supply("1", "g", "sol") + "]");
-        QTest::newRow("an amount not whole")
-            << TwoSections("[" + Supply("0.5", "kos", "jajce") + "," + Supply("2", "g", "sladkor") + "]");
-        QTest::newRow("an amount too large")
-            << TwoSections("[" + Supply("40000", "kos", "jajce") + "," + Supply("2", "g", "sladkor") + "]");
-        QTest::newRow("a supply without its unit")
-            << TwoSections("[" + Supply("6", "", "jajce") + "," + Supply("2", "g", "sladkor") + "]");
+        QTest::newRow("a supply short") << TwoSections("[" + Supply("6", "kos", "jajce") + "]");
+        QTest::newRow("a supply too many") << TwoSections("[" + Supply("6", "kos", "jajce") + ","
+            + Supply("2", "g", "sladkor") + "," + Supply("1", "g", "sol") + "]");
+        QTest::newRow("an amount not whole") << TwoSections(
+            "[" + Supply("0.5", "kos", "jajce") + "," + Supply("2", "g", "sladkor") + "]");
+        QTest::newRow("an amount too large") << TwoSections(
+            "[" + Supply("40000", "kos", "jajce") + "," + Supply("2", "g", "sladkor") + "]");
+        QTest::newRow("a supply without its unit") << TwoSections(
+            "[" + Supply("6", "", "jajce") + "," + Supply("2", "g", "sladkor") + "]");
         QTest::newRow("steps of a page") << QByteArray(R"({"@type": "Recipe", "name": "Juha",
             "recipeIngredient": [], "supply": [], "recipeInstructions": [
               {"@type": "HowToStep", "text": "Kuhamo."}]})");

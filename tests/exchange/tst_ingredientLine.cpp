@@ -45,6 +45,12 @@ void IngredientLineTest::exactLines_data()
     QTest::newRow("cloves") << u"4 cloves garlic, minced"_s << 4 << u"strok"_s
                             << u"garlic, minced"_s;
     QTest::newRow("czech spoon") << u"2 lžíce cukru"_s << 2 << u"žlica"_s << u"cukru"_s;
+    QTest::newRow("dutch spoon") << u"2 el olijfolie"_s << 2 << u"žlica"_s << u"olijfolie"_s;
+    QTest::newRow("swedish decilitre") << u"3 dl mjölk"_s << 3 << u"dl"_s << u"mjölk"_s;
+    QTest::newRow("polish teaspoon") << u"1 łyżeczka soli"_s << 1 << u"žlička"_s << u"soli"_s;
+    QTest::newRow("italian clove") << u"2 spicchi d'aglio"_s << 2 << u"strok"_s << u"aglio"_s;
+    QTest::newRow("kitchen spoon") << u"1 kavna žlička cimeta"_s << 1 << u"žlička"_s << u"cimeta"_s;
+    QTest::newRow("dekagrams") << u"10 dag masla"_s << 10 << u"dag"_s << u"masla"_s;
     QTest::newRow("plural in brackets") << u"2 gousse(s) d'ail"_s << 2 << u"strok"_s << u"ail"_s;
     QTest::newRow("measure in brackets goes last")
         << u"3 Tbsp (43g) butter, softened"_s << 3 << u"žlica"_s << u"butter, softened (43g)"_s;

@@ -16,14 +16,18 @@ private slots:
     void sectionsMatchedUp();
     void headingsWithoutMatchStayInOneSection();
     void instructionsAsText();
+    void stepNames();
     void sourceFromSiteOrHost();
     void microdataRecipe();
+    void microdataSteps();
     void jsonFileWithList();
     void partsUnderHeadings();
+    void partsInParagraphs();
     void yieldLines_data();
     void yieldLines();
     void badInput_data();
     void badInput();
+    void doubleEncodedText();
     void markupAndControlsKeptAsText();
     void wrongDeclaredCharset();
     void manyIngredientLines();
@@ -44,12 +48,12 @@ QByteArray jsonLd(const QByteArray &json)
     return "<script type=\"application/ld+json\">" + json + "</script>";
 }
 
-const QByteArray kPancakes = R"({"@context":"https://schema.org","@type":"Recipe",
+const QByteArray kPancakes = R"json({"@context":"https://schema.org","@type":"Recipe",
   "name":"Palačinke &amp; marmelada","recipeYield":"4",
   "prepTime":"PT20M","cookTime":"PT1H5M",
-  "recipeIngredient":["250 g moke","3 jajca","ščepec soli"],
+  "recipeIngredient":["250 g moke","3 jajca ((velika))","ščepec soli"],
   "recipeInstructions":[{"@type":"HowToStep","text":"Zmešaj."},{"@type":"HowToStep","text":"Speci."}],
-  "publisher":{"@type":"Organization","name":"Domača kuhinja"}})";
+  "publisher":{"@type":"Organization","name":"Domača kuhinja"}})json";
 
 exchange::ImportedRecipe onlyRecipe(const exchange::ReadResult &result)
 {
@@ -75,6 +79,7 @@ void RecipeReaderTest::jsonLdRecipe()
     QCOMPARE(section.lines[0].unit, u"g"_s);
     QCOMPARE(section.lines[0].ingredient, u"moke"_s);
     QCOMPARE(section.lines[1].unit, u"kos"_s);
+    QCOMPARE(section.lines[1].ingredient, u"jajca (velika)"_s);
     QCOMPARE(section.textLines, QStringList { u"ščepec soli"_s });
     QCOMPARE(section.instructions,
         QStringList({ u"Za 4 osebe"_s, u"Priprava: 20 min"_s, u"Kuhanje: 1 h 5 min"_s, u"Zmešaj."_s,
@@ -96,6 +101,11 @@ void RecipeReaderTest::jsonLdShapes_data()
     QTest::newRow("type list") << jsonLd(
         QByteArray(recipe).replace(R"("Recipe")", R"(["Recipe","NewsArticle"])"));
     QTest::newRow("after a broken block") << jsonLd("{\"@type\": ") + jsonLd(recipe);
+    QTest::newRow("hidden in a comment") << jsonLd("<!--\n" + recipe + "\n-->");
+    QTest::newRow("hidden in CDATA") << jsonLd("//<![CDATA[\n" + recipe + "\n//]]>");
+    QTest::newRow("ends in a semicolon") << jsonLd(recipe + ";");
+    QTest::newRow("numbered objects")
+        << jsonLd(R"({"1":{"@type":"Person","name":"x"},"2":)" + recipe + "}");
     QTest::newRow("raw line breaks in strings")
         << jsonLd(QByteArray(recipe).replace("Duši.", "Duši\npočasi."));
 }
@@ -159,6 +169,19 @@ void RecipeReaderTest::instructionsAsText()
     QCOMPARE(result.sections.first().instructions, u"Zavri vodo.\r\nDodaj zelenjavo.<br>"_s);
 }
 
+void RecipeReaderTest::stepNames()
+{
+    const QByteArray recipe = R"({"@type":"Recipe","name":"Kruh","recipeIngredient":["1 kg moke"],
+      "recipeInstructions":[
+        {"@type":"HowToStep","name":"Pregnetemo testo","text":"Moko zmešamo z vodo."},
+        {"@type":"HowToStep","name":"Testo pustimo...","text":"Testo pustimo vzhajati."},
+        {"@type":"HowToStep","name":"Spečemo.","text":"Spečemo."}]})";
+    const auto result = onlyRecipe(exchange::readRecipes(recipe, u"a.json"_s, QString()));
+    // A name of its own heads its step; a name that repeats the text's start adds nothing.
+    QCOMPARE(result.sections.first().instructions,
+        u"Pregnetemo testo\r\nMoko zmešamo z vodo.\r\nTesto pustimo vzhajati.\r\nSpečemo."_s);
+}
+
 void RecipeReaderTest::sourceFromSiteOrHost()
 {
     const QByteArray recipe = R"({"@type":"Recipe","name":"Juha","recipeIngredient":["1 l vode"]})";
@@ -194,6 +217,24 @@ void RecipeReaderTest::microdataRecipe()
         u"Za 6 oseb\r\nSkupaj: 2 h\r\nNamoči ješprenj.\r\nKuhaj dve uri."_s);
 }
 
+void RecipeReaderTest::microdataSteps()
+{
+    const QByteArray body = R"(<article itemscope itemtype="https://schema.org/Recipe">
+      <h1 itemprop="name">Kruh</h1>
+      <span itemprop="publisher" itemscope itemtype="https://schema.org/Organization">
+        <span itemprop="name">Pekarna</span></span>
+      <p itemprop="recipeIngredient">1 kg moke</p>
+      <ol><li itemprop="recipeInstructions" itemscope itemtype="https://schema.org/HowToStep">
+            <span itemprop="text">Zamesi.</span></li>
+          <li itemprop="recipeInstructions" itemscope itemtype="https://schema.org/HowToStep">
+            <span itemprop="text">Peci.</span></li></ol>
+    </article>)";
+    const auto recipe
+        = onlyRecipe(exchange::readRecipes(page({}, body), u"kruh.html"_s, QString()));
+    QCOMPARE(recipe.source, u"Pekarna"_s);
+    QCOMPARE(recipe.sections.first().instructions, u"Zamesi.\r\nPeci."_s);
+}
+
 void RecipeReaderTest::jsonFileWithList()
 {
     const QByteArray file = R"([{"@type":"Recipe","name":"Prva","recipeIngredient":["1 jajce"]},
@@ -219,13 +260,29 @@ void RecipeReaderTest::partsUnderHeadings()
     QCOMPARE(section.lines.size(), 2);
     QCOMPARE(section.lines[0].ingredient, u"korenja"_s);
     QCOMPARE(section.textLines, QStringList { u"Za juho:"_s });
-    QCOMPARE(section.instructions, u"Narež zelenjavo.\r\nKuhaj pol ure."_s);
+    // The page's own line break stays one.
+    QCOMPARE(section.instructions, u"Narež zelenjavo.\r\nKuhaj\r\npol ure."_s);
 
     // Without any data, the headings alone make the recipe, titled by the page's heading.
     const auto unnamed
         = onlyRecipe(exchange::readRecipes(page({}, body), u"juha.html"_s, QString()));
     QCOMPARE(unnamed.title, u"Zelenjavna juha"_s);
     QCOMPARE(unnamed.sections.first().lines.size(), 2);
+}
+
+void RecipeReaderTest::partsInParagraphs()
+{
+    // A blog that heads its parts with paragraphs and breaks its ingredient lines with <br>.
+    const QByteArray body = R"(<h1>Kruh</h1><p>Dober je.</p><p><b>Sestavine:</b></p>
+      <p>500 g moke<br>1 vrečka kvasa<br><br>sol</p>
+      <p><b><u>Postopek</u></b>.</p><p>Zamesi.</p><p>Peci eno uro.</p>)";
+    const auto recipe = onlyRecipe(exchange::readRecipes(
+        page(jsonLd(R"({"@type":"Recipe","name":"Kruh"})"), body), u"kruh.html"_s, QString()));
+    const exchange::ImportedSection &section = recipe.sections.first();
+    QCOMPARE(section.lines.size(), 2);
+    QCOMPARE(section.lines[1].unit, u"vrečka"_s);
+    QCOMPARE(section.textLines, QStringList { u"sol"_s });
+    QCOMPARE(section.instructions, u"Zamesi.\r\nPeci eno uro."_s);
 }
 
 void RecipeReaderTest::yieldLines_data()
@@ -269,6 +326,9 @@ void RecipeReaderTest::badInput_data()
     QTest::newRow("json without recipe")
         << QByteArray(R"({"@type":"Person"})") << u"a.json"_s
         << u"V datoteki ni recepta: nima podatkov schema.org Recipe."_s;
+    QTest::newRow("plain text")
+        << QByteArray("Palačinke: zmešaj moko in mleko.\n") << u"a.txt"_s
+        << u"V datoteki ni recepta: ni ne spletna stran z receptom ne datoteka MealMaster."_s;
     QTest::newRow("recipe without content")
         << page(jsonLd(R"({"@type":"Recipe","name":"Prazen"})")) << u"a.html"_s
         << u"Recept nima ne sestavin ne navodil."_s;
@@ -278,6 +338,10 @@ void RecipeReaderTest::badInput_data()
     QTest::newRow("binary")
         << binary << u"a.html"_s
         << u"Datoteka ni besedilo: ni ne spletna stran ne datoteka JSON ali MealMaster."_s;
+    QByteArray large = page(
+        {}, QByteArray("<p>Dolga stran brez recepta.</p>\n").repeated(50 * 1024 * 1024 / 34));
+    QTest::newRow("50 MB page without recipe")
+        << large << u"a.html"_s << u"Na strani ni recepta: nima podatkov schema.org Recipe."_s;
     QTest::newRow("too large") << QByteArray(65 * 1024 * 1024, ' ').append("x") << u"a.html"_s
                                << u"Datoteka je prevelika za uvoz (več kot 64 MB)."_s;
 }
@@ -290,6 +354,17 @@ void RecipeReaderTest::badInput()
     const exchange::ReadResult result = exchange::readRecipes(bytes, fileName, QString());
     QVERIFY(result.recipes.isEmpty());
     QCOMPARE(result.whyNone, why);
+}
+
+void RecipeReaderTest::doubleEncodedText()
+{
+    // UTF-8 read as Windows-1252 and written out again by the site: "Â½" for "½".
+    const QByteArray recipe
+        = R"({"@type":"Recipe","name":"CrÃ¨me","recipeIngredient":["1Â½ kg sugar"]})";
+    const auto result = onlyRecipe(exchange::readRecipes(recipe, u"a.json"_s, QString()));
+    QCOMPARE(result.title, u"Crème"_s);
+    QCOMPARE(result.sections.first().lines.first().amount, 1500);
+    QCOMPARE(result.sections.first().lines.first().unit, u"g"_s);
 }
 
 void RecipeReaderTest::markupAndControlsKeptAsText()

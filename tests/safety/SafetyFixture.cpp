@@ -4,10 +4,13 @@
 #include "safety/Backups.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
@@ -59,9 +62,54 @@ void Damage(const QString &path)
     }
 }
 
+void LeaveHalfSave(const QString &path)
+{
+    // The change runs on a copy, which is taken with its journal while the change is half-way:
+    // no process holds the lock of what is left behind.
+    const QString work = path + u".pisanje"_s;
+    QFile::remove(work);
+    if (!QFile::copy(path, work))
+        qFatal("cannot copy %s", qPrintable(path));
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        db.setDatabaseName(work);
+        if (!db.open())
+            qFatal("cannot open %s", qPrintable(work));
+        QSqlQuery query(db);
+        // A cache this small spills the changed pages into the file before the commit.
+        for (const QString &sql : { u"PRAGMA cache_size = 1"_s, u"BEGIN"_s,
+                 u"UPDATE [Section] SET instructions = instructions || hex(randomblob(3000))"_s,
+                 u"UPDATE [Recipe] SET title = title || ' (napol)'"_s }) {
+            if (!query.exec(sql))
+                qFatal("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+        }
+        QFile::remove(path);
+        QFile::remove(path + u"-journal"_s);
+        if (!QFile::copy(work, path) || !QFile::copy(work + u"-journal"_s, path + u"-journal"_s))
+            qFatal("cannot leave the half save");
+        query.exec(u"ROLLBACK"_s);
+    }
+    QSqlDatabase::removeDatabase(name);
+    QFile::remove(work);
+}
+
 qint64 Recipes(const QString &path)
 {
     return backups::CountRecipes(path);
+}
+
+int LaterStart(const QString &worker, const QString &key)
+{
+    QProcess later;
+    later.start(worker, { u"raise"_s, key });
+    if (!later.waitForStarted(10'000))
+        qFatal("the later start does not start");
+    QElapsedTimer waited;
+    waited.start();
+    while (later.state() != QProcess::NotRunning && waited.elapsed() < 10'000)
+        QTest::qWait(10);
+    return later.state() == QProcess::NotRunning ? later.exitCode() : -1;
 }
 
 } // namespace safetyFixture

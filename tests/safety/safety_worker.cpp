@@ -2,6 +2,8 @@
 //   safety_worker backup COOKBOOK FOLDER    copies before work into FOLDER, over and over
 //   safety_worker restore BACKUP COOKBOOK FOLDER   restores the cookbook, over and over
 //   safety_worker hold KEY                  holds the one-window lock of KEY and answers
+//   safety_worker raise KEY                 a later start on KEY: 0 once the holder answered,
+//                                           4 when no one holds it, 5 when no one answers
 // The loops print one line after each round; hold prints "ready" and then "raised" whenever a
 // later start asks for the window.
 #include "safety/Backups.h"
@@ -48,6 +50,12 @@ int main(int argc, char **argv)
         std::printf("ready\n");
         std::fflush(stdout);
         return QCoreApplication::exec();
+    }
+    if (arguments.size() == 2 && arguments.at(0) == QLatin1String("raise")) {
+        InstanceLock lock(arguments.at(1));
+        if (lock.acquire())
+            return 4;
+        return lock.raiseFirst() ? 0 : 5;
     }
     return 2;
 }

@@ -1,8 +1,10 @@
 #include "safety/InstanceLock.h"
+#include "safety/SafetyFixture.h"
 #include "support/TestFolders.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -20,6 +22,8 @@ private slots:
     void staleLockAfterACrashDoesNotBlock();
     void everyNameOfOneFileIsOneCookbook();
     void lockIsFreeAgainWhenTheProgramEnds();
+    void switchMovesTheLockToTheOtherCookbook();
+    void switchRefusedWhenAnotherProgramHasIt();
 
 private:
     std::unique_ptr<TestFolders> m_folders;
@@ -100,6 +104,39 @@ void tst_instanceLock::lockIsFreeAgainWhenTheProgramEnds()
     }
     InstanceLock again(u"k"_s);
     QVERIFY(again.acquire());
+}
+
+// A program that switches to another cookbook lets the first go and answers for the other.
+void tst_instanceLock::switchMovesTheLockToTheOtherCookbook()
+{
+    InstanceLock program(u"a"_s);
+    QVERIFY(program.acquire());
+    QSignalSpy raised(&program, &InstanceLock::raiseRequested);
+    QVERIFY(program.reserve(u"b"_s));
+    // Until the switch is done, the first cookbook is still this program's.
+    QCOMPARE(safetyFixture::LaterStart(QStringLiteral(SAFETY_WORKER), u"a"_s), 0);
+    QCOMPARE(raised.size(), 1);
+    program.commitReserved();
+    QCOMPARE(safetyFixture::LaterStart(QStringLiteral(SAFETY_WORKER), u"b"_s), 0);
+    QCOMPARE(raised.size(), 2);
+    QCOMPARE(safetyFixture::LaterStart(QStringLiteral(SAFETY_WORKER), u"a"_s), 4);
+    // A switch given up leaves the other cookbook free.
+    QVERIFY(program.reserve(u"c"_s));
+    program.dropReserved();
+    InstanceLock other(u"c"_s);
+    QVERIFY(other.acquire());
+}
+
+void tst_instanceLock::switchRefusedWhenAnotherProgramHasIt()
+{
+    const auto holder = StartHolder(u"b"_s);
+    InstanceLock program(u"a"_s);
+    QVERIFY(program.acquire());
+    QVERIFY(!program.reserve(u"b"_s));
+    program.commitReserved();
+    QCOMPARE(safetyFixture::LaterStart(QStringLiteral(SAFETY_WORKER), u"a"_s), 0);
+    holder->kill();
+    holder->waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(tst_instanceLock)

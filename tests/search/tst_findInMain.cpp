@@ -6,6 +6,7 @@
 #include "app/web/webDisplay.h"
 #include "browser/frmMain.h"
 #include "data/modDatabase.h"
+#include "safety/Backups.h"
 #include "search/frmFind.h"
 #include "support/Cookbook.h"
 #include "support/LeakCheck.h"
@@ -14,6 +15,9 @@
 #include "support/UiScript.h"
 
 #include <QAction>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -35,6 +39,8 @@ private slots:
     void resultOpensTheRecipe();
     void deletedResultLeavesTheSelection();
     void closingTheMainWindowClosesIt();
+    void changedCookbookIsSearchedAnew_data();
+    void changedCookbookIsSearchedAnew();
 
 private:
     std::unique_ptr<TestFolders> m_folders;
@@ -172,6 +178,78 @@ void tst_findInMain::closingTheMainWindowClosesIt()
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(SearchWindows().isEmpty());
+}
+
+void tst_findInMain::changedCookbookIsSearchedAnew_data()
+{
+    QTest::addColumn<bool>("fromCopy"); // restored from a copy, else chosen in Nastavitve
+    QTest::addColumn<bool>("searched"); // the window showed a search's results
+    QTest::newRow("restored, searched") << true << true;
+    QTest::newRow("restored, not searched yet") << true << false;
+    QTest::newRow("other cookbook, searched") << false << true;
+}
+
+// After the cookbook was replaced, the open search window shows nothing of the one that is gone:
+// a search shown runs again over the new cookbook, the values offered are the new ones.
+void tst_findInMain::changedCookbookIsSearchedAnew()
+{
+    QFETCH(bool, fromCopy);
+    QFETCH(bool, searched);
+    const QString other = m_folders->makeDatabase(u"Druga.mdb"_s);
+    SearchCookbook::Write(other);
+    {
+        Cookbook db(m_path);
+        const QString bread = QString::number(m_keys.value(u"Babičin 'ta pravi' kruh"_s));
+        db.recipe(db.number(u"SELECT typeID FROM [Recipe] WHERE recipeID = "_s + bread),
+            db.number(u"SELECT sourceID FROM [Recipe] WHERE recipeID = "_s + bread),
+            u"Ajdov kruh"_s);
+    }
+    const QString copy = fromCopy
+        ? backups::MakeDaily(backups::Folder(), other, QDateTime::currentDateTime())
+        : QString();
+    frmMain window;
+    window.show();
+    frmFind &search = OpenSearch(window);
+    PickField(search, 2);
+    ListView &results = *Find<ListView>(search, u"lstResults"_s);
+    ListView &available = *Find<ListView>(search, u"lstAvailable"_s);
+    if (searched)
+        QTest::mouseClick(Find<QPushButton>(search, u"cmdFind"_s), Qt::LeftButton);
+    QCOMPARE(Texts(results).contains(u"Ajdov kruh"_s), searched);
+    QVERIFY(Texts(available).contains(u"Ajdov kruh"_s));
+
+    UiScript script;
+    if (fromCopy) {
+        script.expectDialog(u"frmRestore"_s, [](QDialog &dlg) {
+            auto *list = dlg.findChild<ListView *>(u"lstBackups"_s);
+            list->selectItem(list->topLevelItem(0));
+            dlg.findChild<QPushButton *>(u"cmdOK"_s)->click();
+            return dlg.result();
+        });
+        script.expectQuestion(u"Ali res želite zbirko receptov nadomestiti z varnostno kopijo »"_s
+                + QFileInfo(copy).fileName()
+                + u"«? Sedanja zbirka se prej shrani med varnostne kopije."_s,
+            true);
+        script.expectMessage(u"Zbirka receptov je obnovljena iz varnostne kopije."_s);
+        Trigger(window, u"mnuDocumentRestore"_s);
+    } else {
+        script.expectDialog(u"frmSettings"_s, [&](QDialog &dlg) {
+            dlg.findChild<QLineEdit *>(u"txtDatabase"_s)->setText(other);
+            dlg.findChild<QPushButton *>(u"cmdOK"_s)->click();
+            return dlg.result();
+        });
+        Trigger(window, u"mnuToolsSettings"_s);
+    }
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QStringList titles = Texts(results);
+    QStringList expected;
+    if (searched)
+        expected = m_keys.keys();
+    titles.sort();
+    expected.sort();
+    QCOMPARE(titles, expected);
+    QVERIFY(!Texts(available).contains(u"Ajdov kruh"_s));
+    QVERIFY(Texts(available).contains(u"Goveja juha"_s));
 }
 
 QTEST_MAIN(tst_findInMain)

@@ -13,6 +13,7 @@
 #include "support/UiScript.h"
 
 #include <QAbstractItemDelegate>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -70,6 +71,7 @@ private slots:
     void restoredValuesAreNotCutOff();
     void longSearchTextsAreNotCutOff();
     void filterDropsApostrophes();
+    void pastedControlCharactersNeverReachTheQuery();
     void fieldChangeKeepsTheFilter();
     void availableValuesFillUnderTheWaitPointer();
     void instructionsAreOnlyTyped();
@@ -328,6 +330,21 @@ void tst_frmFind::filterDropsApostrophes()
     QCOMPARE(filter->text(), u"Juh"_s);
     QCOMPARE(filter->cursorPosition(), 3);
     QCOMPARE(Texts(list(u"lstAvailable"_s)), QStringList { u"Juhe"_s });
+}
+
+void tst_frmFind::pastedControlCharactersNeverReachTheQuery()
+{
+    frmFind &window = open();
+    UiScript script; // any box, the error box included, fails the test
+    auto *filter = Find<TextBox>(window, u"txtFilter"_s);
+    QApplication::clipboard()->setText(u"J\0u\x1bh"_s);
+    filter->paste();
+    QCOMPARE(filter->text(), u"Juh"_s);
+    QCOMPARE(Texts(list(u"lstAvailable"_s)), QStringList { u"Juhe"_s });
+    PickField(window, rowType);
+    QCOMPARE(
+        Texts(list(u"lstAvailable"_s)), (QStringList { u"Mesne juhe"_s, u"Zelenjavne juhe"_s }));
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
 }
 
 void tst_frmFind::fieldChangeKeepsTheFilter()

@@ -9,14 +9,18 @@
 #include "safety/SafetyFixture.h"
 #include "startup/Main.h"
 #include "support/LeakCheck.h"
+#include "support/MainWindowTest.h"
 #include "support/RootObeysPermissions.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -37,6 +41,8 @@ private slots:
     void damagedCookbookOffersTheNewestSoundCopy_data();
     void damagedCookbookOffersTheNewestSoundCopy();
     void readOnlyCookbookOpensWithAWord();
+    void settingsTakeTheLockToTheOtherCookbook_data();
+    void settingsTakeTheLockToTheOtherCookbook();
 
 private:
     QString Cookbook(const QString &name, int extraKiB = 0);
@@ -205,6 +211,60 @@ void tst_startSafety::readOnlyCookbookOpensWithAWord()
     const std::unique_ptr<frmMain> window = startup::StartUp(exitCode);
     QVERIFY(window);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
+}
+
+void tst_startSafety::settingsTakeTheLockToTheOtherCookbook_data()
+{
+    QTest::addColumn<bool>("openElsewhere");
+    QTest::newRow("other cookbook free") << false;
+    QTest::newRow("other cookbook open in another program") << true;
+}
+
+// Nastavitve switch the running program to another cookbook: later starts on that one raise this
+// window, the first is free for a program of its own; one open elsewhere is refused.
+void tst_startSafety::settingsTakeTheLockToTheOtherCookbook()
+{
+    QFETCH(bool, openElsewhere);
+    const QString first = Cookbook(u"Jedilko.mdb"_s);
+    const QString other = m_folders->workDir() + u"/Druga.mdb"_s;
+    safetyFixture::MakeCookbook(other);
+    std::unique_ptr<QProcess> holder;
+    if (openElsewhere)
+        holder = StartHolder(other);
+    int exitCode = -1;
+    const std::unique_ptr<frmMain> window = startup::StartUp(exitCode);
+    QVERIFY(window);
+    UiScript script;
+    script.expectDialog(u"frmSettings"_s, [&](QDialog &dlg) {
+        dlg.findChild<QLineEdit *>(u"txtDatabase"_s)->setText(other);
+        dlg.findChild<QPushButton *>(u"cmdOK"_s)->click();
+        if (dlg.isVisible())
+            dlg.findChild<QPushButton *>(u"cmdCancel"_s)->click();
+        return dlg.result();
+    });
+    if (openElsewhere)
+        script.expectMessage(u"Zbirko receptov »"_s + other
+                + u"« ima odprto že drug program Jedilko. Zaprite tisti program ali izberite "
+                  u"drugo zbirko."_s,
+            ui::Icon::Exclamation);
+    ActionOf(*window, u"mnuToolsSettings"_s)->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    if (openElsewhere) {
+        QCOMPARE(CurrentSettings().DatabaseName, first);
+        QCOMPARE(
+            safetyFixture::LaterStart(QStringLiteral(SAFETY_WORKER), InstanceLock::FileKey(first)),
+            0);
+        holder->kill();
+        holder->waitForFinished();
+    } else {
+        QCOMPARE(CurrentSettings().DatabaseName, other);
+        QCOMPARE(
+            safetyFixture::LaterStart(QStringLiteral(SAFETY_WORKER), InstanceLock::FileKey(other)),
+            0);
+        QCOMPARE(
+            safetyFixture::LaterStart(QStringLiteral(SAFETY_WORKER), InstanceLock::FileKey(first)),
+            4);
+    }
 }
 
 QTEST_MAIN(tst_startSafety)

@@ -26,6 +26,8 @@ private slots:
     void backupIntoAFolderNamesItByTheDate();
     void backupNeverOverwrites();
     void checkSaysWhatItFinds();
+    void killedSaveIsNoDamage_data();
+    void killedSaveIsNoDamage();
     void restoreKeepsThePresentCookbook();
     void restoreRefusesWhileTheProgramRuns();
     void restoreRefusesADamagedCopy();
@@ -121,6 +123,39 @@ void tst_safetyCommands::checkSaysWhatItFinds()
     QCOMPARE(run.out,
         u"Recept 2 »Prežganka« nima nobenega razdelka.\n"_s + m_cookbook
             + u": najdenih napak: 1.\n"_s);
+}
+
+void tst_safetyCommands::killedSaveIsNoDamage_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("check") << u"check"_s;
+    QTest::newRow("backup") << u"backup"_s;
+}
+
+// A cookbook that a program killed in the middle of a save left with its journal is sound in its
+// last committed state, as the next program to open it finds it.
+void tst_safetyCommands::killedSaveIsNoDamage()
+{
+    QFETCH(QString, command);
+    safetyFixture::LeaveHalfSave(m_cookbook);
+    QVERIFY(QFileInfo::exists(m_cookbook + u"-journal"_s));
+    const QString dest = m_folders->root() + u"/kopija.mdb"_s;
+    const Run run = Tool(command == u"check"_s ? QStringList { command, m_cookbook }
+                                               : QStringList { command, m_cookbook, dest });
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    const QString result = command == u"check"_s ? m_cookbook : dest;
+    QVERIFY(onlineCopy::QuickCheck(result).isEmpty());
+    int halfSaved = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"r"_s);
+        db.setDatabaseName(result);
+        QVERIFY(db.open());
+        QSqlQuery query(u"SELECT count(*) FROM [Recipe] WHERE title LIKE '%(napol)'"_s, db);
+        QVERIFY(query.next());
+        halfSaved = query.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase(u"r"_s);
+    QCOMPARE(halfSaved, 0);
 }
 
 void tst_safetyCommands::restoreKeepsThePresentCookbook()

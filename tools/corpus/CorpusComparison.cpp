@@ -1,9 +1,12 @@
 #include "CorpusComparison.h"
 
+#include "exchange/ByteText.h"
+#include "exchange/HtmlPage.h"
 #include "exchange/PlainText.h"
 #include "exchange/Units.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -151,10 +154,62 @@ bool saysTheSame(const exchange::ImportedLine &line, const QString &expectedLine
 
 } // namespace
 
-PageComparison comparePage(const QJsonObject &expected, const exchange::ImportedRecipe &recipe)
+namespace {
+
+void collectIngredients(const QJsonValue &value, QStringList &texts, int depth)
+{
+    if (depth > 12)
+        return;
+    if (value.isArray())
+        for (const QJsonValue &v : value.toArray())
+            collectIngredients(v, texts, depth + 1);
+    if (!value.isObject())
+        return;
+    const QJsonObject object = value.toObject();
+    for (auto i = object.begin(); i != object.end(); ++i) {
+        if (i.key() == u"recipeIngredient"_s || i.key() == u"ingredients"_s) {
+            for (const QJsonValue &line : i.value().toArray())
+                texts += line.toString().split(u'\n');
+            texts += i.value().toString().split(u'\n');
+        } else {
+            collectIngredients(i.value(), texts, depth + 1);
+        }
+    }
+}
+
+} // namespace
+
+QStringList pageIngredientTexts(const QByteArray &bytes)
+{
+    const exchange::HtmlPage page = exchange::readHtmlPage(
+        exchange::decodeText(bytes, exchange::declaredCharset(bytes)).toUtf8());
+    QStringList texts = page.headedIngredients;
+    for (const QString &block : page.jsonLd) {
+        QString mended = block;
+        for (QChar &c : mended)
+            if (c.unicode() < 0x20)
+                c = u' ';
+        collectIngredients(QJsonDocument::fromJson(mended.trimmed().toUtf8()).object(), texts, 0);
+        collectIngredients(QJsonDocument::fromJson(mended.trimmed().toUtf8()).array(), texts, 0);
+    }
+    for (const exchange::MicrodataItem &item : page.items)
+        for (const exchange::MicrodataProperty &property : item.properties)
+            if (property.name == u"recipeIngredient"_s || property.name == u"ingredients"_s)
+                texts += property.text.split(u'\n');
+    return texts;
+}
+
+PageComparison comparePage(const QJsonObject &expected, const exchange::ImportedRecipe &recipe,
+    const QStringList &pageLines)
 {
     PageComparison result;
-    result.titleEqual = exchange::cleanLine(expected.value(u"title"_s).toString()) == recipe.title;
+    // A title longer than the cookbook takes is cut, and whole in the first line of instructions.
+    const QString title = exchange::cleanLine(expected.value(u"title"_s).toString());
+    const QString firstLine = recipe.sections.isEmpty()
+        ? QString()
+        : recipe.sections.first().instructions.section(u"\r\n"_s, 0, 0);
+    result.titleEqual
+        = title == recipe.title || (title.startsWith(recipe.title) && firstLine == title);
     if (!result.titleEqual)
         result.misses.append(u"title: expected «"_s + expected.value(u"title"_s).toString()
             + u"» got «"_s + recipe.title + u"»"_s);
@@ -194,8 +249,14 @@ PageComparison comparePage(const QJsonObject &expected, const exchange::Imported
             [&](const QString &e) { return saysTheSame(line, e); });
     };
     // A page that lists a line twice gives it twice; only a line the page does not say is wrong.
+    const auto inPageData = [&](const exchange::ImportedLine &line) {
+        return std::any_of(pageLines.begin(), pageLines.end(),
+            [&](const QString &e) { return saysTheSame(line, e); });
+    };
     for (qsizetype i = 0; i < lines.size(); ++i)
-        if (!used[i] && !onPage(lines[i])) {
+        if (!used[i] && !onPage(lines[i]) && inPageData(lines[i])) {
+            ++result.otherLines;
+        } else if (!used[i] && !onPage(lines[i])) {
             ++result.wrongLines;
             result.misses.append(u"line the page does not say: %1 | %2 | %3"_s.arg(lines[i].amount)
                                      .arg(lines[i].unit, lines[i].ingredient));

@@ -1,8 +1,10 @@
-// Reads every saved page of the corpus as the program imports it and compares each recipe with
-// what a careful reader took from the page; prints the figures and, with --misses, what is
-// missing or wrong on each page, with --text the lines it keeps as text.
+// Imports every saved page of the corpus into a fresh cookbook as the program does and compares
+// each stored recipe with what a careful reader took from the page; prints the figures and, with
+// --misses, what is missing or wrong on each page, with --text the lines it keeps as text.
 #include "CorpusComparison.h"
 #include "CorpusPages.h"
+#include "FreshCookbook.h"
+#include "core/Errors.h"
 #include "exchange/RecipeReader.h"
 
 #include <QCoreApplication>
@@ -34,8 +36,9 @@ int main(int argc, char *argv[])
     }
     try {
         const CorpusPages corpus(arguments.first(), QDir::currentPath());
+        FreshCookbook cookbook(QDir::currentPath());
         int withRecipe = 0, gave = 0, titles = 0, allLines = 0, allSteps = 0;
-        int expectedLines = 0, exactLines = 0, wrongLines = 0;
+        int expectedLines = 0, exactLines = 0, otherLines = 0, wrongLines = 0;
         for (const CorpusPage &page : corpus.pages()) {
             if (page.expected.value(u"title"_s).toString().isEmpty())
                 continue;
@@ -47,13 +50,23 @@ int main(int argc, char *argv[])
                     out << page.name << ": no recipe: " << read.whyNone << '\n';
                 continue;
             }
+            exchange::ImportedRecipe stored;
+            try {
+                stored = cookbook.storeAndReadBack(read.recipes.first());
+            } catch (const AppError &error) {
+                if (misses)
+                    out << page.name << ": not stored: " << error.description() << '\n';
+                continue;
+            }
             ++gave;
-            const PageComparison c = comparePage(page.expected, read.recipes.first());
+            const PageComparison c
+                = comparePage(page.expected, stored, pageIngredientTexts(page.bytes));
             titles += c.titleEqual ? 1 : 0;
             allLines += c.presentLines == c.expectedLines ? 1 : 0;
             allSteps += c.presentSteps == c.expectedSteps ? 1 : 0;
             expectedLines += c.expectedLines;
             exactLines += c.exactLines;
+            otherLines += c.otherLines;
             wrongLines += c.wrongLines;
             if (asText)
                 for (const exchange::ImportedSection &section : read.recipes.first().sections)
@@ -72,9 +85,15 @@ int main(int argc, char *argv[])
             << percent(allLines, withRecipe) << ")\n"
             << "ingredient lines held exactly:        " << exactLines << " of " << expectedLines
             << " (" << percent(exactLines, expectedLines) << ")\n"
+            << "lines held as the page's data say them but the careful reader did not: "
+            << otherLines << '\n'
             << "lines held that the page does not say: " << wrongLines << '\n'
             << "every instruction step present:       " << allSteps << " ("
             << percent(allSteps, withRecipe) << ")\n";
+    } catch (const AppError &error) {
+        QTextStream(stderr) << "jedilko-corpus-check: " << error.source() << ": "
+                            << error.description() << '\n';
+        return 1;
     } catch (const std::exception &error) {
         QTextStream(stderr) << "jedilko-corpus-check: " << error.what() << '\n';
         return 1;

@@ -2,6 +2,7 @@
 
 #include "core/Version.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDialog>
 #include <QGuiApplication>
@@ -38,6 +39,28 @@ QString title()
     return QString::fromUtf8(version::kTitle);
 }
 
+// When a box or dialog closes, the window system may leave no window active: the owner's title
+// stays grey and keys go nowhere until a click. The window it was opened over (its owner's, or
+// the one active before it) gets the keyboard back, unless another of ours took it meanwhile.
+class OwnerComesBack
+{
+public:
+    explicit OwnerComesBack(QWidget *parent)
+        : m_owner(parent ? parent->window() : QApplication::activeWindow())
+    { }
+    ~OwnerComesBack()
+    {
+        QWidget *active = QApplication::activeWindow();
+        if (m_owner && m_owner->isVisible() && (!active || !active->isVisible()))
+            m_owner->activateWindow();
+    }
+    OwnerComesBack(const OwnerComesBack &) = delete;
+    OwnerComesBack &operator=(const OwnerComesBack &) = delete;
+
+private:
+    QPointer<QWidget> m_owner;
+};
+
 // A box waits for the user, so it shows the normal pointer even in the middle of a command that
 // shows the wait pointer; the command's pointer comes back with the answer.
 int execWithArrow(QMessageBox &box)
@@ -52,6 +75,7 @@ int execWithArrow(QMessageBox &box)
 
 bool ask(QWidget *parent, const QString &text)
 {
+    const OwnerComesBack back(parent);
     if (g_backend)
         return g_backend->ask(parent, text);
     QMessageBox box(QMessageBox::Question, title(), text, QMessageBox::NoButton, parent);
@@ -66,6 +90,7 @@ bool ask(QWidget *parent, const QString &text)
 
 void inform(QWidget *parent, const QString &text, Icon icon)
 {
+    const OwnerComesBack back(parent);
     if (g_backend) {
         g_backend->inform(parent, text, icon);
         return;
@@ -79,6 +104,7 @@ void inform(QWidget *parent, const QString &text, Icon icon)
 
 int runModal(QDialog &dlg)
 {
+    const OwnerComesBack back(dlg.parentWidget());
     if (g_backend)
         return g_backend->runModal(dlg);
     return dlg.exec();

@@ -26,8 +26,10 @@ public:
     // Prints with the print dialog first (prompt) or at once on the default printer. Returns
     // false when the user cancelled the dialog. printTemplateTeardown follows a finished job,
     // later, from the event loop; a cancelled dialog or a failed job raises none.
-    // Throws AppError when there is no printer to print on (without the dialog).
-    bool printPage(bool prompt, const QString &header, const QString &footer);
+    // Throws AppError when there is no printer to print on (without the dialog). The dialog's
+    // printing to a file proposes pdfPath, when given.
+    bool printPage(
+        bool prompt, const QString &header, const QString &footer, const QString &pdfPath = {});
     // Prints into a PDF file instead of a printer, with the same header and footer.
     void printToPdf(const QString &pdfPath, const QString &header, const QString &footer);
     static bool hasPrinter();

@@ -71,12 +71,20 @@ QString Describe(const QPrinter &printer)
 
 } // namespace
 
-bool webDisplay::printPage(bool prompt, const QString &header, const QString &footer)
+bool webDisplay::printPage(
+    bool prompt, const QString &header, const QString &footer, const QString &pdfPath)
 {
     if (prompt) {
         QPrinter printer(QPrinter::HighResolution);
         // Known before the dialog, so that its "print to file" proposes the page's title.
         printer.setDocName(documentName());
+        if (!pdfPath.isEmpty()) {
+            // Else the dialog proposes the working folder, the program's hidden data folder.
+            // Naming a file makes it the target; where there is a printer, that stays the choice.
+            const QPrinter::OutputFormat format = printer.outputFormat();
+            printer.setOutputFileName(pdfPath);
+            printer.setOutputFormat(format);
+        }
         QPrintDialog dialog(&printer, this);
         if (ui::runModal(dialog) != QDialog::Accepted)
             return false;

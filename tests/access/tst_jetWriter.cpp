@@ -1,6 +1,6 @@
 #include "MdbTools.h"
 #include "access/MdbDatabase.h"
-#include "support/Jet4Writer.h"
+#include "support/JetWriter.h"
 #include "support/TestFolders.h"
 
 #include <QJsonValue>
@@ -8,11 +8,11 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using Type = Jet4Writer::Type;
-using Compression = Jet4Writer::Compression;
+using Type = JetWriter::Type;
+using Compression = JetWriter::Compression;
 
 // The test files' writer is trusted only as far as mdbtools' own programs read back what it wrote.
-class tst_jet4Writer : public QObject
+class tst_jetWriter : public QObject
 {
     Q_OBJECT
 
@@ -25,14 +25,15 @@ private slots:
     void mdbToolsReadEveryValue();
     void aLongMemoIsWholeInMdbExport();
     void manyRowsSpanManyPages();
+    void aJet3FileHoldsWindows1250();
 
 private:
     std::unique_ptr<TestFolders> m_folders;
 };
 
-void tst_jet4Writer::mdbToolsListAndDescribeTheTables()
+void tst_jetWriter::mdbToolsListAndDescribeTheTables()
 {
-    Jet4Writer file;
+    JetWriter file;
     file.addTable(u"Unit"_s,
         { { u"unitID"_s, Type::Long }, { u"name"_s, Type::Text },
             { u"description"_s, Type::Memo } },
@@ -50,14 +51,14 @@ void tst_jet4Writer::mdbToolsListAndDescribeTheTables()
     QVERIFY2(schema.contains(u"[place]\t\t\tInteger"_s), qPrintable(schema));
 }
 
-void tst_jet4Writer::mdbToolsReadEveryValue_data()
+void tst_jetWriter::mdbToolsReadEveryValue_data()
 {
     QTest::addColumn<int>("compression");
     QTest::newRow("compressed") << int(Compression::Compressed);
     QTest::newRow("plain UTF-16") << int(Compression::Plain);
 }
 
-void tst_jet4Writer::mdbToolsReadEveryValue()
+void tst_jetWriter::mdbToolsReadEveryValue()
 {
     QFETCH(int, compression);
     const auto how = Compression(compression);
@@ -68,7 +69,7 @@ void tst_jet4Writer::mdbToolsReadEveryValue()
         { 12, u"plain ascii"_s, u"Kratko."_s, QVariant() },
         { 40, u"ÄÖÜ äöü é"_s, QString(QString(3000, u'x') + u"konec"_s), 0 },
     };
-    Jet4Writer file;
+    JetWriter file;
     file.addTable(u"Things"_s,
         { { u"thingID"_s, Type::Long }, { u"name"_s, Type::Text, how },
             { u"notes"_s, Type::Memo, how }, { u"amount"_s, Type::Integer } },
@@ -86,13 +87,13 @@ void tst_jet4Writer::mdbToolsReadEveryValue()
 }
 
 // libmdb's default bind size would cut this; mdb-export reads with a bigger one.
-void tst_jet4Writer::aLongMemoIsWholeInMdbExport()
+void tst_jetWriter::aLongMemoIsWholeInMdbExport()
 {
     QString memo;
     while (memo.size() < 20'000)
         memo += u"Vrstica z ločenimi črkami: č š ž.\r\n"_s;
     memo.truncate(20'000);
-    Jet4Writer file;
+    JetWriter file;
     file.addTable(u"Section"_s,
         { { u"sectionID"_s, Type::Long }, { u"instructions"_s, Type::Memo } }, { { 1, memo } });
     QVERIFY(file.write(u"Jedilko.mdb"_s));
@@ -102,13 +103,13 @@ void tst_jet4Writer::aLongMemoIsWholeInMdbExport()
     QCOMPARE(QString::fromUtf8(exporter.readAllStandardOutput()), u"1,'"_s + memo + u"'\n"_s);
 }
 
-void tst_jet4Writer::manyRowsSpanManyPages()
+void tst_jetWriter::manyRowsSpanManyPages()
 {
     // Enough rows that the pages no longer fit the map inside the table's usage row.
     QList<QVariantList> rows;
     for (int i = 1; i <= 60'000; ++i)
         rows << QVariantList { i, i % 97, i % 13, i % 1000, 1 + i % 5 };
-    Jet4Writer file;
+    JetWriter file;
     file.addTable(u"SectionIngredient"_s,
         { { u"sectionIngredientID"_s, Type::Long }, { u"sectionID"_s, Type::Long },
             { u"ingredientID"_s, Type::Long }, { u"unitID"_s, Type::Long },
@@ -122,5 +123,36 @@ void tst_jet4Writer::manyRowsSpanManyPages()
     QCOMPARE(shown.at(30'000).value(u"unitID"_s).toInt(), 30'001 % 1000);
 }
 
-QTEST_GUILESS_MAIN(tst_jet4Writer)
-#include "tst_jet4Writer.moc"
+void tst_jetWriter::aJet3FileHoldsWindows1250()
+{
+    QString longMemo;
+    while (longMemo.size() < 5000)
+        longMemo += u"Šampinjone očistimo in narežemo; čebulo prepražimo.\r\n"_s;
+    const QList<QVariantList> rows {
+        { 1, u"Čebula"_s, u"Žličnik"_s, 3 },
+        { 2, u"šopek"_s, QVariant(), 12 },
+        { 9, u"plain"_s, longMemo, -1 },
+    };
+    JetWriter file(JetWriter::Format::Jet3);
+    file.addTable(u"Unit"_s,
+        { { u"unitID"_s, Type::Long }, { u"name"_s, Type::Text }, { u"description"_s, Type::Memo },
+            { u"amount"_s, Type::Integer } },
+        rows);
+    QVERIFY(file.write(u"Jedilko.mdb"_s));
+    QProcess version;
+    version.start(u"mdb-ver"_s, { u"Jedilko.mdb"_s });
+    QVERIFY(version.waitForFinished(60'000));
+    QCOMPARE(version.readAllStandardOutput(), QByteArray("JET3\n"));
+    QCOMPARE(mdbtools::Tables(u"Jedilko.mdb"_s), QStringList({ u"Unit"_s }));
+    const QList<QJsonObject> shown = mdbtools::Rows(u"Jedilko.mdb"_s, u"Unit"_s);
+    QCOMPARE(shown.size(), rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QCOMPARE(shown.at(i).value(u"unitID"_s).toInt(), rows.at(i).at(0).toInt());
+        QCOMPARE(shown.at(i).value(u"name"_s).toString(), rows.at(i).at(1).toString());
+        QCOMPARE(shown.at(i).value(u"description"_s).toString(), rows.at(i).at(2).toString());
+        QCOMPARE(shown.at(i).value(u"amount"_s).toInt(), rows.at(i).at(3).toInt());
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_jetWriter)
+#include "tst_jetWriter.moc"
