@@ -340,11 +340,53 @@ private slots:
         QCOMPARE(ListRows(), before);
     }
 
+    // A file that is not there is said so while the dialog still holds the name to mend.
     void sourceWithoutARecipeSaysWhy()
     {
-        m_script->expectDialog(u"frmImport"_s, Source(u"ni.json"_s));
-        m_script->expectMessage(u"Datoteke ni.json ni."_s, ui::Icon::Exclamation);
+        m_script->expectDialog(u"frmImport"_s, [&](QDialog &dialog) {
+            auto *source = dialog.findChild<TextBox *>(u"txtSource"_s);
+            source->setText(u"ni.json"_s);
+            m_script->expectMessage(u"Datoteke ni.json ni."_s, ui::Icon::Exclamation);
+            Click(dialog, u"cmdOK"_s);
+            [&] {
+                QVERIFY(dialog.isVisible());
+                QCOMPARE(source->text(), u"ni.json"_s);
+            }();
+            Click(dialog, u"cmdCancel"_s);
+            return dialog.result();
+        });
         Trigger(*m_window, u"mnuDocumentImport"_s);
+    }
+
+    // A file that holds no recipe, whatever it holds, is refused with the reason; nothing is
+    // stored and the editor does not open.
+    void badFileSaysWhyAndStoresNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("picture") << u"slika.html"_s
+                                 << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18);
+        QTest::newRow("50 MB of zeros") << u"ničle.json"_s << QByteArray(50 * 1024 * 1024, '\0');
+        QByteArray page = "<html><head><title>Dolga stran</title></head><body>";
+        while (page.size() < 50 * 1024 * 1024)
+            page += "<p>Besedilo brez recepta, ki se ponavlja in ponavlja.</p>\n";
+        QTest::newRow("50 MB page") << u"dolga.html"_s << (page + "</body></html>");
+        QTest::newRow("broken JSON") << u"recept.json"_s << QByteArray("[{\"@type\": \"Recipe\", ");
+        QTest::newRow("empty") << u"prazna.html"_s << QByteArray();
+    }
+
+    void badFileSaysWhyAndStoresNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        const QString path = QDir(m_folders->workDir()).filePath(name);
+        Write(path, bytes);
+        const QString before = ListRows();
+        m_script->expectDialog(u"frmImport"_s, Source(path));
+        m_script->expectMessageStartingWith(QString(), ui::Icon::Exclamation);
+        Trigger(*m_window, u"mnuDocumentImport"_s);
+        QVERIFY(m_script->shown().last().size() > 10);
+        QCOMPARE(ListRows(), before);
     }
 
     void emptySourceIsRefused()
