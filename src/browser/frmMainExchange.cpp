@@ -59,6 +59,16 @@ SelectedKeys KeysOf(const QString &key, qint64 number)
 void frmMain::mnuDocumentImport_Click()
 {
     report("frmMain:mnuDocumentImport_Click", [&] {
+        // The editor saves only into a subgroup and makes none: said before any work is done.
+        if (modDatabase::GetRecordset(u"SELECT COUNT(*) FROM [Type];"_s).field(0).toLongLong()
+            == 0) {
+            ui::inform(this,
+                u"Zbirka še nima podskupine, v katero bi shranili recept. Naredite jo z ukazoma "
+                u"Urejanje → Nova skupina... in Nova podskupina... ali pa uvozite z ukazom "
+                u"Dokument → Uvozi recepte..., ki jo naredi sam."_s,
+                ui::Icon::Exclamation);
+            return;
+        }
         QString source;
         {
             frmImport dlg(this);

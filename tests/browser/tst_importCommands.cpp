@@ -340,6 +340,21 @@ private slots:
         QCOMPARE(ListRows(), before);
     }
 
+    // The editor cannot save into a cookbook without subgroups: the cook is told so before
+    // anything is read, not after filling in a recipe that cannot be kept.
+    void cookbookWithoutSubgroupsIsToldFirst()
+    {
+        {
+            Cookbook db(m_path);
+            for (const QString &table : { u"SectionIngredient"_s, u"RecipeSection"_s,
+                     u"Section"_s, u"Recipe"_s, u"Type"_s })
+                db.exec(u"DELETE FROM ["_s % table % u']');
+        }
+        m_script->expectMessageStartingWith(
+            u"Zbirka še nima podskupine, v katero bi shranili recept."_s, ui::Icon::Exclamation);
+        Trigger(*m_window, u"mnuDocumentImport"_s);
+    }
+
     // A file that is not there is said so while the dialog still holds the name to mend.
     void sourceWithoutARecipeSaysWhy()
     {
