@@ -5,6 +5,8 @@
 #include "app/ui/Report.h"
 #include "app/ui/Ui.h"
 #include "browser/frmMain.h"
+#include "core/Errors.h"
+#include "core/LogError.h"
 #include "data/modDatabase.h"
 #include "dialogs/BackupCommands.h"
 #include "dialogs/frmExport.h"
@@ -177,9 +179,23 @@ void frmMain::mnuDocumentExport_Click()
         if (path.isEmpty())
             return;
         int count = 0;
-        {
+        try {
             const ui::WindowWaitPointer wait(this);
             count = exchange::ExportRecipes(scope, id, path);
+        } catch (const AppError &error) {
+            // The common messages would blame the cookbook; here the place of the file is at
+            // fault.
+            const bool full = error.cause() == AppError::Cause::DiskFull;
+            if (!full && error.cause() != AppError::Cause::NotWritable)
+                throw;
+            LogError(u"frmMain:mnuDocumentExport_Click->"_s % error.source() % u"->"_s
+                % error.description());
+            ui::inform(this,
+                u"Receptov ni bilo mogoče izvoziti v datoteko %1: %2\r\n\r\nIzberite drugo mapo ali "
+                u"disk."_s.arg(QDir::toNativeSeparators(path),
+                    full ? u"na disku ni več prostora."_s : u"v to mapo ni mogoče pisati."_s),
+                ui::Icon::Exclamation);
+            return;
         }
         ui::inform(this,
             u"Izvoženih receptov: %1 v datoteko %2."_s.arg(

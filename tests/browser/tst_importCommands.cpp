@@ -10,6 +10,8 @@
 #include "support/Cookbook.h"
 #include "support/LeakCheck.h"
 #include "support/MainWindowTest.h"
+#include "support/RootObeysPermissions.h"
+#include "support/SmallDisk.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 
@@ -669,6 +671,59 @@ private slots:
         const QJsonArray recipes = QJsonDocument::fromJson(file.readAll()).array();
         QCOMPARE(recipes.size(), 1);
         QCOMPARE(recipes.first().toObject().value(u"name"_s).toString(), u"Sacher torta"_s);
+    }
+
+    // An export onto a full disk or into a folder of someone else's says so, not that the
+    // cookbook cannot be written, and leaves no file behind.
+    void exportThatCannotBeWrittenNamesItsPlace_data()
+    {
+        QTest::addColumn<bool>("full"); // a full disk, else a folder that cannot be written
+        QTest::newRow("full disk") << true;
+        QTest::newRow("read-only folder") << false;
+    }
+
+    void exportThatCannotBeWrittenNamesItsPlace()
+    {
+        QFETCH(bool, full);
+        const QString folder = m_folders->root() + u"/usb"_s;
+        QDir().mkpath(folder);
+        std::unique_ptr<SmallDisk> disk;
+        std::unique_ptr<RootObeysPermissions> permissions;
+        if (full) {
+            disk = std::make_unique<SmallDisk>(folder, 256);
+            if (!disk->mounted())
+                QSKIP(qPrintable(disk->why()));
+            disk->Fill();
+            // More than the few KiB left on the disk.
+            Cookbook db(m_path);
+            for (int i = 0; i < 200; ++i)
+                db.section(db.recipe(m_cakes, 1, u"Torta %1"_s.arg(i)), 1, {},
+                    QString(200, u'x'));
+        } else {
+            permissions = std::make_unique<RootObeysPermissions>();
+            if (!permissions->inForce())
+                QSKIP("root cannot give up its override of file permissions here");
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        }
+        const QString out = folder + u"/izvoz.json"_s;
+        m_script->expectDialog(u"frmExport"_s, [](QDialog &dialog) {
+            dialog.findChild<QRadioButton *>(u"optAll"_s)->setChecked(true);
+            Click(dialog, u"cmdOK"_s);
+            return dialog.result();
+        });
+        m_script->expectDialog(u"QFileDialog"_s, [out](QDialog &dlg) {
+            dynamic_cast<QFileDialog &>(dlg).selectFile(out);
+            return QDialog::Accepted;
+        });
+        m_script->expectMessage(u"Receptov ni bilo mogoče izvoziti v datoteko "_s % out
+                % (full ? u": na disku ni več prostora."_s : u": v to mapo ni mogoče pisati."_s)
+                % u"\r\n\r\nIzberite drugo mapo ali disk."_s,
+            ui::Icon::Exclamation);
+        Trigger(*m_window, u"mnuDocumentExport"_s);
+        if (!full)
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!QFileInfo::exists(out));
+        QVERIFY(ErrorLog(*m_folders).contains(u"frmMain:mnuDocumentExport_Click->"_s));
     }
 
     void exportWithNothingSelectedOffersTheCookbookOnly()
