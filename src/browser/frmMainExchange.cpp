@@ -73,11 +73,12 @@ void frmMain::mnuDocumentImport_Click()
         }
         QString source;
         {
-            frmImport dlg(this);
+            frmImport dlg(m_strImportSource, this);
             if (ui::runModal(dlg) != QDialog::Accepted)
                 return;
             source = dlg.strSource;
         }
+        m_strImportSource = source;
         exchange::ReadResult read;
         if (exchange::PageFetch::IsAddress(source)) {
             frmFetch fetch(source, this);
@@ -98,6 +99,7 @@ void frmMain::mnuDocumentImport_Click()
             ui::inform(this, read.whyNone, ui::Icon::Exclamation);
             return;
         }
+        m_strImportSource.clear();
         if (read.recipes.size() > 1)
             ui::inform(this,
                 u"Receptov v viru: %1. Odpira se prvi; vse hkrati uvozi ukaz »Uvozi recepte...«."_s

@@ -81,6 +81,16 @@ bool RestoreFrom(QWidget *parent, const QString &backup)
     return passOn("backupCommands:RestoreFrom", [&] {
         if (ServerKeepsItsOwn(parent))
             return false;
+        // A file that is no cookbook (another file chosen, a copy that cannot be read) is the
+        // user's to change, not an unexpected error.
+        if (backups::CountRecipes(backup) < 0) {
+            ui::inform(parent,
+                u"Datoteka »"_s % QFileInfo(backup).fileName()
+                    % u"« ni zbirka receptov ali pa je poškodovana, zato je ni mogoče obnoviti. "
+                      u"Izberite drugo varnostno kopijo."_s,
+                ui::Icon::Exclamation);
+            return false;
+        }
         if (!ui::ask(parent,
                 u"Ali res želite zbirko receptov nadomestiti z varnostno kopijo »"_s
                     % QFileInfo(backup).fileName()

@@ -17,7 +17,7 @@
 using namespace Qt::StringLiterals;
 using modGeneral::TwipsToPixels;
 
-frmImport::frmImport(QWidget *parent)
+frmImport::frmImport(const QString &lastSource, QWidget *parent)
     : Dialog(parent)
     , m_txtSource(named(new TextBox, u"txtSource"_s))
 {
@@ -58,6 +58,8 @@ frmImport::frmImport(QWidget *parent)
     setTabOrder(m_txtSource, cmdBrowse);
     setTabOrder(cmdBrowse, cmdOK);
     setTabOrder(cmdOK, cmdCancel);
+    m_txtSource->setText(lastSource);
+    m_txtSource->selectAll();
     m_txtSource->setFocus();
     MakeFixedSizeDialog(this, QSize(TwipsToPixels(7200), TwipsToPixels(2000)));
 }

@@ -40,6 +40,8 @@ private slots:
     void backupThatCannotBeWrittenNamesItsPlace();
     void restoreListsTheCopiesAndReadsTheTreeAnew();
     void declinedRestoreChangesNothing();
+    void fileThatIsNoCookbookIsRefusedBeforeTheQuestion_data();
+    void fileThatIsNoCookbookIsRefusedBeforeTheQuestion();
     void restoreWindowKeepsItsPlaceAndSize();
     void serverKeepsItsOwnBackups_data();
     void serverKeepsItsOwnBackups();
@@ -260,6 +262,62 @@ void tst_backupCommands::declinedRestoreChangesNothing()
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(backups::List(backups::Folder()).size(), 1);
     QCOMPARE(m_db->number(u"SELECT count(*) FROM [Group]"_s), 2);
+}
+
+// A listed file that cannot be read, or a page chosen through "Druga kopija...": the message says
+// why, the restore window stays for another choice, and the cookbook is not touched.
+void tst_backupCommands::fileThatIsNoCookbookIsRefusedBeforeTheQuestion_data()
+{
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("listed among the copies") << true;
+    QTest::newRow("chosen elsewhere") << false;
+}
+
+void tst_backupCommands::fileThatIsNoCookbookIsRefusedBeforeTheQuestion()
+{
+    QFETCH(bool, listed);
+    const QString path = listed ? QDir(backups::Folder()).filePath(u"ni zbirka.mdb"_s)
+                                : QDir(m_folders->workDir()).filePath(u"recept.html"_s);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<html><body>Palačinke</body></html>");
+    }
+    const QByteArray before = [&] {
+        QFile cookbook(m_cookbook);
+        return cookbook.open(QIODevice::ReadOnly) ? cookbook.readAll() : QByteArray();
+    }();
+    bool stayedOpen = false;
+    UiScript script;
+    script.expectDialog(u"frmRestore"_s, [&](QDialog &dlg) {
+        if (listed) {
+            auto *list = dlg.findChild<ListView *>(u"lstBackups"_s);
+            list->selectItem(list->topLevelItem(0));
+            dlg.findChild<QPushButton *>(u"cmdOK"_s)->click();
+        } else {
+            dlg.findChild<QPushButton *>(u"cmdOther"_s)->click();
+        }
+        stayedOpen = dlg.isVisible();
+        dlg.findChild<QPushButton *>(u"cmdCancel"_s)->click();
+        return dlg.result();
+    });
+    if (!listed)
+        script.expectDialog(u"QFileDialog"_s, [&](QDialog &dlg) {
+            dynamic_cast<QFileDialog &>(dlg).selectFile(path);
+            return int(QDialog::Accepted);
+        });
+    script.expectMessage(u"Datoteka »"_s + QFileInfo(path).fileName()
+            + u"« ni zbirka receptov ali pa je poškodovana, zato je ni mogoče obnoviti. "
+              u"Izberite drugo varnostno kopijo."_s,
+        ui::Icon::Exclamation);
+    Trigger(*m_window, u"mnuDocumentRestore"_s);
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QVERIFY(stayedOpen);
+    QCOMPARE(backups::List(backups::Folder(), false).size(), listed ? 1 : 0);
+    QFile cookbook(m_cookbook);
+    QVERIFY(cookbook.open(QIODevice::ReadOnly));
+    QCOMPARE(cookbook.readAll(), before);
+    QVERIFY(modDatabase::IsConnectionOpen());
 }
 
 void tst_backupCommands::serverKeepsItsOwnBackups_data()

@@ -406,6 +406,49 @@ private slots:
         QCOMPARE(ListRows(), before);
     }
 
+    // A source that gave nothing comes back, selected, for the cook to mend; one that gave a
+    // recipe does not.
+    void nextImportOffersTheSourceThatFailed_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("no recipe") << true;
+        QTest::newRow("recipe taken") << false;
+    }
+
+    void nextImportOffersTheSourceThatFailed()
+    {
+        QFETCH(bool, fails);
+        const QString source
+            = fails ? QDir(m_folders->workDir()).filePath(u"brez recepta.html"_s) : m_file;
+        if (fails)
+            Write(source, "<html><body><p>Samo besedilo.</p></body></html>");
+        m_script->expectDialog(u"frmImport"_s, Source(source));
+        if (fails) {
+            m_script->expectMessageStartingWith(QString(), ui::Icon::Exclamation);
+        } else {
+            m_script->expectDialog(u"frmNew"_s, [&](QDialog &editor) {
+                m_script->expectQuestion(kCancelQuestion, true);
+                Click(editor, u"cmdCancel"_s);
+                return editor.result();
+            });
+        }
+        Trigger(*m_window, u"mnuDocumentImport"_s);
+        QVERIFY2(m_script->finished(), qPrintable(m_script->problems()));
+
+        QString offered;
+        QString selected;
+        m_script->expectDialog(u"frmImport"_s, [&](QDialog &dialog) {
+            auto *box = dialog.findChild<TextBox *>(u"txtSource"_s);
+            offered = box->text();
+            selected = box->selectedText();
+            Click(dialog, u"cmdCancel"_s);
+            return dialog.result();
+        });
+        Trigger(*m_window, u"mnuDocumentImport"_s);
+        QCOMPARE(offered, fails ? source : QString());
+        QCOMPARE(selected, offered);
+    }
+
     void emptySourceIsRefused()
     {
         m_script->expectDialog(u"frmImport"_s, [&](QDialog &dialog) {
