@@ -100,8 +100,13 @@ bool frmImportProgress::ShowRecipes(qsizetype stored, qsizetype total)
     if (stored == 0) {
         m_prgRecipes->setRange(0, int(total));
         m_prgRecipes->setFormat(u"Recept %v od %m"_s);
+        m_sinceShown.start();
     }
-    m_prgRecipes->setValue(int(stored));
+    // The bar paints at once whenever its text changes: a few times a second is enough.
+    if (stored <= 1 || stored == total || m_sinceShown.elapsed() >= 50) {
+        m_prgRecipes->setValue(int(stored));
+        m_sinceShown.start();
+    }
     // A file of many recipes takes a while: "Prekliči" is heard within it too.
     QCoreApplication::processEvents();
     return !m_cancelled;

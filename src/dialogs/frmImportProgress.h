@@ -4,6 +4,7 @@
 #include "app/ui/Ui.h"
 #include "exchange/RecipeFile.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QStringList>
 
@@ -45,6 +46,7 @@ private:
     QList<FileResult> m_results;
     bool m_cancelled = false;
     bool m_started = false;
+    QElapsedTimer m_sinceShown; // since the recipes' bar last showed a new number
     QLabel *m_lblFile;
     QProgressBar *m_prgFiles;
     QProgressBar *m_prgRecipes;
