@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using modGeneral::TwipsToPixels;
@@ -36,6 +37,8 @@ private slots:
     void cleanup();
 
     void backupSavesACheckedCopyWhereTheUserSays();
+    void backupOverTheCookbookIsRefused_data();
+    void backupOverTheCookbookIsRefused();
     void backupThatCannotBeWrittenNamesItsPlace_data();
     void backupThatCannotBeWrittenNamesItsPlace();
     void restoreListsTheCopiesAndReadsTheTreeAnew();
@@ -59,6 +62,14 @@ private:
 namespace {
 
 const QString kRestored = u"Zbirka receptov je obnovljena iz varnostne kopije."_s;
+
+ino_t Inode(const QString &path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
 
 QString RestoreQuestion(const QString &path)
 {
@@ -120,6 +131,35 @@ void tst_backupCommands::backupSavesACheckedCopyWhereTheUserSays()
             + u".mdb"_s);
     QVERIFY(onlineCopy::QuickCheck(dest).isEmpty());
     QCOMPARE(backups::CountRecipes(dest), 1);
+}
+
+void tst_backupCommands::backupOverTheCookbookIsRefused_data()
+{
+    QTest::addColumn<bool>("throughALink"); // the settings name a link to the cookbook
+    QTest::newRow("its own name") << false;
+    QTest::newRow("the file behind the settings' link") << true;
+}
+
+// A copy renamed over the cookbook would leave the program writing into a file that is gone.
+void tst_backupCommands::backupOverTheCookbookIsRefused()
+{
+    QFETCH(bool, throughALink);
+    if (throughALink) {
+        const QString link = m_folders->root() + u"/povezava.mdb"_s;
+        QVERIFY(QFile::link(m_cookbook, link));
+        CurrentSettings().DatabaseName = link;
+        modDatabase::OpenConnection();
+    }
+    const ino_t before = Inode(m_cookbook);
+    UiScript script;
+    script.expectDialog(u"QFileDialog"_s, [&](QDialog &dlg) {
+        dynamic_cast<QFileDialog &>(dlg).selectFile(m_cookbook);
+        return QDialog::Accepted;
+    });
+    script.expectMessage(u"Kopije ni mogoče shraniti čez zbirko samo. Izberite drugo ime."_s);
+    ActionOf(*m_window, u"mnuDocumentBackup"_s)->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QCOMPARE(Inode(m_cookbook), before);
 }
 
 void tst_backupCommands::backupThatCannotBeWrittenNamesItsPlace_data()
@@ -242,7 +282,7 @@ void tst_backupCommands::restoreWindowKeepsItsPlaceAndSize()
     ActionOf(*m_window, u"mnuDocumentRestore"_s)->trigger();
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     // The first time the window has its own size.
-    QCOMPARE(first.size(), QSize(TwipsToPixels(9300), TwipsToPixels(4500)));
+    QCOMPARE(first.size(), QSize(TwipsToPixels(10200), TwipsToPixels(4500)));
     QCOMPARE(second, left);
 }
 
