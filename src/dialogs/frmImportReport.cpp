@@ -50,8 +50,9 @@ frmImportReport::frmImportReport(
     setDefaultButton(cmdOK);
     setCancelButton(cmdOK);
     KeepEnterForDefaultButton(this);
-    connect(cmdOK, &QPushButton::clicked, this,
-        [this] { report("frmImportReport:cmdOK_Click", [&] { closeFromCode(QDialog::Accepted); }); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        report("frmImportReport:cmdOK_Click", [&] { closeFromCode(QDialog::Accepted); });
+    });
     setTabOrder(lstFiles, cmdOK);
     lstFiles->setFocus();
     // Wide enough for every column where the screen allows, so that the reasons are read whole.

@@ -9,8 +9,8 @@ namespace exchange {
 
 namespace {
 
-qint64 FindOrAdd(const QString &table, const QString &keyColumn, const QString &name,
-    qint64 groupID = -1)
+qint64 FindOrAdd(
+    const QString &table, const QString &keyColumn, const QString &name, qint64 groupID = -1)
 {
     const bool inGroup = groupID > 0;
     Recordset rs = modDatabase::GetRecordset(u"SELECT * FROM ["_s % table % u"] WHERE name = ?"_s
