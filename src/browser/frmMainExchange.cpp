@@ -193,8 +193,8 @@ void frmMain::mnuDocumentExport_Click()
             LogError(u"frmMain:mnuDocumentExport_Click->"_s % error.source() % u"->"_s
                 % error.description());
             ui::inform(this,
-                u"Receptov ni bilo mogoče izvoziti v datoteko %1: %2\r\n\r\nIzberite drugo mapo ali "
-                u"disk."_s.arg(QDir::toNativeSeparators(path),
+                u"Receptov ni bilo mogoče izvoziti v datoteko %1: %2\r\n\r\nIzberite drugo "
+                u"mapo ali disk."_s.arg(QDir::toNativeSeparators(path),
                     full ? u"na disku ni več prostora."_s : u"v to mapo ni mogoče pisati."_s),
                 ui::Icon::Exclamation);
             return;

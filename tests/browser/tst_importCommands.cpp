@@ -636,7 +636,8 @@ private slots:
             % made % u'\'');
         QVERIFY(typeID > 0);
         QCOMPARE(Count(u"SELECT COUNT(*) FROM [Type]"_s), cookbook == u"empty"_s ? 1 : 3);
-        QCOMPARE(Count(u"SELECT COUNT(*) FROM [Recipe] WHERE typeID = "_s % QString::number(typeID)),
+        QCOMPARE(
+            Count(u"SELECT COUNT(*) FROM [Recipe] WHERE typeID = "_s % QString::number(typeID)),
             2);
         QCOMPARE(TreeOf(*m_window)->selectedKey(), u"T"_s % QString::number(typeID));
     }

@@ -148,7 +148,8 @@ private slots:
             << u"Uvoženi recepti"_s << u"Uvoženo"_s
             << QStringList { u"Kruh/Beli kruh"_s, u"Uvoženi recepti/Uvoženo"_s };
         QTest::newRow("new subgroup in the group")
-            << QString() << u"Uvoženo"_s << QStringList { u"Kruh/Beli kruh"_s, u"Kruh/Uvoženo"_s };
+            << QString() << u"Uvoženo"_s
+            << QStringList { u"Kruh/Beli kruh"_s, u"Kruh/Uvoženo"_s };
         QTest::newRow("existing names in another case")
             << u"KRUH"_s << u"beli KRUH"_s << QStringList { u"Kruh/Beli kruh"_s };
     }
@@ -160,7 +161,9 @@ private slots:
         QFETCH(QStringList, subgroups);
         const QString path = QDir(m_folders->workDir()).filePath(u"recepti.json"_s);
         Write(path, kRecipes);
-        ImportTarget target { .typeID = -1, .groupID = -1, .groupName = group, .typeName = subgroup };
+        ImportTarget target {
+            .typeID = -1, .groupID = -1, .groupName = group, .typeName = subgroup
+        };
         if (group.isEmpty())
             target.groupID = Single(u"SELECT groupID FROM [Type] WHERE typeID = "_s
                 % QString::number(m_typeID)).toLongLong();
