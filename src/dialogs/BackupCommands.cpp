@@ -20,14 +20,10 @@ using namespace Qt::StringLiterals;
 
 namespace backupCommands {
 
-namespace {
-
 QString Cookbook()
 {
     return QFileInfo(CurrentSettings().DatabaseName).absoluteFilePath();
 }
-
-} // namespace
 
 bool ServerKeepsItsOwn(QWidget *parent)
 {

@@ -8,6 +8,9 @@ class QWidget;
 // The backup commands as every window uses them, with their questions and messages.
 namespace backupCommands {
 
+// The file cookbook the settings name, as an absolute path.
+QString Cookbook();
+
 // True for a server cookbook, after saying that the server keeps its own backups.
 bool ServerKeepsItsOwn(QWidget *parent);
 

@@ -82,7 +82,8 @@ void frmRestore::Form_Load()
         const QLocale slovenian(QLocale::Slovenian);
         QStringList keys;
         QList<QStringList> rows;
-        for (const backups::Copy &copy : backups::List(backups::Folder())) {
+        for (const backups::Copy &copy :
+            backups::ListFor(backups::Folder(), backupCommands::Cookbook())) {
             keys << copy.path;
             rows << QStringList { slovenian.toString(copy.made, u"d. M. yyyy H:mm"_s),
                 SizeText(copy.size),

@@ -2,9 +2,11 @@
 
 #include "core/Errors.h"
 #include "core/Folders.h"
+#include "safety/InstanceLock.h"
 #include "safety/OnlineCopy.h"
 #include "safety/Retention.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -19,11 +21,13 @@ namespace {
 const QString kTimeFormat = u"yyyy-MM-dd-HHmmss"_s;
 const QString kDaily = u"dnevna"_s;
 
-// "Jedilko-dnevna-2027-01-03-083000.mdb", "Jedilko-pred-zamenjavo-2027-01-03-091512.mdb"
+// "Jedilko-3fa9c2d1-dnevna-2027-01-03-083000.mdb",
+// "Jedilko-3fa9c2d1-pred-zamenjavo-2027-01-03-091512.mdb": the stem, the cookbook's key, the
+// kind and the time.
 const QRegularExpression &automaticPattern()
 {
     static const QRegularExpression pattern(
-        uR"(^(.+)-(dnevna|pred-[a-zčšž]+)-(\d{4}-\d\d-\d\d-\d{6})\.mdb$)"_s);
+        uR"(^(.+)-([0-9a-f]{8})-(dnevna|pred-[a-zčšž]+)-(\d{4}-\d\d-\d\d-\d{6})\.mdb$)"_s);
     return pattern;
 }
 
@@ -32,9 +36,20 @@ QString stemOf(const QString &cookbook)
     return QFileInfo(cookbook).completeBaseName();
 }
 
+// Every cookbook is "Jedilko.mdb" unless the user names it otherwise, so the stem alone does not
+// tell whose a copy is: the key comes from the file's canonical path.
+QString keyOf(const QString &cookbook)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(InstanceLock::FileKey(cookbook).toUtf8(),
+        QCryptographicHash::Sha256)
+                                   .toHex()
+                                   .left(8));
+}
+
 QString automaticName(const QString &cookbook, const QString &kind, const QDateTime &when)
 {
-    return stemOf(cookbook) % u'-' % kind % u'-' % when.toString(kTimeFormat) % u".mdb"_s;
+    return stemOf(cookbook) % u'-' % keyOf(cookbook) % u'-' % kind % u'-'
+        % when.toString(kTimeFormat) % u".mdb"_s;
 }
 
 // A second copy within the same second gets the next free second.
@@ -53,17 +68,51 @@ QList<retention::Made> automaticCopies(const QString &folder, const QString &coo
     QList<retention::Made> copies;
     const QDir dir(folder);
     const QString stem = stemOf(cookbook);
+    const QString key = keyOf(cookbook);
     for (const QString &name : dir.entryList({ u"*.mdb"_s }, QDir::Files)) {
+        // Copies named by the stem alone (older builds) name no cookbook for sure: never pruned.
         const QRegularExpressionMatch match = automaticPattern().match(name);
-        if (!match.hasMatch() || match.captured(1) != stem)
+        if (!match.hasMatch() || match.captured(1) != stem || match.captured(2) != key)
             continue;
-        const QDateTime made = QDateTime::fromString(match.captured(3), kTimeFormat);
+        const QDateTime made = QDateTime::fromString(match.captured(4), kTimeFormat);
         if (!made.isValid())
             continue;
         copies.append({ dir.filePath(name),
-            match.captured(2) == kDaily ? retention::Kind::Daily : retention::Kind::BeforeWork,
+            match.captured(3) == kDaily ? retention::Kind::Daily : retention::Kind::BeforeWork,
             made });
     }
+    return copies;
+}
+
+// The copies in the folder, newest first; another cookbook's automatic copies are left out when
+// a cookbook is named.
+QList<Copy> listOf(const QString &folder, const QString &cookbook, bool withRecipes)
+{
+    QList<Copy> copies;
+    const QDir dir(folder);
+    const QString stem = cookbook.isEmpty() ? QString() : stemOf(cookbook);
+    const QString key = cookbook.isEmpty() ? QString() : keyOf(cookbook);
+    for (const QFileInfo &file : dir.entryInfoList({ u"*.mdb"_s }, QDir::Files)) {
+        if (onlineCopy::IsTemporaryName(file.fileName()))
+            continue;
+        Copy copy;
+        copy.path = file.absoluteFilePath();
+        copy.size = file.size();
+        const QRegularExpressionMatch match = automaticPattern().match(file.fileName());
+        if (match.hasMatch())
+            copy.made = QDateTime::fromString(match.captured(4), kTimeFormat);
+        copy.automatic = copy.made.isValid();
+        if (copy.automatic && !cookbook.isEmpty()
+            && (match.captured(1) != stem || match.captured(2) != key))
+            continue;
+        if (!copy.automatic)
+            copy.made = file.lastModified();
+        if (withRecipes)
+            copy.recipes = CountRecipes(copy.path);
+        copies.append(copy);
+    }
+    std::sort(
+        copies.begin(), copies.end(), [](const Copy &a, const Copy &b) { return a.made > b.made; });
     return copies;
 }
 
@@ -100,27 +149,12 @@ qint64 CountRecipes(const QString &path)
 
 QList<Copy> List(const QString &folder, bool withRecipes)
 {
-    QList<Copy> copies;
-    const QDir dir(folder);
-    for (const QFileInfo &file : dir.entryInfoList({ u"*.mdb"_s }, QDir::Files)) {
-        if (onlineCopy::IsTemporaryName(file.fileName()))
-            continue;
-        Copy copy;
-        copy.path = file.absoluteFilePath();
-        copy.size = file.size();
-        const QRegularExpressionMatch match = automaticPattern().match(file.fileName());
-        if (match.hasMatch())
-            copy.made = QDateTime::fromString(match.captured(3), kTimeFormat);
-        copy.automatic = copy.made.isValid();
-        if (!copy.automatic)
-            copy.made = file.lastModified();
-        if (withRecipes)
-            copy.recipes = CountRecipes(copy.path);
-        copies.append(copy);
-    }
-    std::sort(
-        copies.begin(), copies.end(), [](const Copy &a, const Copy &b) { return a.made > b.made; });
-    return copies;
+    return listOf(folder, QString(), withRecipes);
+}
+
+QList<Copy> ListFor(const QString &folder, const QString &cookbook, bool withRecipes)
+{
+    return listOf(folder, cookbook, withRecipes);
 }
 
 bool DailyDue(const QString &folder, const QString &cookbook, const QDate &day)
@@ -171,12 +205,9 @@ void Prune(const QString &folder, const QString &cookbook, const QDateTime &now)
 
 Copy NewestSound(const QString &folder, const QString &cookbook)
 {
-    const QList<Copy> copies = List(folder, false);
     // Only the cookbook's own copies: another cookbook's would put strange recipes in its place.
-    const QString prefix = stemOf(cookbook) + u'-';
-    for (const Copy &copy : copies) {
-        if (QFileInfo(copy.path).fileName().startsWith(prefix)
-            && onlineCopy::QuickCheck(copy.path).isEmpty())
+    for (const Copy &copy : ListFor(folder, cookbook, false)) {
+        if (copy.automatic && onlineCopy::QuickCheck(copy.path).isEmpty())
             return copy;
     }
     return {};

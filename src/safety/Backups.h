@@ -4,7 +4,9 @@
 #include <QList>
 #include <QString>
 
-// The copies a file cookbook keeps of itself in $XDG_DATA_HOME/jedilko/varnostne-kopije.
+// The copies a file cookbook keeps of itself in $XDG_DATA_HOME/jedilko/varnostne-kopije. An
+// automatic copy's name holds the cookbook's stem, a key from its canonical path, the kind and
+// the time; retention, the daily copy and the restore list go by stem and key together.
 namespace backups {
 
 // The folder of the copies; created when missing.
@@ -28,6 +30,10 @@ struct Copy
 // countRecipes is set.
 QList<Copy> List(const QString &folder, bool countRecipes = true);
 
+// The same without the automatic copies of other cookbooks, also those named as this one in
+// another folder: what the cookbook may be restored from.
+QList<Copy> ListFor(const QString &folder, const QString &cookbook, bool countRecipes = true);
+
 // True when the folder holds no daily copy of the cookbook made on that day.
 bool DailyDue(const QString &folder, const QString &cookbook, const QDate &day);
 
@@ -50,8 +56,8 @@ void Prune(const QString &folder, const QString &cookbook, const QDateTime &now)
 // The number of recipes in the cookbook file; -1 when it cannot be read or holds no recipes table.
 qint64 CountRecipes(const QString &path);
 
-// The newest of the cookbook's own copies (named after it) that passes quick_check; its path is
-// empty when there is none.
+// The newest of the cookbook's own automatic copies that passes quick_check; its path is empty
+// when there is none. Copies made by hand name no cookbook for sure and are never offered here.
 Copy NewestSound(const QString &folder, const QString &cookbook);
 
 } // namespace backups

@@ -216,8 +216,13 @@ void tst_backupCommands::restoreListsTheCopiesAndReadsTheTreeAnew()
     const QDateTime first(QDate(2026, 11, 2), QTime(7, 5));
     const QString older = backups::MakeDaily(folder, m_cookbook, first);
     m_db->group(u"Sladice"_s);
-    backups::MakeDaily(folder, m_cookbook, first.addDays(1));
+    const QString newer = backups::MakeDaily(folder, m_cookbook, first.addDays(1));
     m_db->group(u"Zelenjava"_s);
+    // Another cookbook of the same name in another folder: its copies are not this one's.
+    const QString elsewhere = m_folders->root() + u"/drugje/"_s + QFileInfo(m_cookbook).fileName();
+    QVERIFY(QDir().mkpath(QFileInfo(elsewhere).absolutePath()));
+    QVERIFY(QFile::copy(m_cookbook, elsewhere));
+    backups::MakeDaily(folder, elsewhere, first.addDays(2));
     m_window->RefreshTreeView();
     QCOMPARE(TopNodes(), QStringList({ u"Juhe"_s, u"Sladice"_s, u"Zelenjava"_s }));
 
@@ -244,13 +249,13 @@ void tst_backupCommands::restoreListsTheCopiesAndReadsTheTreeAnew()
         = QLocale(QLocale::Slovenian).toString((QFileInfo(older).size() + 1023) / 1024);
     QCOMPARE(rows,
         QStringList(
-            { u"3. 11. 2026 7:05|"_s + size + u" KB|1|Jedilko-dnevna-2026-11-03-070500.mdb"_s,
-                u"2. 11. 2026 7:05|"_s + size + u" KB|1|Jedilko-dnevna-2026-11-02-070500.mdb"_s }));
+            { u"3. 11. 2026 7:05|"_s + size + u" KB|1|"_s + QFileInfo(newer).fileName(),
+                u"2. 11. 2026 7:05|"_s + size + u" KB|1|"_s + QFileInfo(older).fileName() }));
     QCOMPARE(TopNodes(), QStringList { u"Juhe"_s });
     // The cookbook as it was is among the copies now, and the program goes on working.
     bool kept = false;
     for (const backups::Copy &copy : backups::List(folder, false))
-        kept = kept || QFileInfo(copy.path).fileName().startsWith(u"Jedilko-pred-obnovo-"_s);
+        kept = kept || QFileInfo(copy.path).fileName().contains(u"-pred-obnovo-"_s);
     QVERIFY(kept);
     QVERIFY(modDatabase::IsConnectionOpen());
     QCOMPARE(modDatabase::GetRecordset(u"SELECT count(*) FROM [Group]"_s).field(0).toInt(), 1);
@@ -416,7 +421,7 @@ void tst_backupCommands::replacementIsCopiedFirst()
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     const QList<backups::Copy> copies = backups::List(backups::Folder());
     QCOMPARE(copies.size(), 1);
-    QVERIFY(QFileInfo(copies.first().path).fileName().startsWith(u"Jedilko-pred-zamenjavo-"_s));
+    QVERIFY(QFileInfo(copies.first().path).fileName().contains(u"-pred-zamenjavo-"_s));
     // The copy holds the uses as they were before.
     Fixture copy(copies.first().path);
     QCOMPARE(copy.number(u"SELECT min(ingredientID) FROM [SectionIngredient]"_s), before);

@@ -1,4 +1,5 @@
 #include "app/controls/ListView.h"
+#include "core/Settings.h"
 #include "dialogs/frmRestore.h"
 #include "safety/Backups.h"
 #include "safety/OnlineCopy.h"
@@ -47,6 +48,7 @@ void tst_frmRestore::cleanup()
 void tst_frmRestore::longNamesAreShownWhole()
 {
     const QString cookbook = m_folders->makeDatabase();
+    CurrentSettings().DatabaseName = cookbook;
     const QDir folder(backups::Folder());
     onlineCopy::Copy(
         cookbook, folder.filePath(u"Pred poletjem 2026, s kuharico babice Marije.mdb"_s));

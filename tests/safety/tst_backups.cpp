@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -27,6 +29,7 @@ private slots:
     void damagedCookbookLeavesNoCopy();
     void dailyCopyOncePerDay();
     void pruneKeepsCopiesByHand();
+    void sameNameInTwoFoldersKeepsItsOwnCopies();
     void abandonedHalfCopiesAreRemovedAndNeverListed();
     void listShowsDateSizeAndRecipes();
     void restoreKeepsThePresentCookbook();
@@ -84,17 +87,23 @@ void tst_backups::dailyCopyOncePerDay()
     const QDateTime morning(QDate(2026, 3, 2), QTime(8, 15));
     QVERIFY(backups::DailyDue(m_copies, m_cookbook, morning.date()));
     const QString made = backups::MakeDaily(m_copies, m_cookbook, morning);
-    QCOMPARE(QFileInfo(made).fileName(), u"Jedilko-dnevna-2026-03-02-081500.mdb"_s);
+    // The stem and the time stay readable beside the cookbook's key.
+    QVERIFY2(QRegularExpression(uR"(^Jedilko-[0-9a-f]{8}-dnevna-2026-03-02-081500\.mdb$)"_s)
+                 .match(QFileInfo(made).fileName())
+                 .hasMatch(),
+        qPrintable(made));
     QVERIFY(!backups::DailyDue(m_copies, m_cookbook, morning.date()));
     // A copy before work is no daily copy, and another cookbook's copies do not count.
     QVERIFY(backups::DailyDue(m_copies, m_cookbook, morning.date().addDays(1)));
-    backups::MakeBeforeWork(m_copies, m_cookbook, u"zamenjavo"_s, morning.addDays(1));
+    const QString beforeWork
+        = backups::MakeBeforeWork(m_copies, m_cookbook, u"zamenjavo"_s, morning.addDays(1));
+    QVERIFY(QFileInfo(beforeWork).fileName().startsWith(u"Jedilko-"_s));
+    QVERIFY(QFileInfo(beforeWork).fileName().endsWith(u"-pred-zamenjavo-2026-03-03-081500.mdb"_s));
     QVERIFY(backups::DailyDue(m_copies, m_cookbook, morning.date().addDays(1)));
     QVERIFY(backups::DailyDue(m_copies, m_folders->root() + u"/Drugo.mdb"_s, morning.date()));
     // Another cookbook's copy never stands in for this one's.
     QVERIFY(backups::NewestSound(m_copies, m_folders->root() + u"/Drugo.mdb"_s).path.isEmpty());
-    QCOMPARE(backups::NewestSound(m_copies, m_cookbook).path,
-        m_copies + u"/Jedilko-pred-zamenjavo-2026-03-03-081500.mdb"_s);
+    QCOMPARE(backups::NewestSound(m_copies, m_cookbook).path, beforeWork);
 }
 
 void tst_backups::pruneKeepsCopiesByHand()
@@ -104,15 +113,82 @@ void tst_backups::pruneKeepsCopiesByHand()
     onlineCopy::Copy(m_cookbook, byHand);
     const QString foreign = m_copies + u"/Drugo-dnevna-2025-01-01-090000.mdb"_s;
     QFile::copy(byHand, foreign);
+    // Named by the stem alone, as earlier builds did: whose it is cannot be told.
+    const QString stemOnly = m_copies + u"/Jedilko-dnevna-2025-01-01-090000.mdb"_s;
+    QFile::copy(byHand, stemOnly);
     for (int day = 0; day < 60; ++day)
         backups::MakeDaily(m_copies, m_cookbook, start.addDays(day));
     QVERIFY(QFileInfo::exists(byHand));
     QVERIFY(QFileInfo::exists(foreign));
+    QVERIFY(QFileInfo::exists(stemOnly));
     int automatic = 0;
     for (const backups::Copy &copy : backups::List(m_copies, false))
         automatic += copy.automatic && copy.path.contains(u"/Jedilko-"_s) ? 1 : 0;
     // 7 days, the older weeks and months of two months.
     QVERIFY2(automatic >= 7 && automatic <= 12, qPrintable(QString::number(automatic)));
+}
+
+// Every cookbook is "Jedilko.mdb" unless named otherwise: two of them in two folders share the
+// folder of copies, and neither prunes, blocks or is offered the other's.
+void tst_backups::sameNameInTwoFoldersKeepsItsOwnCopies()
+{
+    QVERIFY(QDir().mkpath(m_folders->workDir() + u"/a"_s));
+    QVERIFY(QDir().mkpath(m_folders->workDir() + u"/b"_s));
+    const QString a = m_folders->workDir() + u"/a/Jedilko.mdb"_s;
+    const QString b = m_folders->workDir() + u"/b/Jedilko.mdb"_s;
+    MakeCookbook(a);
+    MakeCookbook(b);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"b"_s);
+        db.setDatabaseName(b);
+        QVERIFY(db.open());
+        QSqlQuery(db).exec(u"PRAGMA foreign_keys = OFF"_s);
+        QVERIFY(QSqlQuery(db).exec(u"DELETE FROM [Recipe] WHERE recipeID = 1"_s));
+    }
+    QSqlDatabase::removeDatabase(u"b"_s);
+    QVERIFY(Recipes(a) != Recipes(b));
+
+    // b starts an hour after a every day: its copies are the newer ones of each day.
+    const QDateTime start(QDate(2026, 1, 1), QTime(8, 0));
+    const int days = 60;
+    for (int day = 0; day < days; ++day) {
+        const QDateTime morning = start.addDays(day);
+        QVERIFY(backups::DailyDue(m_copies, a, morning.date()));
+        backups::MakeDaily(m_copies, a, morning);
+        QVERIFY(!backups::DailyDue(m_copies, a, morning.date()));
+        QVERIFY2(backups::DailyDue(m_copies, b, morning.date()), qPrintable(QString::number(day)));
+        backups::MakeDaily(m_copies, b, morning.addSecs(3600));
+    }
+
+    const QDate last = start.date().addDays(days - 1);
+    QSet<QString> seen;
+    for (const QString &cookbook : { a, b }) {
+        const int hour = cookbook == a ? 8 : 9;
+        QSet<QDate> recent;
+        int automatic = 0;
+        for (const backups::Copy &copy : backups::ListFor(m_copies, cookbook, true)) {
+            QVERIFY(copy.automatic);
+            QCOMPARE(copy.made.time().hour(), hour);
+            QCOMPARE(copy.recipes, Recipes(cookbook));
+            QVERIFY(!seen.contains(copy.path));
+            seen.insert(copy.path);
+            ++automatic;
+            if (copy.made.date() > last.addDays(-7))
+                recent.insert(copy.made.date());
+        }
+        // Each keeps its own last 7 days, weeks and months.
+        QCOMPARE(recent.size(), 7);
+        QVERIFY2(automatic >= 7 && automatic <= 12, qPrintable(QString::number(automatic)));
+        const backups::Copy offered = backups::NewestSound(m_copies, cookbook);
+        QCOMPARE(offered.made, QDateTime(last, QTime(hour, 0)));
+        QCOMPARE(Recipes(offered.path), Recipes(cookbook));
+    }
+    QCOMPARE(seen.size(), backups::List(m_copies, false).size());
+
+    // A copy before work of one is no daily copy of the other either.
+    backups::MakeBeforeWork(m_copies, a, u"uvoz"_s, start.addDays(days));
+    QVERIFY(backups::DailyDue(m_copies, b, start.date().addDays(days)));
+    QCOMPARE(backups::NewestSound(m_copies, b).made, QDateTime(last, QTime(9, 0)));
 }
 
 void tst_backups::abandonedHalfCopiesAreRemovedAndNeverListed()
@@ -168,7 +244,8 @@ void tst_backups::restoreKeepsThePresentCookbook()
     const QString kept = restore::Restore(backup, m_cookbook, m_copies);
     QCOMPARE(Recipes(m_cookbook), before);
     QCOMPARE(Recipes(kept), before - 1);
-    QVERIFY(QFileInfo(kept).fileName().startsWith(u"Jedilko-pred-obnovo-"_s));
+    QVERIFY(QFileInfo(kept).fileName().startsWith(u"Jedilko-"_s));
+    QVERIFY(QFileInfo(kept).fileName().contains(u"-pred-obnovo-"_s));
     QVERIFY(onlineCopy::QuickCheck(m_cookbook).isEmpty());
 }
 

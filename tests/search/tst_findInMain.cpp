@@ -7,6 +7,7 @@
 #include "browser/frmMain.h"
 #include "data/modDatabase.h"
 #include "safety/Backups.h"
+#include "safety/OnlineCopy.h"
 #include "search/frmFind.h"
 #include "support/Cookbook.h"
 #include "support/LeakCheck.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -204,9 +206,12 @@ void tst_findInMain::changedCookbookIsSearchedAnew()
             db.number(u"SELECT sourceID FROM [Recipe] WHERE recipeID = "_s + bread),
             u"Ajdov kruh"_s);
     }
+    // A copy made by hand is listed whatever cookbook it came from.
     const QString copy = fromCopy
-        ? backups::MakeDaily(backups::Folder(), other, QDateTime::currentDateTime())
+        ? QDir(backups::Folder()).filePath(backups::HandName(other, QDate::currentDate()))
         : QString();
+    if (fromCopy)
+        onlineCopy::Copy(other, copy);
     frmMain window;
     window.show();
     frmFind &search = OpenSearch(window);
