@@ -56,6 +56,10 @@ public:
     // Prints the shown page with the program's header, the print dialog first when booPrompt.
     void PrintDisplay(bool booPrompt);
 
+signals:
+    // Nastavitve switched the program to another cookbook; its tree and page are read already.
+    void cookbookChosen();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;

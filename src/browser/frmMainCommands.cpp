@@ -7,6 +7,7 @@
 #include "browser/PdfFileName.h"
 #include "browser/frmMain.h"
 #include "core/Errors.h"
+#include "core/Settings.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmSettings.h"
 #include "editor/RecipeStore.h"
@@ -96,6 +97,7 @@ void frmMain::mnuToolsSettings_Click()
     report("frmMain:mnuToolsSettings_Click", [&] {
         const ui::ScreenWaitPointer wait;
         bool endProgram = false;
+        const QString before = InstanceLock::CookbookKey(CurrentSettings());
         {
             frmSettings dlg(this);
             dlg.setCookbookLock(findChild<InstanceLock *>(QString(), Qt::FindDirectChildrenOnly));
@@ -109,6 +111,8 @@ void frmMain::mnuToolsSettings_Click()
             return;
         }
         ShowChangedCookbook();
+        if (InstanceLock::CookbookKey(CurrentSettings()) != before)
+            emit cookbookChosen();
     });
 }
 

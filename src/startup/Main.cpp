@@ -98,6 +98,12 @@ std::unique_ptr<frmMain> StartUp(int &exitCode)
             qCInfo(lcStartUp) << "idle";
             startCheck::Start(*target);
         });
+        // Another cookbook chosen while the program runs is looked after as at a start.
+        QObject::connect(window.get(), &frmMain::cookbookChosen, window.get(),
+            [target = window.get()] {
+                startCheck::SayWhenReadOnly(*target);
+                startCheck::Start(*target);
+            });
         exitCode = 0;
     });
     if (exitCode != 0)

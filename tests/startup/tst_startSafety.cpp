@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "core/modRegistry.h"
 #include "data/modDatabase.h"
+#include "safety/Background.h"
 #include "safety/Backups.h"
 #include "safety/InstanceLock.h"
 #include "safety/OnlineCopy.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -44,6 +46,8 @@ private slots:
     void readOnlyCookbookOpensWithAWord();
     void settingsTakeTheLockToTheOtherCookbook_data();
     void settingsTakeTheLockToTheOtherCookbook();
+    void cookbookChosenInSettingsIsCopiedAndChecked_data();
+    void cookbookChosenInSettingsIsCopiedAndChecked();
 
 private:
     QString Cookbook(const QString &name, int extraKiB = 0);
@@ -78,6 +82,8 @@ void tst_startSafety::init()
 
 void tst_startSafety::cleanup()
 {
+    // The day's copy and the check may still run for a window gone already.
+    background::WaitForAll();
     modDatabase::CloseConnection();
     m_folders.reset();
     QVERIFY2(QApplication::topLevelWidgets().isEmpty(), qPrintable(leakedWindows()));
@@ -152,13 +158,17 @@ void tst_startSafety::dailyCopyOnceADayAtIdle()
 void tst_startSafety::damagedCookbookOffersTheNewestSoundCopy_data()
 {
     QTest::addColumn<bool>("restore");
-    QTest::newRow("restored") << true;
-    QTest::newRow("left as it is") << false;
+    QTest::addColumn<bool>("namesake");
+    QTest::newRow("restored") << true << false;
+    QTest::newRow("left as it is") << false << false;
+    // A cookbook of the same name in another folder has a newer copy that is not offered.
+    QTest::newRow("restored, a namesake elsewhere") << true << true;
 }
 
 void tst_startSafety::damagedCookbookOffersTheNewestSoundCopy()
 {
     QFETCH(bool, restore);
+    QFETCH(bool, namesake);
     // Big sections at the end of the file: the damage lies where the tree does not read.
     const QString path = Cookbook(u"Jedilko.mdb"_s, 300);
     const QString folder = backups::Folder();
@@ -167,6 +177,12 @@ void tst_startSafety::damagedCookbookOffersTheNewestSoundCopy()
     backups::MakeDaily(folder, path, older);
     const QString newest = backups::MakeDaily(folder, path, yesterday);
     Q_UNUSED(newest);
+    if (namesake) {
+        const QString other = m_folders->root() + u"/drugje/Jedilko.mdb"_s;
+        QVERIFY(QDir().mkpath(QFileInfo(other).absolutePath()));
+        safetyFixture::MakeCookbook(other);
+        backups::MakeDaily(folder, other, QDateTime::currentDateTime());
+    }
     safetyFixture::Damage(path);
     const QByteArray damaged = Bytes(path);
 
@@ -270,6 +286,72 @@ void tst_startSafety::settingsTakeTheLockToTheOtherCookbook()
             safetyFixture::LaterStart(QStringLiteral(SAFETY_WORKER), InstanceLock::FileKey(first)),
             4);
     }
+}
+
+void tst_startSafety::cookbookChosenInSettingsIsCopiedAndChecked_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("sound: its day's copy") << false;
+    QTest::newRow("damaged: the offer of its copy") << true;
+}
+
+// The cookbook chosen in Nastavitve gets at once what a start would give it.
+void tst_startSafety::cookbookChosenInSettingsIsCopiedAndChecked()
+{
+    QFETCH(bool, damaged);
+    const QString first = Cookbook(u"Jedilko.mdb"_s);
+    const QString other = m_folders->root() + u"/drugje/Jedilko.mdb"_s;
+    QVERIFY(QDir().mkpath(QFileInfo(other).absolutePath()));
+    safetyFixture::MakeCookbook(other, 300);
+    const QString folder = backups::Folder();
+    const QDateTime yesterday = QDateTime::currentDateTime().addDays(-1);
+    if (damaged) {
+        backups::MakeDaily(folder, other, yesterday);
+        safetyFixture::Damage(other);
+    }
+    int exitCode = -1;
+    const std::unique_ptr<frmMain> window = startup::StartUp(exitCode);
+    QVERIFY(window);
+    QTRY_COMPARE(backups::ListFor(folder, first, false).size(), 1);
+    background::WaitForAll();
+
+    UiScript script;
+    script.expectDialog(u"frmSettings"_s, [&](QDialog &dlg) {
+        dlg.findChild<QLineEdit *>(u"txtDatabase"_s)->setText(other);
+        dlg.findChild<QPushButton *>(u"cmdOK"_s)->click();
+        return dlg.result();
+    });
+    if (damaged) {
+        const QString when = QLocale(QLocale::Slovenian)
+                                 .toString(backups::NewestSound(folder, other).made,
+                                     u"d. M. yyyy H:mm"_s);
+        script.expectQuestion(u"Zbirka receptov je poškodovana (opis je v datoteki errors.log). "
+                              u"Ali jo želite nadomestiti z zadnjo nepoškodovano varnostno "
+                              u"kopijo ("_s
+                + when + u")? Sedanja zbirka se prej shrani med varnostne kopije."_s,
+            false);
+    }
+    const QByteArray before = Bytes(other);
+    ActionOf(*window, u"mnuToolsSettings"_s)->trigger();
+    QCOMPARE(CurrentSettings().DatabaseName, other);
+    QTRY_VERIFY2_WITH_TIMEOUT(script.finished(), qPrintable(script.problems()), 20'000);
+    background::WaitForAll();
+    QCoreApplication::processEvents();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+
+    const QList<backups::Copy> copies = backups::ListFor(folder, other, false);
+    if (damaged) {
+        // No copy of a damaged file counts, and nothing was written to it.
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(copies.first().made.date(), yesterday.date());
+        QVERIFY(Bytes(other) == before);
+    } else {
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(copies.first().made.date(), QDate::currentDate());
+        QCOMPARE(backups::CountRecipes(copies.first().path), backups::CountRecipes(other));
+    }
+    // The first cookbook's copy stays its own.
+    QCOMPARE(backups::ListFor(folder, first, false).size(), 1);
 }
 
 QTEST_MAIN(tst_startSafety)
