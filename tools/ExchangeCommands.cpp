@@ -10,7 +10,9 @@
 #include "exchange/RecipeDraftStore.h"
 #include "exchange/RecipeExport.h"
 #include "exchange/RecipeFile.h"
+#include "safety/Backups.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -102,15 +104,36 @@ void OpenCookbook(const QString &path)
         throw AppError::fromProgram(modDatabase::LastConnectionError());
 }
 
-int Import(const Arguments &arguments, QTextStream &out)
+// As before "Uvozi recepte...": many recipes arrive at once, and a copy from just before takes
+// them all back. A copy that fails is said and the import goes on.
+void CopyBeforeImport(const QString &cookbook, QTextStream &err)
+{
+    try {
+        backups::MakeBeforeWork(backups::Folder(), QFileInfo(cookbook).absoluteFilePath(),
+            u"uvoz"_s, QDateTime::currentDateTime());
+    } catch (const AppError &error) {
+        const QString cause = backups::FailureCause(error);
+        err << u"jedilko-db: Varnostne kopije pred uvozom ni bilo mogoče narediti ("_s
+            << (cause.isEmpty() ? InnermostText(error) : cause)
+            << u"). Uvoz se vseeno nadaljuje.\n"_s;
+        err.flush();
+    }
+}
+
+int Import(const Arguments &arguments, QTextStream &out, QTextStream &err)
 {
     OpenCookbook(arguments.files.first());
     bool everyOne = true;
+    bool copyTried = false;
     for (const QString &source : arguments.files.mid(1)) {
         const exchange::ReadResult read = exchange::ReadRecipeSource(source);
         QString why = read.whyNone;
         int textLines = 0;
         if (!read.recipes.isEmpty()) {
+            if (!copyTried) {
+                CopyBeforeImport(arguments.files.first(), err);
+                copyTried = true;
+            }
             try {
                 // The subgroup is made with the first recipes that go into it, or not at all.
                 modDatabase::Transaction transaction;
@@ -175,7 +198,8 @@ QString ExchangeUsageText()
            u"      naredi, ko je ni (privzeto »Uvoženi recepti« in »Uvoženo«); za vsak\n"
            u"      vir izpiše število receptov in vrstic sestavin, zapisanih v potek\n"
            u"      dela, ali zakaj ni dal nobenega; izhodna koda 0, ko je vsak vir dal\n"
-           u"      vsaj en recept, sicer 1\n"
+           u"      vsaj en recept, sicer 1; pred prvim receptom naredi varnostno kopijo\n"
+           u"      zbirke v mapo varnostnih kopij\n"
            u"  jedilko-db export ZBIRKA IZHOD.json [--recipe KLJUČ | --subgroup KLJUČ |\n"
            u"                                        --group KLJUČ]\n"
            u"      zapiše recept, podskupino, skupino ali vso zbirko kot schema.org\n"
@@ -190,7 +214,7 @@ int RunExchangeCommand(const QStringList &arguments, QTextStream &out, QTextStre
         return 2;
     }
     try {
-        return arguments.first() == u"import"_s ? Import(parsed, out) : Export(parsed, out);
+        return arguments.first() == u"import"_s ? Import(parsed, out, err) : Export(parsed, out);
     } catch (const AppError &error) {
         out.flush();
         err << u"jedilko-db: "_s << InnermostText(error) << u'\n';

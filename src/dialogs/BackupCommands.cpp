@@ -119,16 +119,8 @@ void ReplaceWith(QWidget *parent, const QString &backup)
 
 QString CopyFailureCause(const AppError &error)
 {
-    switch (error.cause()) {
-    case AppError::Cause::DiskFull:
-        return u"na disku ni več prostora"_s;
-    case AppError::Cause::NotWritable:
-        return u"v mapo varnostnih kopij ni mogoče pisati"_s;
-    case AppError::Cause::Busy:
-        return u"zbirko ima zaklenjeno drug program"_s;
-    default:
-        return u"opis napake je v datoteki errors.log"_s;
-    }
+    const QString cause = backups::FailureCause(error);
+    return cause.isEmpty() ? u"opis napake je v datoteki errors.log"_s : cause;
 }
 
 void CopyBeforeWork(QWidget *parent, const QString &what)

@@ -130,6 +130,20 @@ QString HandName(const QString &cookbook, const QDate &day)
     return stemOf(cookbook) % u"-kopija-"_s % day.toString(u"yyyy-MM-dd"_s) % u".mdb"_s;
 }
 
+QString FailureCause(const AppError &error)
+{
+    switch (error.cause()) {
+    case AppError::Cause::DiskFull:
+        return u"na disku ni več prostora"_s;
+    case AppError::Cause::NotWritable:
+        return u"v mapo varnostnih kopij ni mogoče pisati"_s;
+    case AppError::Cause::Busy:
+        return u"zbirko ima zaklenjeno drug program"_s;
+    default:
+        return {};
+    }
+}
+
 qint64 CountRecipes(const QString &path)
 {
     sqlite3 *db = nullptr;

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+class AppError;
+
 // The copies a file cookbook keeps of itself in $XDG_DATA_HOME/jedilko/varnostne-kopije. An
 // automatic copy's name holds the cookbook's stem, a key from its canonical path, the kind and
 // the time; retention, the daily copy and the restore list go by stem and key together.
@@ -52,6 +54,9 @@ QString KeepBeforeRestore(const QString &folder, const QString &cookbook, const 
 // Removes the automatic copies of the cookbook that retention no longer keeps, and what killed
 // copies left behind.
 void Prune(const QString &folder, const QString &cookbook, const QDateTime &now);
+
+// Why a copy failed, in words a user can act on; empty when the cause was unexpected.
+QString FailureCause(const AppError &error);
 
 // The number of recipes in the cookbook file; -1 when it cannot be read or holds no recipes table.
 qint64 CountRecipes(const QString &path);

@@ -4,6 +4,7 @@
 #include "safety/SafetyFixture.h"
 #include "support/ProgramRun.h"
 #include "support/TestFolders.h"
+#include "support/WriteFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,9 @@ private slots:
     void restoreKeepsThePresentCookbook();
     void restoreRefusesWhileTheProgramRuns();
     void restoreRefusesADamagedCopy();
+    void importCopiesTheCookbookFirst_data();
+    void importCopiesTheCookbookFirst();
+    void importOfNothingMakesNoCopy();
     void wrongArguments_data();
     void wrongArguments();
     void helpNamesTheCommands();
@@ -193,6 +197,68 @@ void tst_safetyCommands::restoreRefusesADamagedCopy()
     QFile file(m_cookbook);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll() == before);
+}
+
+namespace {
+
+const QByteArray kTwoRecipes
+    = "[{\"@context\": \"https://schema.org\", \"@type\": \"Recipe\", \"name\": \"Kruh\",\n"
+      "  \"recipeIngredient\": [\"500 g moke\"], \"recipeInstructions\": \"Spečemo.\"},\n"
+      " {\"@context\": \"https://schema.org\", \"@type\": \"Recipe\", \"name\": \"Žemlje\",\n"
+      "  \"recipeIngredient\": [], \"recipeInstructions\": \"Oblikujemo.\"}]\n";
+
+} // namespace
+
+void tst_safetyCommands::importCopiesTheCookbookFirst_data()
+{
+    QTest::addColumn<bool>("copyFails");
+    QTest::newRow("copy made") << false;
+    QTest::newRow("copy fails") << true;
+}
+
+// Many recipes arrive at once, as with "Uvozi recepte...": a copy from just before takes them all
+// back; one that fails is said once and the import goes on.
+void tst_safetyCommands::importCopiesTheCookbookFirst()
+{
+    QFETCH(bool, copyFails);
+    WriteFile(u"dva.json"_s, kTwoRecipes);
+    WriteFile(u"prazna.html"_s, "<html><body>Ni recepta.</body></html>");
+    const QString folder = backups::Folder();
+    if (copyFails) {
+        // Where the folder of copies should be lies a file: no copy can go there.
+        QVERIFY(QDir(folder).removeRecursively());
+        WriteFile(folder, "ni mapa");
+    }
+    const qint64 before = backups::CountRecipes(m_cookbook);
+    const ProgramRun run
+        = Tool({ u"import"_s, m_cookbook, u"dva.json"_s, u"prazna.html"_s, u"dva.json"_s });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.outLines().size(), 3);
+    QCOMPARE(backups::CountRecipes(m_cookbook), before + 4);
+    if (copyFails) {
+        QCOMPARE(run.err.count(u'\n'), 1);
+        QVERIFY2(run.err.startsWith(
+                     u"jedilko-db: Varnostne kopije pred uvozom ni bilo mogoče narediti ("_s),
+            qPrintable(run.err));
+        QVERIFY2(run.err.endsWith(u"). Uvoz se vseeno nadaljuje.\n"_s), qPrintable(run.err));
+        return;
+    }
+    QCOMPARE(run.err, QString());
+    const QList<backups::Copy> copies = backups::ListFor(folder, m_cookbook);
+    QCOMPARE(copies.size(), 1);
+    QVERIFY(copies.first().automatic);
+    QVERIFY2(copies.first().path.contains(u"-pred-uvoz-"_s), qPrintable(copies.first().path));
+    // The copy holds the cookbook as it was before the first recipe came in.
+    QCOMPARE(copies.first().recipes, before);
+}
+
+void tst_safetyCommands::importOfNothingMakesNoCopy()
+{
+    WriteFile(u"prazna.html"_s, "<html><body>Ni recepta.</body></html>");
+    const ProgramRun run = Tool({ u"import"_s, m_cookbook, u"prazna.html"_s });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QString());
+    QVERIFY(backups::List(backups::Folder()).isEmpty());
 }
 
 void tst_safetyCommands::wrongArguments_data()
