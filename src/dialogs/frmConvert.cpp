@@ -1,5 +1,6 @@
 #include "dialogs/frmConvert.h"
 
+#include "app/DialogLayout.h"
 #include "app/FormHelpers.h"
 #include "core/Errors.h"
 
@@ -43,9 +44,7 @@ frmConvert::frmConvert(QWidget *parent, const QString &source, const QString &ta
     layout->addWidget(c.prgConvert);
     layout->addLayout(buttons);
 
-    setCancelButton(c.cmdCancel);
-    setDefaultButton(c.cmdCancel);
-    KeepEnterForDefaultButton(this);
+    AnswerWith(this, c.cmdCancel, c.cmdCancel);
     connect(c.cmdCancel, &QPushButton::clicked, this, &frmConvert::cmdCancel_Click);
     MakeFixedSizeDialog(this, QSize(420, 0));
 }
