@@ -75,6 +75,8 @@ private slots:
     void theSettingsDialogOffersAChosenFile_data();
     void okOnAnAccessFileSaysHowToConvertIt();
     void theSettingsDialogOffersAChosenFile();
+    void theSettingsDialogFindsAccessFiles_data();
+    void theSettingsDialogFindsAccessFiles();
 
 private:
     std::unique_ptr<TestFolders> m_folders;
@@ -215,6 +217,36 @@ void tst_accessConversion::theSettingsDialogOffersAChosenFile()
     dlg.findChild<QPushButton *>(u"cmdDatabase"_s)->click();
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(dlg.findChild<QLineEdit *>(u"txtDatabase"_s)->text(), convert ? target : chosen);
+}
+
+void tst_accessConversion::theSettingsDialogFindsAccessFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Jet") << u"Jedilko.mdb"_s;
+    QTest::newRow("Jet, as Windows spells it") << u"JEDILKO.MDB"_s;
+    QTest::newRow("ACE") << u"Recepti.accdb"_s;
+    QTest::newRow("SQLite") << u"recepti.sqlite"_s;
+}
+
+// The file dialog's first filter shows the file; the last one shows every file.
+void tst_accessConversion::theSettingsDialogFindsAccessFiles()
+{
+    QFETCH(QString, name);
+    QStringList filters;
+    UiScript script;
+    script.expectDialog(u"QFileDialog"_s, [&](QDialog &shown) {
+        filters = qobject_cast<QFileDialog *>(&shown)->nameFilters();
+        return int(QDialog::Rejected);
+    });
+    frmSettings dlg;
+    dlg.findChild<QPushButton *>(u"cmdDatabase"_s)->click();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QCOMPARE(filters.value(filters.size() - 1), u"Vse datoteke (*)"_s);
+    const QString first = filters.value(0);
+    const qsizetype open = first.indexOf(u'(');
+    const QStringList patterns
+        = first.mid(open + 1, first.indexOf(u')') - open - 1).split(u' ', Qt::SkipEmptyParts);
+    QVERIFY2(QDir::match(patterns, name), qPrintable(first));
 }
 
 void tst_accessConversion::okOnAnAccessFileSaysHowToConvertIt()
