@@ -53,8 +53,19 @@ QSqlQuery Rows(const QString &sql)
     return query;
 }
 
+// The subgroups of a group as the tree reads them: whether each holds recipes, which it reads
+// only when the subgroup is opened.
+QString SubgroupsOf(const QString &groupID)
+{
+    return u"SELECT [Type].*, CASE WHEN EXISTS (SELECT 1 FROM [Recipe] "
+           "WHERE [Recipe].[typeID] = [Type].[typeID]) THEN 1 ELSE 0 END AS [hasRecipes] "
+           "FROM [Type] WHERE groupID = "_s
+        + groupID + u" ORDER BY name;"_s;
+}
+
 // The program's own tree queries, straight through Qt's SQLite driver into the same tree widget
-// and its nodes, each level added in one step.
+// and its nodes, each level added in one step; a subgroup with recipes shows that it can be
+// opened.
 void FillTreeFloor(QTreeWidget &tree)
 {
     tree.setUpdatesEnabled(false);
@@ -71,30 +82,37 @@ void FillTreeFloor(QTreeWidget &tree)
             = TreeView::newNode(u'G', id, groups.value(groupName).toString(), true);
         groupNodes.append(group);
         QList<QTreeWidgetItem *> typeNodes;
-        QSqlQuery types = Rows(u"SELECT * FROM [Type] WHERE groupID = "_s + QString::number(id)
-            + u" ORDER BY name;"_s);
+        QSqlQuery types = Rows(SubgroupsOf(QString::number(id)));
         const int typeID = types.record().indexOf(u"typeID"_s);
         const int typeName = types.record().indexOf(u"name"_s);
+        const int hasRecipes = types.record().indexOf(u"hasRecipes"_s);
         while (types.next()) {
             const qint64 tid = types.value(typeID).toLongLong();
             QTreeWidgetItem *type
                 = TreeView::newNode(u'T', tid, types.value(typeName).toString(), true);
+            if (types.value(hasRecipes).toInt() != 0)
+                type->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
             typeNodes.append(type);
-            QList<QTreeWidgetItem *> recipeNodes;
-            QSqlQuery recipes = Rows(u"SELECT * FROM [Recipe] WHERE typeID = "_s
-                + QString::number(tid) + u" ORDER BY title;"_s);
-            const int recipeID = recipes.record().indexOf(u"recipeID"_s);
-            const int title = recipes.record().indexOf(u"title"_s);
-            while (recipes.next())
-                recipeNodes.append(TreeView::newNode(u'R', recipes.value(recipeID).toLongLong(),
-                    recipes.value(title).toString(), false));
-            type->addChildren(recipeNodes);
         }
         group->addChildren(typeNodes);
     }
     tree.addTopLevelItems(groupNodes);
     db.commit();
     tree.setUpdatesEnabled(true);
+}
+
+// A subgroup's recipes, straight into plain nodes under its node in one step.
+void FillSubgroupFloor(QTreeWidgetItem *type, qint64 typeID)
+{
+    QList<QTreeWidgetItem *> recipeNodes;
+    QSqlQuery recipes = Rows(u"SELECT * FROM [Recipe] WHERE typeID = "_s + QString::number(typeID)
+        + u" ORDER BY title;"_s);
+    const int recipeID = recipes.record().indexOf(u"recipeID"_s);
+    const int title = recipes.record().indexOf(u"title"_s);
+    while (recipes.next())
+        recipeNodes.append(TreeView::newNode(
+            u'R', recipes.value(recipeID).toLongLong(), recipes.value(title).toString(), false));
+    type->addChildren(recipeNodes);
 }
 
 // The first group's page as the tree floor shows it after a rebuild.
@@ -281,8 +299,7 @@ void BM_TreeAfterEdit_Floor(benchmark::State &state)
         db.transaction();
         QSqlQuery groups = Rows(u"SELECT * FROM [Group] ORDER BY name;"_s);
         while (groups.next()) {
-            QSqlQuery types = Rows(u"SELECT * FROM [Type] WHERE groupID = "_s
-                + groups.value(0).toString() + u" ORDER BY name;"_s);
+            QSqlQuery types = Rows(SubgroupsOf(groups.value(0).toString()));
             while (types.next())
                 benchmark::DoNotOptimize(types.value(3).toString());
         }
@@ -398,6 +415,59 @@ void BM_StartUp_Floor(benchmark::State &state)
     }
 }
 
+QTreeWidgetItem *SubgroupNode(const TreeView &tree, const QString &key)
+{
+    for (int g = 0; g < tree.topLevelItemCount(); ++g)
+        for (int t = 0; t < tree.topLevelItem(g)->childCount(); ++t)
+            if (TreeView::keyOf(tree.topLevelItem(g)->child(t)) == key)
+                return tree.topLevelItem(g)->child(t);
+    throw std::runtime_error("no such subgroup");
+}
+
+// A subgroup of 100,000 recipes opened by the user: its recipes read and shown.
+void BM_OpenBigSubgroup(benchmark::State &state)
+{
+    bench::UseCookbook(bench::CookbookWithOneSubgroup(int(state.range(0))));
+    frmMain window;
+    window.show();
+    auto *tree = window.findChild<TreeView *>(u"tvRecipes"_s);
+    Require(tree, "no tvRecipes");
+    const QString key = u'T' + QString::number(bench::BigSubgroup());
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.RefreshTreeView();
+        QTreeWidgetItem *type = SubgroupNode(*tree, key);
+        tree->expandItem(type->parent());
+        QApplication::processEvents();
+        state.ResumeTiming();
+        tree->expandItem(type);
+        tree->viewport()->repaint();
+    }
+}
+
+void BM_OpenBigSubgroup_Floor(benchmark::State &state)
+{
+    bench::UseCookbook(bench::CookbookWithOneSubgroup(int(state.range(0))));
+    frmMain window;
+    window.show();
+    auto *tree = window.findChild<TreeView *>(u"tvRecipes"_s);
+    Require(tree, "no tvRecipes");
+    const qint64 typeID = bench::BigSubgroup();
+    for (auto _ : state) {
+        state.PauseTiming();
+        FillTreeFloor(*tree);
+        QTreeWidgetItem *type = SubgroupNode(*tree, u'T' + QString::number(typeID));
+        tree->expandItem(type->parent());
+        QApplication::processEvents();
+        state.ResumeTiming();
+        tree->setUpdatesEnabled(false);
+        FillSubgroupFloor(type, typeID);
+        tree->setUpdatesEnabled(true);
+        tree->expandItem(type);
+        tree->viewport()->repaint();
+    }
+}
+
 void Sizes(benchmark::internal::Benchmark *b)
 {
     for (int recipes : { 1000, 10000, 100000, 250000 })
@@ -417,6 +487,8 @@ BENCHMARK(BM_StartUp)->Apply(Sizes);
 BENCHMARK(BM_StartUp_Floor)->Apply(Sizes);
 BENCHMARK(BM_GroupPage)->Arg(250000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GroupPage_Floor)->Arg(250000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenBigSubgroup)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenBigSubgroup_Floor)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BigSubgroupPage)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)

@@ -250,76 +250,46 @@ void BM_OpenSectionPicker(benchmark::State &state)
     }
 }
 
-// The picker's four queries read straight into its tree: each level's nodes made outside the
-// tree, joined to their parent one run of children at a time, the groups added last.
+// The picker's queries as it opens, read straight into its tree: the groups, and the subgroups
+// (each saying whether it holds recipes, which are read when it is opened) joined to their
+// group one run of children at a time, the groups added last.
 void FillPickerFloor(TreeView &tree)
 {
     tree.setUpdatesEnabled(false);
     // As the picker empties its tree first; a tree never emptied maps every key it is given.
     tree.clear();
     QList<QTreeWidgetItem *> groupNodes;
-    QHash<qint32, QTreeWidgetItem *> parents;
+    QHash<qint32, QTreeWidgetItem *> groupOf;
     QSqlQuery groups = Run(u"SELECT groupID, name FROM [Group] ORDER BY name;"_s);
     while (groups.next()) {
         const qint32 groupID = groups.value(0).toInt();
         groupNodes.append(
             TreeView::newNode(u'G' + QString::number(groupID), groups.value(1).toString(), true));
-        parents.insert(groupID, groupNodes.constLast());
+        groupOf.insert(groupID, groupNodes.constLast());
     }
-    const struct
-    {
-        QString sql;
-        QChar prefix;
-        bool bold;
-    } levels[] = {
-        { u"SELECT typeID, name, groupID FROM [Type] ORDER BY groupID, name;"_s, u'T', true },
-        { u"SELECT recipeID, title, typeID FROM [Recipe] ORDER BY typeID, title;"_s, u'R', false },
-        { u"SELECT [Section].sectionID, [Section].title, [RecipeSection].recipeID FROM [Section] "
-          u"INNER JOIN [RecipeSection] ON [Section].sectionID = [RecipeSection].sectionID "
-          u"WHERE [Section].title IS NOT NULL "
-          u"ORDER BY [RecipeSection].recipeID, [RecipeSection].place;"_s,
-            u'S', false },
-    };
-    struct Row
-    {
-        qint32 id;
-        QString text;
-        qint32 parent;
-    };
-    for (const auto &level : levels) {
-        // The rows first, the nodes after, as the picker keeps them apart in memory too.
-        QList<Row> rows;
-        QSqlQuery query = Run(level.sql);
-        while (query.next())
-            rows.append(
-                { query.value(0).toInt(), query.value(1).toString(), query.value(2).toInt() });
-        query.finish();
-        const bool parentsBelow = level.prefix != u'S';
-        QHash<qint32, QTreeWidgetItem *> nodes;
-        if (parentsBelow)
-            nodes.reserve(rows.size());
-        QTreeWidgetItem *parent = nullptr;
-        qint32 parentID = -1;
-        QList<QTreeWidgetItem *> children;
-        for (const Row &row : std::as_const(rows)) {
-            if (row.parent != parentID) {
-                if (parent)
-                    parent->addChildren(children);
-                children.clear();
-                parentID = row.parent;
-                parent = parents.value(row.parent);
-            }
-            if (!parent)
-                continue;
-            children.append(
-                TreeView::newNode(level.prefix + QString::number(row.id), row.text, level.bold));
-            if (parentsBelow)
-                nodes.insert(row.id, children.constLast());
+    QSqlQuery types = Run(u"SELECT typeID, name, groupID, CASE WHEN EXISTS (SELECT 1 FROM "
+                          "[Recipe] WHERE [Recipe].typeID = [Type].typeID) THEN 1 ELSE 0 END "
+                          "FROM [Type] ORDER BY groupID, name;"_s);
+    QTreeWidgetItem *group = nullptr;
+    qint32 groupID = -1;
+    QList<QTreeWidgetItem *> children;
+    while (types.next()) {
+        if (types.value(2).toInt() != groupID) {
+            if (group)
+                group->addChildren(children);
+            children.clear();
+            groupID = types.value(2).toInt();
+            group = groupOf.value(groupID);
         }
-        if (parent)
-            parent->addChildren(children);
-        parents.swap(nodes);
+        if (!group)
+            continue;
+        children.append(TreeView::newNode(
+            u'T' + QString::number(types.value(0).toInt()), types.value(1).toString(), true));
+        if (types.value(3).toInt() != 0)
+            children.constLast()->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
+    if (group)
+        group->addChildren(children);
     tree.addNodes(nullptr, groupNodes);
     tree.setUpdatesEnabled(true);
 }

@@ -5,10 +5,12 @@
 #include "BenchDatabase.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
+#include "browser/frmMain.h"
 #include "data/modDatabase.h"
 #include "search/SearchStatement.h"
 #include "search/frmFind.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <memory>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -179,32 +182,70 @@ double ResidentMegabytes()
     return pages.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Not a time: what the search window holds in memory with the rows of a search in its result
-// list, and what stays once it is closed, over what the program held before it opened.
+// Not a time: what the rows of a search hold in the search window's result list, and what stays
+// of the window once it is closed, over what the program held before it opened.
 void BM_SearchWindowMemory(benchmark::State &state)
 {
     bench::UseCookbook(CookbookFor(state));
     const QString value = Search(int(state.range(1))).fields.at(fldIngredient).values.value(0);
-    const auto searchIn = [&](frmFind &window) {
-        auto *criteria = window.findChild<ListView *>(u"lstCriteria"_s);
-        auto *filter = window.findChild<TextBox *>(u"txtFilter"_s);
-        auto *add = window.findChild<QPushButton *>(u"cmdAdd"_s);
-        auto *find = window.findChild<QPushButton *>(u"cmdFind"_s);
-        Require(criteria && filter && add && find, "no search controls");
+    for (auto _ : state) {
+        const double before = ResidentMegabytes();
+        auto window = std::make_unique<frmFind>();
+        auto *criteria = window->findChild<ListView *>(u"lstCriteria"_s);
+        auto *filter = window->findChild<TextBox *>(u"txtFilter"_s);
+        auto *add = window->findChild<QPushButton *>(u"cmdAdd"_s);
+        auto *find = window->findChild<QPushButton *>(u"cmdFind"_s);
+        auto *results = window->findChild<ListView *>(u"lstResults"_s);
+        Require(criteria && filter && add && find && results, "no search controls");
         emit criteria->itemClick(criteria->topLevelItem(fldIngredient));
         filter->setText(value);
         add->click();
         find->click();
-    };
-    // Once before: the database's page cache is filled as it would be after any search.
-    searchIn(*std::make_unique<frmFind>());
-    for (auto _ : state) {
-        const double before = ResidentMegabytes();
-        auto window = std::make_unique<frmFind>();
-        searchIn(*window);
-        state.counters["searched MB"] = ResidentMegabytes() - before;
+        const double searched = ResidentMegabytes();
+        results->removeAll();
+        malloc_trim(0);
+        state.counters["result rows MB"] = searched - ResidentMegabytes();
         window.reset();
         state.counters["closed MB"] = ResidentMegabytes() - before;
+    }
+}
+
+// Not a time: the whole program's memory at 250,000 recipes, in megabytes, as a user meets it:
+// the main window idle, then with the search window open after a search with one hit and one
+// with 50,000, then once the search window is closed.
+void BM_MemoryAfterSearches(benchmark::State &state)
+{
+    bench::UseCookbook(bench::CookbookWithRareIngredient(int(state.range(0))));
+    for (auto _ : state) {
+        frmMain main;
+        main.show();
+        QApplication::processEvents();
+        state.counters["idle MB"] = ResidentMegabytes();
+        auto window = std::make_unique<frmFind>(&main);
+        window->show();
+        auto *criteria = window->findChild<ListView *>(u"lstCriteria"_s);
+        auto *filter = window->findChild<TextBox *>(u"txtFilter"_s);
+        auto *add = window->findChild<QPushButton *>(u"cmdAdd"_s);
+        auto *remove = window->findChild<QPushButton *>(u"cmdDelete"_s);
+        auto *selected = window->findChild<ListView *>(u"lstSelected"_s);
+        auto *find = window->findChild<QPushButton *>(u"cmdFind"_s);
+        auto *results = window->findChild<ListView *>(u"lstResults"_s);
+        Require(criteria && filter && add && remove && selected && find && results,
+            "no search controls");
+        emit criteria->itemClick(criteria->topLevelItem(fldIngredient));
+        for (const QString &value : { u"tartuf"_s, u"skut"_s }) {
+            while (selected->topLevelItemCount() > 0)
+                remove->click();
+            filter->setText(value);
+            add->click();
+            find->click();
+            QApplication::processEvents();
+        }
+        state.counters["rows"] = results->topLevelItemCount();
+        state.counters["searched MB"] = ResidentMegabytes();
+        window.reset();
+        QApplication::processEvents();
+        state.counters["closed MB"] = ResidentMegabytes();
     }
 }
 
@@ -315,6 +356,42 @@ void BM_AvailableValues_Floor(benchmark::State &state)
     }
 }
 
+// A field change in the search window of a big cookbook: its values read into the value list.
+void BM_FieldValues(benchmark::State &state)
+{
+    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    frmFind window;
+    auto *criteria = window.findChild<ListView *>(u"lstCriteria"_s);
+    auto *available = window.findChild<ListView *>(u"lstAvailable"_s);
+    Require(criteria && available, "no search controls");
+    for (auto _ : state) {
+        state.PauseTiming();
+        emit criteria->itemClick(criteria->topLevelItem(fldGroup));
+        state.ResumeTiming();
+        emit criteria->itemClick(criteria->topLevelItem(int(state.range(1))));
+    }
+    state.counters["rows"] = available->topLevelItemCount();
+}
+
+void BM_FieldValues_Floor(benchmark::State &state)
+{
+    PlainConnection connection(bench::CookbookWithRecipes(int(state.range(0))));
+    const Statement statement = AvailableStatement(Field(state.range(1)), QString());
+    ListView list;
+    list.addColumn({}, 3900);
+    for (auto _ : state) {
+        sqlite3_stmt *query = connection.prepare(statement.sql, statement.params);
+        list.clear();
+        QList<QTreeWidgetItem *> items;
+        while (sqlite3_step(query) == SQLITE_ROW)
+            items.append(new QTreeWidgetItem(QStringList { Text(query, 0) }));
+        sqlite3_finalize(query);
+        list.addTopLevelItems(items);
+        if (!items.isEmpty())
+            list.setCurrentItem(items.first());
+    }
+}
+
 void Searches(benchmark::internal::Benchmark *b)
 {
     for (int recipes : { 10000, 50000, 250000 })
@@ -343,5 +420,20 @@ BENCHMARK(BM_SearchWindowMemory)
     ->ArgNames({ "recipes", "search" })
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryAfterSearches)
+    ->Arg(250000)
+    ->ArgNames({ "recipes" })
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldValues)
+    ->ArgsProduct({ { 250000 }, { fldRecipeTitle, fldSectionTitle } })
+    ->ArgNames({ "recipes", "field" })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FieldValues_Floor)
+    ->ArgsProduct({ { 250000 }, { fldRecipeTitle, fldSectionTitle } })
+    ->ArgNames({ "recipes", "field" })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_AvailableValues)->Apply(Filters);
 BENCHMARK(BM_AvailableValues_Floor)->Apply(Filters);

@@ -44,6 +44,8 @@ QTreeWidgetItem *SearchLevel(QTreeWidgetItem *node, const QString &key)
             return nullptr;
         if (TreeView::keyOf(sibling) == key)
             return sibling;
+        if (auto *keyed = qobject_cast<TreeView *>(tree))
+            keyed->fill(sibling);
         if (sibling->childCount() > 0) {
             if (QTreeWidgetItem *found = SearchLevel(sibling->child(0), key))
                 return found;

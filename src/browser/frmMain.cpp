@@ -116,6 +116,10 @@ frmMain::frmMain(QWidget *parent, Load load)
     connect(m_tvRecipes, &TreeView::nodeClick, this,
         [this](QTreeWidgetItem *node) { tvRecipes_NodeClick(node); });
     connect(m_tvRecipes, &TreeView::dblClick, this, &frmMain::tvRecipes_DblClick);
+    // A subgroup's recipes are read when the user (or code) first opens or selects it.
+    m_tvRecipes->setFiller([this](QTreeWidgetItem *type) { FillSubgroup(type); });
+    connect(m_tvRecipes, &QTreeWidget::itemExpanded, this, &frmMain::tvRecipes_Expand);
+    connect(m_tvRecipes, &QTreeWidget::currentItemChanged, this, &frmMain::tvRecipes_Expand);
     connect(m_tvRecipes, &TreeView::rightMouseDown, this, &frmMain::tvRecipes_MouseDown);
     connect(m_tvRecipes, &TreeView::popupRequest, this, &frmMain::tvRecipes_MouseDown);
     connect(m_webDisplay, &webDisplay::printTemplateTeardown, this,

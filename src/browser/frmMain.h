@@ -75,8 +75,11 @@ private:
     void RebuildTreeView();
     // The groups and subgroups read again, and the recipes of typeIDs; the first node selected.
     void UpdateTreeView(const QList<qint64> &typeIDs);
-    // The node of a key, looked for where the database puts it; null when it is not there.
+    // The node of a key, looked for where the database puts it, its subgroup filled on the way;
+    // null when it is not there.
     QTreeWidgetItem *NodeOfKey(const QString &key);
+    // Adds a subgroup node's recipes when it is first needed.
+    void FillSubgroup(QTreeWidgetItem *type);
     // The subgroup a recipe's key ("R305") is stored under now; -1 for another key or none.
     static qint64 SubgroupOfRecipe(const QString &key);
     // The selected node's page, or an empty view when the tree is empty.
@@ -100,6 +103,8 @@ private:
     // The client area's width in twips in the normal window, which the stored position is of.
     int NormalClientWidth() const;
     void tbMain_ButtonClick(const QString &key);
+    // A node opened or made the current one: a subgroup's recipes are read now.
+    void tvRecipes_Expand(QTreeWidgetItem *node);
     void tvRecipes_DblClick();
     void tvRecipes_MouseDown(const QPoint &globalPosition);
     void webDisplay_PrintTemplateTeardown();

@@ -12,7 +12,8 @@ void frmMain::mnuToolsFind_Click()
             m_frmFind->setAttribute(Qt::WA_DeleteOnClose);
             // A result opens in the tree as a click on its node would.
             m_frmFind->setRecipeOpener([this](const QString &key) {
-                modGeneral::SelectTreeViewItem(*m_tvRecipes, key);
+                if (QTreeWidgetItem *node = NodeOfKey(key))
+                    m_tvRecipes->selectNode(node);
                 tvRecipes_NodeClick();
             });
         }

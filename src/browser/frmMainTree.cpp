@@ -49,6 +49,20 @@ QChar KindOf(const QString &key)
 
 } // namespace
 
+namespace {
+
+// A subgroup's recipes are read when it is first opened or selected: the subgroups say whether
+// they hold any, so that a closed one still shows that it can be opened.
+QString SubgroupsOf(qint64 groupID)
+{
+    return u"SELECT [Type].*, CASE WHEN EXISTS (SELECT 1 FROM [Recipe] "
+           "WHERE [Recipe].[typeID] = [Type].[typeID]) THEN 1 ELSE 0 END AS [hasRecipes] "
+           "FROM [Type] WHERE groupID = "_s
+        % QString::number(groupID) % u" ORDER BY name;"_s;
+}
+
+} // namespace
+
 void frmMain::RebuildTreeView()
 {
     passOn("frmMain:RefreshTreeView", [&] {
@@ -65,23 +79,11 @@ void frmMain::RebuildTreeView()
                 const qint64 groupID = groups.field(u"groupID"_s).toLongLong();
                 TreeLevel typeNodes(
                     *m_tvRecipes, groupNodes.add(u'G', groupID, NodeText(groups, u"name"_s), true));
-                Recordset types
-                    = modDatabase::GetRecordset(u"SELECT * FROM [Type] WHERE groupID = "_s
-                        % QString::number(groupID) % u" ORDER BY name;"_s);
+                Recordset types = modDatabase::GetRecordset(SubgroupsOf(groupID));
                 for (; !types.isEOF(); types.moveNext()) {
-                    const qint64 typeID = types.field(u"typeID"_s).toLongLong();
-                    TreeLevel recipeNodes(*m_tvRecipes,
-                        typeNodes.add(u'T', typeID, NodeText(types, u"name"_s), true));
-                    // Only the innermost level reads forward: no other query runs meanwhile.
-                    Recordset recipes = modDatabase::GetForwardRecordset(
-                        u"SELECT * FROM [Recipe] WHERE typeID = "_s % QString::number(typeID)
-                        % u" ORDER BY title;"_s);
-                    const int recipeID = ColumnOf(recipes, u"recipeID"_s);
-                    const int title = ColumnOf(recipes, u"title"_s);
-                    for (; !recipes.isEOF(); recipes.moveNext())
-                        recipeNodes.add(u'R', recipes.field(recipeID).toLongLong(),
-                            NodeText(recipes, u"title"_s, title));
-                    recipes.close();
+                    QTreeWidgetItem *type = typeNodes.add(u'T',
+                        types.field(u"typeID"_s).toLongLong(), NodeText(types, u"name"_s), true);
+                    TreeView::setUnfilled(type, types.field(u"hasRecipes"_s).toInt() != 0);
                 }
                 types.close();
             }
@@ -94,6 +96,30 @@ void frmMain::RebuildTreeView()
         }
         m_tvRecipes->selectNode(m_tvRecipes->firstNode());
     });
+}
+
+void frmMain::FillSubgroup(QTreeWidgetItem *type)
+{
+    passOn("frmMain:FillSubgroup", [&] {
+        const ui::WindowWaitPointer wait(this);
+        const FrozenTree frozen(*m_tvRecipes);
+        TreeLevel recipeNodes(*m_tvRecipes, type);
+        // Only this level reads forward: no other query runs meanwhile.
+        Recordset recipes = modDatabase::GetForwardRecordset(
+            u"SELECT * FROM [Recipe] WHERE typeID = "_s
+            % QString::number(TreeView::numberOf(TreeView::keyOf(type))) % u" ORDER BY title;"_s);
+        const int recipeID = ColumnOf(recipes, u"recipeID"_s);
+        const int title = ColumnOf(recipes, u"title"_s);
+        for (; !recipes.isEOF(); recipes.moveNext())
+            recipeNodes.add(
+                u'R', recipes.field(recipeID).toLongLong(), NodeText(recipes, u"title"_s, title));
+        recipes.close();
+    });
+}
+
+void frmMain::tvRecipes_Expand(QTreeWidgetItem *node)
+{
+    report("frmMain:tvRecipes_Expand", [&] { m_tvRecipes->fill(node); });
 }
 
 namespace {
@@ -187,14 +213,21 @@ void frmMain::UpdateTreeView(const QList<qint64> &typeIDs)
                     = groupNodes.take(u'G', groupID, NodeText(groups, u"name"_s), true);
                 levels.first().second.append(group);
                 QList<QTreeWidgetItem *> types;
-                Recordset typeRows
-                    = modDatabase::GetRecordset(u"SELECT * FROM [Type] WHERE groupID = "_s
-                        % QString::number(groupID) % u" ORDER BY name;"_s);
+                Recordset typeRows = modDatabase::GetRecordset(SubgroupsOf(groupID));
                 for (; !typeRows.isEOF(); typeRows.moveNext()) {
                     const qint64 typeID = typeRows.field(u"typeID"_s).toLongLong();
-                    types.append(typeNodes.take(u'T', typeID, NodeText(typeRows, u"name"_s), true));
-                    typeNodeOf.insert(typeID, types.constLast());
+                    QTreeWidgetItem *type
+                        = typeNodes.take(u'T', typeID, NodeText(typeRows, u"name"_s), true);
+                    types.append(type);
+                    const bool hasRecipes = typeRows.field(u"hasRecipes"_s).toInt() != 0;
+                    // A subgroup not read yet is read when it is opened; one read already is
+                    // read again when the command touched it.
+                    if (type->childCount() == 0)
+                        TreeView::setUnfilled(type, hasRecipes);
+                    else
+                        typeNodeOf.insert(typeID, type);
                 }
+                typeRows.close();
                 levels.append({ group, types });
             }
             groups.close();
@@ -246,6 +279,7 @@ QTreeWidgetItem *frmMain::NodeOfKey(const QString &key)
                     continue;
                 if (kind == u'T')
                     return type;
+                m_tvRecipes->fill(type);
                 for (QTreeWidgetItem *recipe : ChildrenOf(type))
                     if (TreeView::keyOf(recipe) == key)
                         return recipe;
@@ -310,7 +344,8 @@ void frmMain::RefreshAndReselect(const QString &key)
     // Only the page of the node finally selected is built: a big first group's page would cost
     // as much as the rebuild itself.
     RebuildTreeView();
-    modGeneral::SelectTreeViewItem(*m_tvRecipes, key);
+    if (QTreeWidgetItem *node = NodeOfKey(key))
+        m_tvRecipes->selectNode(node);
     ShowSelectedNode();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace modDatabase {
 
@@ -99,6 +100,16 @@ void CloseConnection()
             sharedSlot()->close();
         sharedSlot().reset();
     });
+}
+
+void ReleaseCachedPages()
+{
+    const std::shared_ptr<Connection> connection = sharedSlot();
+    if (!connection || !connection->isOpen()
+        || connection->dialect() != Connection::Dialect::SQLite)
+        return;
+    QSqlQuery shrink(connection->database());
+    shrink.exec(QStringLiteral("PRAGMA shrink_memory;"));
 }
 
 bool ReopenReplacedFile()

@@ -35,6 +35,11 @@ void DeleteRecordset(Recordset &rs);
 
 void CloseConnection();
 
+// Gives back the memory of the pages the file database has cached, after a long read that the
+// next work seldom needs again; they are read from the file again when needed. Nothing for a
+// server, none on failure.
+void ReleaseCachedPages();
+
 // After the shared connection's file was replaced by another file at its path: opens the file
 // now at the path instead. False (and the old connection kept) when the path holds no cookbook
 // any more or the file is still the one that was opened.

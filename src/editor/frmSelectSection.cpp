@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <iterator>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -21,25 +20,30 @@ using modGeneral::TwipsToPixels;
 
 namespace {
 
-// The levels below the groups. Each is read with one query, so the tree costs four queries
-// however many recipes there are; the rows come ordered by their parent's key first, so the
-// children of one parent come together and join it in one step.
-struct Level
-{
-    const char16_t *sql;
-    QChar prefix;
-    bool bold;
-};
+// The levels are read as they are opened: the subgroups with the groups, a subgroup's recipes
+// when it is opened, a recipe's titled sections when it is opened. Each node says whether
+// anything lies below it, so that a closed one shows whether it can be opened.
+const QString kSubgroups
+    = u"SELECT typeID, name, groupID, CASE WHEN EXISTS (SELECT 1 FROM [Recipe] "
+      "WHERE [Recipe].typeID = [Type].typeID) THEN 1 ELSE 0 END FROM [Type] "
+      "ORDER BY groupID, name;"_s;
 
-const Level kLevelsBelowGroups[] = {
-    { u"SELECT typeID, name, groupID FROM [Type] ORDER BY groupID, name;", u'T', true },
-    { u"SELECT recipeID, title, typeID FROM [Recipe] ORDER BY typeID, title;", u'R', false },
-    { u"SELECT [Section].sectionID, [Section].title, [RecipeSection].recipeID FROM [Section] "
-      u"INNER JOIN [RecipeSection] ON [Section].sectionID = [RecipeSection].sectionID "
-      u"WHERE [Section].title IS NOT NULL "
-      u"ORDER BY [RecipeSection].recipeID, [RecipeSection].place;",
-        u'S', false },
-};
+QString RecipesOf(qint64 typeID)
+{
+    return u"SELECT recipeID, title, CASE WHEN EXISTS (SELECT 1 FROM [RecipeSection] "
+           "INNER JOIN [Section] ON [Section].sectionID = [RecipeSection].sectionID "
+           "WHERE [RecipeSection].recipeID = [Recipe].recipeID AND [Section].title IS NOT NULL) "
+           "THEN 1 ELSE 0 END FROM [Recipe] WHERE typeID = "_s
+        % QString::number(typeID) % u" ORDER BY title;"_s;
+}
+
+QString SectionsOf(qint64 recipeID)
+{
+    return u"SELECT [Section].sectionID, [Section].title FROM [Section] "
+           "INNER JOIN [RecipeSection] ON [Section].sectionID = [RecipeSection].sectionID "
+           "WHERE [Section].title IS NOT NULL AND [RecipeSection].recipeID = "_s
+        % QString::number(recipeID) % u" ORDER BY [RecipeSection].place;"_s;
+}
 
 QString NodeKey(QChar prefix, qint64 id)
 {
@@ -62,6 +66,10 @@ frmSelectSection::frmSelectSection(qint64 &lngSectionID, QWidget *parent)
     setCancelButton(cmdCancel);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSelectSection::cmdCancel_Click);
     connect(tvSections, &TreeView::dblClick, this, &frmSelectSection::tvSections_DblClick);
+    tvSections->setFiller([this](QTreeWidgetItem *node) { FillNode(node); });
+    connect(tvSections, &QTreeWidget::itemExpanded, this, &frmSelectSection::tvSections_Expand);
+    connect(
+        tvSections, &QTreeWidget::currentItemChanged, this, &frmSelectSection::tvSections_Expand);
     tvSections->installEventFilter(this);
     resize(TwipsToPixels(6600), TwipsToPixels(6600));
     tvSections->setFocus();
@@ -97,53 +105,70 @@ void frmSelectSection::RefreshTreeView()
     passOn("frmSelectSection:RefreshTreeView", [&] {
         const ui::ScreenWaitPointer wait;
         const FrozenTree frozen(*tvSections);
-        // One read transaction: the four levels show one state of the database.
+        // One read transaction: both levels show one state of the database.
         modDatabase::Transaction snapshot;
         tvSections->removeAll();
         TreeLevel groupNodes(*tvSections, nullptr);
-        // The nodes of the level above by their row's key, for the next level to find its parents.
-        QHash<qint64, QTreeWidgetItem *> parents;
+        QHash<qint64, QTreeWidgetItem *> groupOf;
         Recordset groups
             = modDatabase::GetRecordset(u"SELECT groupID, name FROM [Group] ORDER BY name;"_s);
-        parents.reserve(groups.recordCount());
+        groupOf.reserve(groups.recordCount());
         for (; !groups.isEOF(); groups.moveNext()) {
             const qint64 groupID = groups.field(0).toLongLong();
-            parents.insert(groupID,
+            groupOf.insert(groupID,
                 groupNodes.add(
                     NodeKey(u'G', groupID), modDatabase::NullToStr(groups.field(1)), true));
         }
         groups.close();
-        for (const Level &level : kLevelsBelowGroups) {
-            const bool last = &level == &kLevelsBelowGroups[std::size(kLevelsBelowGroups) - 1];
-            QHash<qint64, QTreeWidgetItem *> nodes;
-            Recordset rs = modDatabase::GetRecordset(QString::fromUtf16(level.sql));
-            if (!last)
-                nodes.reserve(rs.recordCount());
-            std::optional<TreeLevel> children;
-            std::optional<qint64> parentID;
-            for (; !rs.isEOF(); rs.moveNext()) {
-                const qint64 rowParent = rs.field(2).toLongLong();
-                if (rowParent != parentID) {
-                    parentID = rowParent;
-                    children.reset();
-                    // A row whose parent is not listed is not offered either.
-                    if (QTreeWidgetItem *parent = parents.value(rowParent))
-                        children.emplace(*tvSections, parent);
-                }
-                if (!children)
-                    continue;
-                const qint64 id = rs.field(0).toLongLong();
-                QTreeWidgetItem *node = children->add(
-                    NodeKey(level.prefix, id), modDatabase::NullToStr(rs.field(1)), level.bold);
-                if (!last)
-                    nodes.insert(id, node);
+        // The subgroups come ordered by their group, so that each group's join it in one step.
+        Recordset rs = modDatabase::GetRecordset(kSubgroups);
+        std::optional<TreeLevel> children;
+        std::optional<qint64> groupID;
+        for (; !rs.isEOF(); rs.moveNext()) {
+            const qint64 rowGroup = rs.field(2).toLongLong();
+            if (rowGroup != groupID) {
+                groupID = rowGroup;
+                children.reset();
+                // A row whose parent is not listed is not offered either.
+                if (QTreeWidgetItem *group = groupOf.value(rowGroup))
+                    children.emplace(*tvSections, group);
             }
-            children.reset();
-            rs.close();
-            parents.swap(nodes);
+            if (!children)
+                continue;
+            QTreeWidgetItem *type = children->add(
+                NodeKey(u'T', rs.field(0).toLongLong()), modDatabase::NullToStr(rs.field(1)), true);
+            TreeView::setUnfilled(type, rs.field(3).toInt() != 0);
         }
+        children.reset();
+        rs.close();
         snapshot.commit();
     });
+}
+
+void frmSelectSection::FillNode(QTreeWidgetItem *node)
+{
+    passOn("frmSelectSection:FillNode", [&] {
+        const ui::ScreenWaitPointer wait;
+        const FrozenTree frozen(*tvSections);
+        const QString key = TreeView::keyOf(node);
+        const bool recipes = key.startsWith(u'T');
+        TreeLevel children(*tvSections, node);
+        Recordset rs = modDatabase::GetRecordset(
+            recipes ? RecipesOf(TreeView::numberOf(key)) : SectionsOf(TreeView::numberOf(key)));
+        for (; !rs.isEOF(); rs.moveNext()) {
+            QTreeWidgetItem *child
+                = children.add(NodeKey(recipes ? u'R' : u'S', rs.field(0).toLongLong()),
+                    modDatabase::NullToStr(rs.field(1)));
+            if (recipes)
+                TreeView::setUnfilled(child, rs.field(2).toInt() != 0);
+        }
+        rs.close();
+    });
+}
+
+void frmSelectSection::tvSections_Expand(QTreeWidgetItem *node)
+{
+    report("frmSelectSection:tvSections_Expand", [&] { tvSections->fill(node); });
 }
 
 bool frmSelectSection::eventFilter(QObject *watched, QEvent *event)

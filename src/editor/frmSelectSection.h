@@ -3,6 +3,7 @@
 #include "app/controls/Dialog.h"
 
 class QPushButton;
+class QTreeWidgetItem;
 class TreeView;
 
 // Picks one titled section of any stored recipe. The choice goes into the editor's
@@ -14,7 +15,8 @@ public:
     frmSelectSection(qint64 &lngSectionID, QWidget *parent = nullptr);
     ~frmSelectSection() override;
 
-    // Fills the tree: groups, subgroups, recipes and their titled sections.
+    // Fills the tree with the groups and subgroups; a subgroup's recipes and a recipe's titled
+    // sections are read when the node is first opened or selected.
     void RefreshTreeView();
 
 protected:
@@ -26,6 +28,9 @@ protected:
 private:
     void Form_Load();
     void Form_Resize();
+    // The recipes of a subgroup, or the titled sections of a recipe, under its node.
+    void FillNode(QTreeWidgetItem *node);
+    void tvSections_Expand(QTreeWidgetItem *node);
     void tvSections_DblClick();
     void cmdCancel_Click();
 

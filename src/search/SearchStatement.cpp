@@ -1,6 +1,7 @@
 #include "search/SearchStatement.h"
 
 #include "core/Errors.h"
+#include "core/Settings.h"
 
 #include <cstdlib>
 
@@ -42,14 +43,16 @@ struct ValueSource
 {
     const char16_t *column;
     const char16_t *table;
+    // The key of a table whose texts repeat many times over (the titles).
+    const char16_t *key;
 };
 const std::array<ValueSource, kFieldCount> kValueSources = { {
-    { u"[name]", u"[Group]" },
-    { u"[name]", u"[Type]" },
-    { u"[title]", u"[Recipe]" },
-    { u"[title]", u"[Section]" },
-    { u"[name]", u"[Ingredient]" },
-    { nullptr, nullptr },
+    { u"[name]", u"[Group]", nullptr },
+    { u"[name]", u"[Type]", nullptr },
+    { u"[title]", u"[Recipe]", u"[recipeID]" },
+    { u"[title]", u"[Section]", u"[sectionID]" },
+    { u"[name]", u"[Ingredient]", nullptr },
+    { nullptr, nullptr, nullptr },
 } };
 
 // The result columns by their position, from 1.
@@ -191,8 +194,19 @@ Statement AvailableStatement(Field field, const QString &strFilter)
     if (!source.column)
         return { u"SELECT DISTINCT [name] FROM [Group] WHERE [groupID] = -1;"_s, {} };
     const QString column = QString::fromUtf16(source.column);
-    return { u"SELECT DISTINCT "_s + column + u" FROM "_s + QString::fromUtf16(source.table)
-            + u" WHERE "_s + column + u" LIKE ? ORDER BY "_s + column + u';',
+    const QString table = QString::fromUtf16(source.table);
+    if (!source.key || CurrentSettings().DatabaseType != 1)
+        return { u"SELECT DISTINCT "_s + column + u" FROM "_s + table + u" WHERE "_s + column
+                + u" LIKE ? ORDER BY "_s + column + u';',
+            { Pattern(strFilter) } };
+    // SQLite makes a value list of a quarter of a million titles distinct by comparing each with
+    // the Slovenian order. Equal texts are made one first, byte for byte, keeping each one's
+    // first row; only those rows are compared, in the order of their keys, so that the same row
+    // of each value is kept as by the plain statement, which keeps the first one it reads.
+    const QString key = QString::fromUtf16(source.key);
+    return { u"SELECT DISTINCT "_s + column + u" FROM "_s + table + u" WHERE "_s + key
+            + u" IN (SELECT min("_s + key + u") FROM "_s + table + u" WHERE "_s + column
+            + u" LIKE ? GROUP BY "_s + column + u" COLLATE BINARY) ORDER BY "_s + column + u';',
         { Pattern(strFilter) } };
 }
 

@@ -170,6 +170,8 @@ frmFind::~frmFind()
     // Tens of thousands of small result items leave the heap's free lists holding their pages;
     // a user who closes the window expects the program to shrink again.
     m_lstResults->removeAll();
+    // The search read pages of the cookbook that the tree and the pages seldom need again.
+    modDatabase::ReleaseCachedPages();
     malloc_trim(0);
 }
 

@@ -20,7 +20,8 @@ class frmFind : public Dialog
     Q_OBJECT
 public:
     explicit frmFind(QWidget *parent = nullptr);
-    // Gives the memory of the result rows back to the system, not only to the heap.
+    // Gives the memory of the result rows and of the pages the search read back to the system,
+    // not only to the heap.
     ~frmFind() override;
 
     using RecipeOpener = std::function<void(const QString &key)>;

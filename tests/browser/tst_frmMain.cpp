@@ -178,6 +178,9 @@ private slots:
     void otherKindChangesNothing();
 
     void treeOrderAndFirstSelection();
+    void subgroupFillsWhenReached_data();
+    void subgroupFillsWhenReached();
+    void failingSubgroupIsReportedAndStaysUnread();
     void emptyDatabase();
     void failedRebuildLeavesTheNodeCommandsOff_data();
     void failedRebuildLeavesTheNodeCommandsOff();
@@ -711,21 +714,22 @@ void tst_frmMain::otherKindChangesNothing()
 void tst_frmMain::treeOrderAndFirstSelection()
 {
     frmMain window;
-    const TreeView *tree = TreeOf(window);
+    TreeView *tree = TreeOf(window);
     QCOMPARE(TopLevel(*tree), (QStringList { u"Cmoki"_s, u"Čaji"_s, u"Juhe"_s, u"Sladice"_s }));
-    const QTreeWidgetItem *sladice = tree->topLevelItem(3);
+    QTreeWidgetItem *sladice = tree->topLevelItem(3);
     QCOMPARE(Children(sladice), (QStringList { u"Piškoti"_s, u"Torte"_s }));
-    const QTreeWidgetItem *torte = sladice->child(1);
-    QCOMPARE(Children(torte),
-        (QStringList { u"Cvetlična torta"_s, u"Čokoladna torta"_s, u"Sirova torta"_s }));
+    QTreeWidgetItem *torte = sladice->child(1);
     QCOMPARE(TreeView::keyOf(torte), u"T"_s + QString::number(m_torte));
-    QCOMPARE(TreeView::keyOf(torte->child(2)), recipeKey(u"Sirova torta"_s));
     QCOMPARE(sladice->child(0)->childCount(), 0); // a subgroup without recipes
     QCOMPARE(tree->topLevelItem(1)->childCount(), 0); // a group without subgroups
+    // A closed subgroup shows that it can be opened only when it holds recipes.
+    const QAbstractItemModel *model = tree->model();
+    QVERIFY(model->hasChildren(tree->indexFromItem(torte)));
+    QVERIFY(!model->hasChildren(tree->indexFromItem(sladice->child(0))));
+    QVERIFY(!model->hasChildren(tree->indexFromItem(tree->topLevelItem(1))));
 
     QVERIFY(sladice->font(0).bold());
     QVERIFY(torte->font(0).bold());
-    QVERIFY(!torte->child(0)->font(0).bold());
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         QVERIFY(!tree->topLevelItem(i)->isExpanded());
     QVERIFY(!torte->isExpanded());
@@ -734,6 +738,83 @@ void tst_frmMain::treeOrderAndFirstSelection()
     QCOMPARE(WebOf(window)->address(), CurrentSettings().TempFilename);
     QVERIFY(WebOf(window)->toPlainText().contains(u"Cmoki"_s));
     QVERIFY(QFile::exists(CurrentSettings().TempFilename));
+
+    // Its recipes come when it is opened.
+    tree->expandItem(sladice);
+    tree->expandItem(torte);
+    QCOMPARE(Children(torte),
+        (QStringList { u"Cvetlična torta"_s, u"Čokoladna torta"_s, u"Sirova torta"_s }));
+    QCOMPARE(TreeView::keyOf(torte->child(2)), recipeKey(u"Sirova torta"_s));
+    QVERIFY(!torte->child(0)->font(0).bold());
+    QCOMPARE(tree->selectedKey(), TreeView::keyOf(tree->topLevelItem(0)));
+}
+
+void tst_frmMain::subgroupFillsWhenReached_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("opened with the mouse") << u"mouse"_s;
+    QTest::newRow("opened with the right arrow") << u"right"_s;
+    QTest::newRow("reached with the down arrow") << u"down"_s;
+}
+
+void tst_frmMain::subgroupFillsWhenReached()
+{
+    QFETCH(QString, how);
+    frmMain window;
+    window.show();
+    TreeView *tree = TreeOf(window);
+    QTreeWidgetItem *sladice = tree->topLevelItem(3);
+    QTreeWidgetItem *torte = sladice->child(1);
+    ClickNode(*tree, TreeView::keyOf(sladice->child(0)));
+    tree->setFocus();
+    if (how == u"mouse") {
+        // The expand sign left of the node.
+        const QRect row = tree->visualItemRect(torte);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+            QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+        QVERIFY(torte->isExpanded());
+    } else {
+        QTest::keyClick(tree, Qt::Key_Down);
+        QCOMPARE(tree->selectedKey(), TreeView::keyOf(torte));
+        if (how == u"right")
+            QTest::keyClick(tree, Qt::Key_Right);
+    }
+    QCOMPARE(Children(torte),
+        (QStringList { u"Cvetlična torta"_s, u"Čokoladna torta"_s, u"Sirova torta"_s }));
+    if (how == u"right") {
+        QVERIFY(torte->isExpanded());
+        QTest::keyClick(tree, Qt::Key_Down);
+        QCOMPARE(tree->selectedKey(), recipeKey(u"Cvetlična torta"_s));
+        QVERIFY(WebOf(window)->toPlainText().contains(u"Cvetlična torta"_s));
+    }
+}
+
+void tst_frmMain::failingSubgroupIsReportedAndStaysUnread()
+{
+    const QString path = m_folders->root() + u"/Brez naslova.mdb"_s;
+    Cookbook::CreateWithoutNotNull(path);
+    qint64 mesne = 0;
+    {
+        Fixture db(path);
+        mesne = db.type(db.group(u"Juhe"_s), u"Mesne"_s);
+        db.recipe(mesne, u"Goveja juha"_s);
+        db.recipe(mesne, db.source(u"Babica"_s), QVariant()); // a NULL title stops the reading
+    }
+    UseDatabase(*m_folders, path);
+    frmMain window;
+    window.show();
+    TreeView *tree = TreeOf(window);
+    QTreeWidgetItem *type = tree->topLevelItem(0)->child(0);
+    UiScript script;
+    script.expectErrorMessage();
+    tree->expandItem(tree->topLevelItem(0));
+    tree->expandItem(type);
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QVERIFY(ErrorLog(*m_folders).contains(u"frmMain:tvRecipes_Expand->frmMain:FillSubgroup"_s));
+    // Nothing half read: the next opening tries again.
+    QCOMPARE(type->childCount(), 0);
+    QVERIFY(tree->model()->hasChildren(tree->indexFromItem(type)));
+    QVERIFY(window.cursor().shape() != Qt::WaitCursor);
 }
 
 void tst_frmMain::emptyDatabase()
@@ -768,6 +849,7 @@ void tst_frmMain::failedRebuildLeavesTheNodeCommandsOff()
     QVERIFY_THROWS_EXCEPTION(AppError, window.RefreshTreeView());
 
     QCOMPARE(TopLevel(*tree), (QStringList { u"Juhe"_s, u"Sladice"_s }));
+    tree->expandItem(tree->topLevelItem(0)->child(0));
     QCOMPARE(Children(tree->topLevelItem(0)->child(0)), QStringList { u"Goveja juha"_s });
     QVERIFY(tree->selectedKey().isEmpty());
     for (const QString &name : kSelectionCommands)

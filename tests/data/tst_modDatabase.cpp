@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDriver>
 #include <QTest>
+#include <sqlite3.h>
 
 using namespace modDatabase;
 
@@ -31,6 +33,7 @@ private slots:
     void getRecordsetReportsConnectionThatCannotOpen();
     void previousConnectionCanBePutBack();
     void readOnlyFileRefusesWrite();
+    void releasedPagesAreReadAgain();
     void strToNull_data();
     void strToNull();
     void nullToStr_data();
@@ -62,6 +65,30 @@ void tst_modDatabase::opensFileDatabase()
     Run(QStringLiteral("INSERT INTO [Group] (name) VALUES (?)"), { QStringLiteral("Juhe") });
     QCOMPARE(
         Column(QStringLiteral("SELECT name FROM [Group]")), QStringList { QStringLiteral("Juhe") });
+}
+
+void tst_modDatabase::releasedPagesAreReadAgain()
+{
+    const auto cached = [] {
+        int used = 0;
+        int highest = 0;
+        const QVariant handle = SharedConnection()->database().driver()->handle();
+        sqlite3_db_status(*static_cast<sqlite3 *const *>(handle.constData()),
+            SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+        return used;
+    };
+    Run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                       "WHERE i < 3000) INSERT INTO [Group] (name) SELECT printf('%0500d', i) "
+                       "FROM n"));
+    const QStringList names = Column(QStringLiteral("SELECT name FROM [Group] ORDER BY groupID"));
+    QCOMPARE(names.size(), 3000);
+    const int before = cached();
+    ReleaseCachedPages();
+    QVERIFY2(cached() < before / 4, qPrintable(QString::number(cached())));
+    QCOMPARE(Column(QStringLiteral("SELECT name FROM [Group] ORDER BY groupID")), names);
+    // Without a connection there is nothing to give back.
+    CloseConnection();
+    ReleaseCachedPages();
 }
 
 void tst_modDatabase::opensFileWithUnusualName_data()

@@ -25,6 +25,24 @@ QStringList Outline(const QTreeWidgetItem *node, int depth = 0)
     return lines;
 }
 
+// Opens every node, each level as the user opens it, and returns whether any was open before.
+bool OpenAll(TreeView &tree, QTreeWidgetItem *node)
+{
+    bool wasOpen = node->isExpanded();
+    if (node != tree.invisibleRootItem())
+        tree.expandItem(node);
+    for (int i = 0; i < node->childCount(); ++i)
+        wasOpen = OpenAll(tree, node->child(i)) || wasOpen;
+    return wasOpen;
+}
+
+// Whether a closed node shows that it can be opened.
+bool CanOpen(const TreeView &tree, const QString &key)
+{
+    return tree.model()->hasChildren(
+        tree.indexFromItem(modGeneral::SelectNodesItem(tree.firstNode(), key)));
+}
+
 // A double click on the node, or Enter on it for the keyboard.
 void Choose(TreeView &tree, const QString &key, bool enter)
 {
@@ -102,6 +120,12 @@ void tst_frmSelectSection::showsTitledSectionsInFourLevels()
     frmSelectSection &dlg = open();
     QCOMPARE(dlg.windowTitle(), u"Izbira obstoječega razdelka"_s);
     TreeView *tree = Find<TreeView>(dlg, u"tvSections"_s);
+    // Each level is read when it is opened; closed, a node shows whether anything lies below.
+    QVERIFY(CanOpen(*tree, u"T%1"_s.arg(db.cakes)));
+    QVERIFY(!CanOpen(*tree, u"T%1"_s.arg(db.cookies)));
+    QVERIFY(CanOpen(*tree, u"R%1"_s.arg(torte)));
+    QVERIFY(!CanOpen(*tree, u"R%1"_s.arg(plain)));
+    QVERIFY(!OpenAll(*tree, tree->invisibleRootItem()));
     QCOMPARE(Outline(tree->invisibleRootItem()),
         QStringList({ u"G%1 Juhe*"_s.arg(db.soups), u"  T%1 Mesne juhe*"_s.arg(db.meatSoups),
             u"    R%1 Goveja juha"_s.arg(soup), u"      S%1 Juha"_s.arg(broth),
@@ -230,38 +254,50 @@ void tst_frmSelectSection::failingLevelKeepsTheLevelsAbove_data()
 {
     QTest::addColumn<QString>("breaking");
     QTest::addColumn<QStringList>("kept");
+    QTest::addColumn<int>("failedOpenings"); // after a failed loading when 0
     QTest::newRow("subgroups") << u"ALTER TABLE [Type] RENAME COLUMN name TO ime"_s
-                               << QStringList { u"G Juhe*"_s, u"G Sladice*"_s };
+                               << QStringList { u"G Juhe*"_s, u"G Sladice*"_s } << 0;
     QTest::newRow("recipes") << u"ALTER TABLE [Recipe] RENAME COLUMN title TO naslov"_s
                              << QStringList { u"G Juhe*"_s, u"  T Mesne juhe*"_s, u"G Sladice*"_s,
-                                    u"  T Piškoti*"_s, u"  T Torte*"_s };
-    QTest::newRow("sections") << u"DROP TABLE [RecipeSection]"_s
+                                    u"  T Piškoti*"_s, u"  T Torte*"_s }
+                             << 2;
+    QTest::newRow("sections") << u"ALTER TABLE [RecipeSection] RENAME COLUMN place TO mesto"_s
                               << QStringList { u"G Juhe*"_s, u"  T Mesne juhe*"_s,
                                      u"    R Goveja juha"_s, u"G Sladice*"_s, u"  T Piškoti*"_s,
-                                     u"  T Torte*"_s, u"    R Zebra torta"_s };
+                                     u"  T Torte*"_s, u"    R Zebra torta"_s }
+                              << 2;
 }
 
 void tst_frmSelectSection::failingLevelKeepsTheLevelsAbove()
 {
     QFETCH(QString, breaking);
     QFETCH(QStringList, kept);
+    QFETCH(int, failedOpenings);
     Kitchen &db = *m_session->db;
     const qint64 torte = db.recipe(db.cakes, db.grandma, u"Zebra torta"_s);
     db.storedSection(torte, 1, u"Biskvit"_s, u"x"_s, {});
     const qint64 soup = db.recipe(db.meatSoups, db.book, u"Goveja juha"_s);
     db.storedSection(soup, 1, u"Juha"_s, u"x"_s, {});
     db.exec(breaking);
-    m_session->script->expectErrorMessage();
+    if (failedOpenings == 0)
+        m_session->script->expectErrorMessage();
     frmSelectSection &dlg = open();
     QVERIFY(dlg.isVisible());
+    QVERIFY2(m_session->script->finished(), qPrintable(m_session->script->problems()));
+    for (int i = 0; i < failedOpenings; ++i)
+        m_session->script->expectErrorMessage();
+    TreeView *tree = Find<TreeView>(dlg, u"tvSections"_s);
+    OpenAll(*tree, tree->invisibleRootItem());
     // The keys' numbers are left out: which rows came is what counts.
-    QStringList outline = Outline(Find<TreeView>(dlg, u"tvSections"_s)->invisibleRootItem());
+    QStringList outline = Outline(tree->invisibleRootItem());
     for (QString &line : outline)
         line.remove(QRegularExpression(u"(?<=[GTRS])\\d+"_s));
     QCOMPARE(outline, kept);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QVERIFY(ErrorLog(*m_session->folders)
-                .contains(u"frmSelectSection:Form_Load->frmSelectSection:RefreshTreeView->"_s));
+                .contains(failedOpenings == 0
+                        ? u"frmSelectSection:Form_Load->frmSelectSection:RefreshTreeView->"_s
+                        : u"frmSelectSection:tvSections_Expand->frmSelectSection:FillNode->"_s));
     dlg.close();
 }
 

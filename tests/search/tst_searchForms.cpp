@@ -1,6 +1,7 @@
 // The search statement reaches the recipes from the small tables (names, titles) through the key
 // indexes. Random criteria on a generated cookbook must give exactly the rows, in exactly the
-// order, of the plain form that joins every row and tests it, through the program's connection.
+// order, of the plain form that joins every row and tests it, through the program's connection;
+// the value lists the same values as the plain DISTINCT over the column.
 
 #include "data/modDatabase.h"
 #include "search/SearchStatement.h"
@@ -9,6 +10,9 @@
 
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <memory>
 
@@ -73,10 +77,11 @@ QStringList Rows(const Statement &statement)
     return rows;
 }
 
-QStringList Texts(const QString &sql)
+QStringList Texts(const Statement &statement)
 {
     QStringList texts;
-    for (Recordset rs = modDatabase::GetRecordset(sql); !rs.isEOF(); rs.moveNext())
+    for (Recordset rs = modDatabase::GetRecordset(statement.sql, statement.params); !rs.isEOF();
+         rs.moveNext())
         texts.append(rs.field(0).toString());
     return texts;
 }
@@ -92,6 +97,8 @@ private slots:
     void cleanupTestCase();
     void randomCriteria_data();
     void randomCriteria();
+    void valueLists_data();
+    void valueLists();
 
 private:
     // A piece of a text the field's table holds, sometimes in capitals, sometimes a wildcard.
@@ -110,12 +117,31 @@ void tst_searchForms::initTestCase()
         { u"generate"_s, path, u"--recipes"_s, u"3000"_s, u"--seed"_s, u"5"_s });
     QVERIFY(tool.waitForFinished(120'000));
     QCOMPARE(tool.exitCode(), 0);
+    {
+        // Titles that differ only in letter case are one value, the one of the first row.
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"variants"_s);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        for (const QString &sql :
+            { u"UPDATE [Recipe] SET title = upper((SELECT title FROM [Recipe] WHERE "
+              "recipeID = 40)) WHERE recipeID IN (7, 90)"_s,
+                u"UPDATE [Recipe] SET title = lower((SELECT title FROM [Recipe] WHERE "
+                "recipeID = 40)) WHERE recipeID = 3"_s,
+                u"UPDATE [Section] SET title = upper(title) WHERE sectionID % 7 = 0"_s })
+            QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(u"variants"_s);
     UseDatabase(*m_folders, path);
-    m_texts = { Texts(u"SELECT name FROM [Group];"_s), Texts(u"SELECT name FROM [Type];"_s),
-        Texts(u"SELECT title FROM [Recipe] WHERE recipeID % 50 = 0;"_s),
-        Texts(u"SELECT title FROM [Section] WHERE title IS NOT NULL AND sectionID % 20 = 0;"_s),
-        Texts(u"SELECT name FROM [Ingredient];"_s),
-        Texts(u"SELECT instructions FROM [Section] WHERE sectionID % 100 = 0;"_s) };
+    m_texts = { Texts({ u"SELECT name FROM [Group];"_s, {} }),
+        Texts({ u"SELECT name FROM [Type];"_s, {} }),
+        Texts({ u"SELECT title FROM [Recipe] WHERE recipeID % 50 = 0;"_s, {} }),
+        Texts({ u"SELECT title FROM [Section] WHERE title IS NOT NULL AND sectionID % 20 = 0;"_s,
+            {} }),
+        Texts({ u"SELECT name FROM [Ingredient];"_s, {} }),
+        Texts({ u"SELECT instructions FROM [Section] WHERE sectionID % 100 = 0;"_s, {} }) };
     for (const QStringList &texts : m_texts)
         QVERIFY(!texts.isEmpty());
 }
@@ -172,6 +198,34 @@ void tst_searchForms::randomCriteria()
     const QStringList found = Rows(GenerateStatement(criteria));
     QCOMPARE(found.size(), expected.size());
     QCOMPARE(found, expected);
+}
+
+void tst_searchForms::valueLists_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<quint32>("seed");
+    for (const int field : { fldGroup, fldType, fldRecipeTitle, fldSectionTitle, fldIngredient })
+        for (quint32 seed = 1; seed <= 12; ++seed)
+            QTest::addRow("field %d, seed %u", field, seed) << field << seed;
+}
+
+void tst_searchForms::valueLists()
+{
+    QFETCH(int, field);
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    // The first seed lists every value.
+    const QString filter = seed == 1 ? QString() : ValueFor(field, random);
+    const QString column = field == fldGroup || field == fldType || field == fldIngredient
+        ? u"[name]"_s
+        : u"[title]"_s;
+    const QString tables[]
+        = { u"[Group]"_s, u"[Type]"_s, u"[Recipe]"_s, u"[Section]"_s, u"[Ingredient]"_s };
+    const Statement plain { u"SELECT DISTINCT %1 FROM %2 WHERE %1 LIKE ? ORDER BY %1;"_s.arg(
+                                column, tables[field]),
+        { u"%%1%"_s.arg(filter) } };
+    const QStringList expected = Texts(plain);
+    QCOMPARE(Texts(AvailableStatement(Field(field), filter)), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_searchForms)

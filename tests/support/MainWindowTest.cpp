@@ -55,10 +55,11 @@ webDisplay *WebOf(const QWidget &window)
     return Control<webDisplay>(window, u"webDisplay"_s);
 }
 
-QStringList TreeSnapshot(const TreeView &tree)
+QStringList TreeSnapshot(TreeView &tree)
 {
     QStringList lines;
-    const auto visit = [&](const auto &self, const QTreeWidgetItem *node, int depth) -> void {
+    const auto visit = [&](const auto &self, QTreeWidgetItem *node, int depth) -> void {
+        tree.fill(node);
         lines.append(QString::number(depth) + u' ' + TreeView::keyOf(node) + u'|' + node->text(0)
             + u'|' + (node->font(0).bold() ? u"bold"_s : QString())
             + (node->isExpanded() ? u" open"_s : QString())

@@ -30,7 +30,8 @@ webDisplay *WebOf(const QWidget &window);
 
 // Every node of the tree, one line each in the order shown: its depth, key, text, and whether it
 // is bold, open, selected and the current node; two trees with equal lines look and act alike.
-QStringList TreeSnapshot(const TreeView &tree);
+// Nodes whose children are read when first needed are filled first.
+QStringList TreeSnapshot(TreeView &tree);
 
 // A value of the program's settings key; missing when it is not stored.
 qint32 StoredLong(const QString &name, qint32 missing = -99999);

@@ -212,6 +212,40 @@ void TreeView::forgetKeys()
     m_keysStale = true;
 }
 
+namespace {
+
+constexpr int kUnfilledRole = KeyedView::kKeyRole + 1;
+
+} // namespace
+
+void TreeView::setUnfilled(QTreeWidgetItem *node, bool unfilled)
+{
+    if (isUnfilled(node) == unfilled)
+        return;
+    node->setChildIndicatorPolicy(unfilled ? QTreeWidgetItem::ShowIndicator
+                                           : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    node->setData(0, kUnfilledRole, unfilled ? QVariant(true) : QVariant());
+}
+
+bool TreeView::isUnfilled(const QTreeWidgetItem *node)
+{
+    return node && node->data(0, kUnfilledRole).toBool();
+}
+
+void TreeView::fill(QTreeWidgetItem *node)
+{
+    if (!isUnfilled(node) || !m_filler)
+        return;
+    setUnfilled(node, false);
+    try {
+        m_filler(node);
+    } catch (...) {
+        qDeleteAll(node->takeChildren());
+        setUnfilled(node, true);
+        throw;
+    }
+}
+
 QTreeWidgetItem *TreeView::firstNode() const
 {
     return topLevelItem(0);

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <functional>
 
 // The tree view the forms rely on: nodes with a text key (unique in the tree), a text and a
 // bold flag; added as the last top-level node or as the last child of a node given by its key.
@@ -33,6 +34,16 @@ public:
         QChar kind, qint64 number, const QString &text, bool bold = false);
     void addNodes(QTreeWidgetItem *parent, const QList<QTreeWidgetItem *> &nodes);
 
+    // Nodes whose children are read only when they are needed: an unfilled node shows that it
+    // can be opened, and fill has the filler add its children once (the owner calls it when the
+    // node is opened or selected; a search by key through the tree calls it). A filler that
+    // throws leaves the node unfilled, without children.
+    void setFiller(std::function<void(QTreeWidgetItem *)> filler) { m_filler = std::move(filler); }
+    // An unfilled node holds no children yet; setting it filled adds none.
+    static void setUnfilled(QTreeWidgetItem *node, bool unfilled);
+    static bool isUnfilled(const QTreeWidgetItem *node);
+    void fill(QTreeWidgetItem *node);
+
     QTreeWidgetItem *firstNode() const;
     QTreeWidgetItem *selectedNode() const { return selectedEntry(); }
     // Makes node the selected node, opens its ancestors and scrolls to it; no nodeClick.
@@ -59,4 +70,5 @@ private:
     // look-up builds it whole, sized once; a rebuilt tree pays for it only when it is used.
     QHash<QString, QTreeWidgetItem *> m_nodesByKey;
     bool m_keysStale = false;
+    std::function<void(QTreeWidgetItem *)> m_filler;
 };
