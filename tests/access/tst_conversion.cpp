@@ -111,6 +111,7 @@ private slots:
     void aCorpusFileThatIsNoCookbook();
     void aDamagedFileWritesNothing();
     void aFileCutShortWritesNothing();
+    void aMemoThatCannotBeReadWritesNothing();
     void aCancelLeavesNothing_data();
     void aCancelLeavesNothing();
     void aFailedWriteLeavesNothing();
@@ -454,6 +455,29 @@ void tst_conversion::aFileCutShortWritesNothing()
     QVERIFY2(failure.startsWith(u"Datoteka je poškodovana: v tabeli »SectionIngredient« je 6000 "
                                 "vrstic, prebrati jih je mogoče "_s),
         qPrintable(failure));
+    QCOMPARE(folderContents(), QStringList({ u"Jedilko.mdb"_s }));
+}
+
+// A memo whose stored length is damaged comes back from libmdb empty, without an error.
+void tst_conversion::aMemoThatCannotBeReadWritesNothing()
+{
+    JetCookbook book = JetCookbook::Small();
+    book.rows(JetCookbook::Section).first()[2] = QString(20'000, u'a');
+    QVERIFY(book.write(u"Jedilko.mdb"_s, JetWriter::Compression::Plain));
+    QFile file(u"Jedilko.mdb"_s);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    // The memo's header in its row: the length in bytes, then where its pages are.
+    const char length[] = { '\x40', '\x9c', '\0', '\0' };
+    const qsizetype at = bytes.indexOf(QByteArray(length, 4));
+    QVERIFY(at > 0 && bytes.indexOf(QByteArray(length, 4), at + 1) < 0);
+    qToLittleEndian<quint32>(0x3FFFFFFF, bytes.data() + at);
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    QCOMPARE(failureOf(u"Jedilko.mdb"_s, u"Nova.mdb"_s),
+        u"Datoteka je poškodovana: v tabeli »Section« je besedilo, ki ga ni mogoče prebrati "
+        "celega."_s);
     QCOMPARE(folderContents(), QStringList({ u"Jedilko.mdb"_s }));
 }
 
