@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "data/modDatabase.h"
 #include "exchange/RecipeDraft.h"
+#include "exchange/ImportTarget.h"
 #include "exchange/RecipeDraftStore.h"
 #include "exchange/RecipeExport.h"
 #include "exchange/RecipeFile.h"
@@ -17,8 +18,8 @@ namespace {
 struct Arguments
 {
     QStringList files;
-    QString group = u"Uvoženi recepti"_s;
-    QString subgroup = u"Uvoženo"_s;
+    QString group = exchange::ImportedGroupName();
+    QString subgroup = exchange::ImportedTypeName();
     exchange::ExportScope scope = exchange::ExportScope::All;
     qint64 id = 0;
     QString error; // set when the arguments make no sense
@@ -106,23 +107,6 @@ void OpenCookbook(const QString &path)
         throw AppError::fromProgram(modDatabase::LastConnectionError());
 }
 
-// The key of the row with this name, made when missing, in the caller's transaction.
-qint64 FindOrAdd(const QString &table, const QString &keyColumn, const QString &name,
-    const QString &where = {}, const QVariantList &whereValues = {})
-{
-    Recordset rs = modDatabase::GetRecordset(u"SELECT * FROM ["_s % table % u"] WHERE name = ?"_s
-            % (where.isEmpty() ? QString() : u" AND "_s % where) % u';',
-        QVariantList { name } + whereValues);
-    if (rs.isEOF()) {
-        rs.addNew();
-        rs.setField(u"name"_s, name);
-        if (!where.isEmpty())
-            rs.setField(u"groupID"_s, whereValues.first());
-        rs.update();
-    }
-    return rs.field(keyColumn).toLongLong();
-}
-
 int Import(const Arguments &arguments, QTextStream &out)
 {
     OpenCookbook(arguments.files.first());
@@ -135,9 +119,8 @@ int Import(const Arguments &arguments, QTextStream &out)
             try {
                 // The subgroup is made with the first recipes that go into it, or not at all.
                 modDatabase::Transaction transaction;
-                const qint64 groupID = FindOrAdd(u"Group"_s, u"groupID"_s, arguments.group);
-                const qint64 typeID = FindOrAdd(
-                    u"Type"_s, u"typeID"_s, arguments.subgroup, u"groupID = ?"_s, { groupID });
+                const qint64 typeID = exchange::SubgroupOf(
+                    { .groupName = arguments.group, .typeName = arguments.subgroup });
                 exchange::storeRecipes(read.recipes, typeID, &textLines);
                 transaction.commit();
             } catch (const AppError &error) {
