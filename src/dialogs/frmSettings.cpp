@@ -208,8 +208,7 @@ void frmSettings::cmdDatabase_Click()
     report("frmSettings:cmdDatabase_Click", [&] {
         TextBox *box = m_controls->txtDatabase;
         const QString path = fileChooser::Choose(this, fileChooser::Mode::OpenExisting,
-            u"Izberite zbirko podatkov"_s, kExistingDatabaseFilters, u"mdb"_s,
-            box->text());
+            u"Izberite zbirko podatkov"_s, kExistingDatabaseFilters, u"mdb"_s, box->text());
         if (path.isEmpty())
             return;
         // A cookbook of the Windows version is offered for conversion; its new file is chosen.
