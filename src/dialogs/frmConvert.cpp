@@ -1,6 +1,7 @@
 #include "dialogs/frmConvert.h"
 
 #include "app/FormHelpers.h"
+#include "app/ui/Ui.h"
 #include "core/Errors.h"
 
 #include <QApplication>
@@ -47,6 +48,8 @@ frmConvert::frmConvert(QWidget *parent, const QString &source, const QString &ta
     setDefaultButton(c.cmdCancel);
     KeepEnterForDefaultButton(this);
     connect(c.cmdCancel, &QPushButton::clicked, this, &frmConvert::cmdCancel_Click);
+    // The window waits while it works; its cancel button does not.
+    c.cmdCancel->setCursor(Qt::ArrowCursor);
     MakeFixedSizeDialog(this, QSize(420, 0));
 }
 
@@ -61,6 +64,7 @@ int frmConvert::exec()
     m_started = true;
     setWindowModality(Qt::ApplicationModal);
     show();
+    const ui::WindowWaitPointer wait(this);
     try {
         m_report = conversion::Convert(m_source, m_target,
             [this](qint64 done, qint64 total) { return Progress(done, total); });
