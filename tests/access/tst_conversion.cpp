@@ -474,7 +474,7 @@ void tst_conversion::aMemoThatCannotBeReadWritesNothing()
     QCOMPARE(failureOf(u"Jedilko.mdb"_s, u"Nova.mdb"_s),
         u"Datoteka je poškodovana: v tabeli »Section« je besedilo, ki ga ni mogoče prebrati "
         "celega."_s);
-    QCOMPARE(folderContents(), QStringList({ u"Jedilko.mdb"_s }));
+    QCOMPARE(FolderContents(), QStringList({ u"Jedilko.mdb"_s }));
 }
 
 void tst_conversion::aCancelLeavesNothing_data()
@@ -578,7 +578,7 @@ void tst_conversion::aKilledConversionIsClearedByTheNext()
     QStringList expected = kept;
     expected << u"Jedilko.mdb"_s << u"Druga.mdb"_s << runningLock.fileName();
     expected.sort();
-    QStringList contents = folderContents();
+    QStringList contents = FolderContents();
     contents.sort();
     QCOMPARE(contents.join(u", "_s), expected.join(u", "_s));
 }

@@ -115,7 +115,7 @@ void tst_convertCommand::killedHalfWayLeavesNoCookbook()
     }
     // The next conversion into the folder clears what the killed ones left.
     QCOMPARE(convert({ u"Stara.mdb"_s, u"Druga.mdb"_s }).exitCode, 0);
-    for (const QString &left : folderContents())
+    for (const QString &left : FolderContents())
         QVERIFY2(left == u"Stara.mdb"_s || left == u"Nova.mdb"_s || left == u"Druga.mdb"_s,
             qPrintable(left));
 }
