@@ -2,6 +2,7 @@
 
 #include "app/DialogLayout.h"
 #include "app/FormHelpers.h"
+#include "app/ui/Ui.h"
 #include "core/Errors.h"
 
 #include <QApplication>
@@ -46,6 +47,8 @@ frmConvert::frmConvert(QWidget *parent, const QString &source, const QString &ta
 
     AnswerWith(this, c.cmdCancel, c.cmdCancel);
     connect(c.cmdCancel, &QPushButton::clicked, this, &frmConvert::cmdCancel_Click);
+    // The window waits while it works; its cancel button does not.
+    c.cmdCancel->setCursor(Qt::ArrowCursor);
     MakeFixedSizeDialog(this, QSize(420, 0));
 }
 
@@ -60,6 +63,7 @@ int frmConvert::exec()
     m_started = true;
     setWindowModality(Qt::ApplicationModal);
     show();
+    const ui::WindowWaitPointer wait(this);
     try {
         m_report = conversion::Convert(m_source, m_target,
             [this](qint64 done, qint64 total) { return Progress(done, total); });
