@@ -3,6 +3,7 @@
 // nothing of ours between.
 #include "BenchDatabase.h"
 #include "PageFloor.h"
+#include "Require.h"
 #include "app/controls/TreeView.h"
 #include "app/modGeneral.h"
 #include "app/web/webDisplay.h"
@@ -23,15 +24,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using bench::Require;
+
 QSqlDatabase &Database()
 {
     return modDatabase::SharedConnection()->database();
-}
-
-void Require(bool ok, const char *what)
-{
-    if (!ok)
-        throw std::runtime_error(what);
 }
 
 // A recipe with five sections, as the node-click benchmark shows.
