@@ -40,8 +40,8 @@ QString stemOf(const QString &cookbook)
 // tell whose a copy is: the key comes from the file's canonical path.
 QString keyOf(const QString &cookbook)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(InstanceLock::FileKey(cookbook).toUtf8(),
-        QCryptographicHash::Sha256)
+    return QString::fromLatin1(QCryptographicHash::hash(
+        InstanceLock::FileKey(cookbook).toUtf8(), QCryptographicHash::Sha256)
                                    .toHex()
                                    .left(8));
 }

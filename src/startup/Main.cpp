@@ -99,8 +99,8 @@ std::unique_ptr<frmMain> StartUp(int &exitCode)
             startCheck::Start(*target);
         });
         // Another cookbook chosen while the program runs is looked after as at a start.
-        QObject::connect(window.get(), &frmMain::cookbookChosen, window.get(),
-            [target = window.get()] {
+        QObject::connect(
+            window.get(), &frmMain::cookbookChosen, window.get(), [target = window.get()] {
                 startCheck::SayWhenReadOnly(*target);
                 startCheck::Start(*target);
             });

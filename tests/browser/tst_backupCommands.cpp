@@ -248,9 +248,8 @@ void tst_backupCommands::restoreListsTheCopiesAndReadsTheTreeAnew()
     const QString size
         = QLocale(QLocale::Slovenian).toString((QFileInfo(older).size() + 1023) / 1024);
     QCOMPARE(rows,
-        QStringList(
-            { u"3. 11. 2026 7:05|"_s + size + u" KB|1|"_s + QFileInfo(newer).fileName(),
-                u"2. 11. 2026 7:05|"_s + size + u" KB|1|"_s + QFileInfo(older).fileName() }));
+        QStringList({ u"3. 11. 2026 7:05|"_s + size + u" KB|1|"_s + QFileInfo(newer).fileName(),
+            u"2. 11. 2026 7:05|"_s + size + u" KB|1|"_s + QFileInfo(older).fileName() }));
     QCOMPARE(TopNodes(), QStringList { u"Juhe"_s });
     // The cookbook as it was is among the copies now, and the program goes on working.
     bool kept = false;

@@ -322,9 +322,9 @@ void tst_startSafety::cookbookChosenInSettingsIsCopiedAndChecked()
         return dlg.result();
     });
     if (damaged) {
-        const QString when = QLocale(QLocale::Slovenian)
-                                 .toString(backups::NewestSound(folder, other).made,
-                                     u"d. M. yyyy H:mm"_s);
+        const QString when
+            = QLocale(QLocale::Slovenian)
+                  .toString(backups::NewestSound(folder, other).made, u"d. M. yyyy H:mm"_s);
         script.expectQuestion(u"Zbirka receptov je poškodovana (opis je v datoteki errors.log). "
                               u"Ali jo želite nadomestiti z zadnjo nepoškodovano varnostno "
                               u"kopijo ("_s
