@@ -5,6 +5,7 @@
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
 #include "app/modGeneral.h"
+#include "app/ui/QuietMark.h"
 #include "app/ui/Report.h"
 
 #include <QEvent>
@@ -258,5 +259,6 @@ void frmNew::showEvent(QShowEvent *event)
     if (!m_loaded) {
         m_loaded = true;
         Form_Load();
+        ui::MarkWhenQuiet(*this, "editor shown");
     }
 }
