@@ -180,6 +180,8 @@ void frmNew::BuildControls()
     lstIngredient->addColumn({}, width(170));
     // The titles get the whole width of their narrow list.
     lstSections->addColumn({}, width(100));
+    for (ListView *list : { lstSectionIngredient, lstIngredient, lstSections })
+        list->setWholeTextTips(true);
 
     const QList<QWidget *> tabOrder { cmbGroup, cmdGroupAdd, cmbType, cmdTypeAdd, cmbSource,
         cmdSourceAdd, txtRecipeTitle, txtSectionTitle, lstSectionIngredient,
