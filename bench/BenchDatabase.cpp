@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace bench {
 
-static QString DataFolder()
+QString DataFolder()
 {
     const QString configured = qEnvironmentVariable("JEDILKO_BENCH_DATA");
     const QString folder

@@ -7,6 +7,9 @@
 // $JEDILKO_BENCH_DATA (default: bench-data in the working directory).
 namespace bench {
 
+// That folder, made when missing.
+QString DataFolder();
+
 QString CookbookWithRecipes(int recipes);
 // The cookbook of that many recipes with all of them in its first subgroup, BigSubgroup.
 QString CookbookWithOneSubgroup(int recipes);

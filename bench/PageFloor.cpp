@@ -1,5 +1,7 @@
 #include "PageFloor.h"
 
+#include "Require.h"
+
 #include "data/Connection.h"
 #include "data/modDatabase.h"
 
@@ -15,19 +17,12 @@
 #include <algorithm>
 #include <charconv>
 #include <sqlite3.h>
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace bench {
 
 namespace {
-
-void Require(bool ok, const char *what)
-{
-    if (!ok)
-        throw std::runtime_error(what);
-}
 
 sqlite3 *SharedHandle()
 {

@@ -1,12 +1,13 @@
 // Converting a cookbook of Jedilko for Windows, beside its floor: the same tables read through
 // libmdb into nothing, plus the same rows inserted with prepared statements in one transaction.
+#include "BenchDatabase.h"
+#include "Require.h"
 #include "access/Conversion.h"
 #include "access/CookbookTables.h"
 #include "access/JetCookbook.h"
 #include "access/MdbDatabase.h"
 #include "data/Schema.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -14,7 +15,6 @@
 #include <glib.h>
 #include <mdbtools.h>
 #include <sqlite3.h>
-#include <stdexcept>
 #include <variant>
 #include <vector>
 
@@ -22,25 +22,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void Require(bool ok, const char *what)
-{
-    if (!ok)
-        throw std::runtime_error(what);
-}
-
-QString DataFolder()
-{
-    const QString configured = qEnvironmentVariable("JEDILKO_BENCH_DATA");
-    const QString folder
-        = configured.isEmpty() ? QDir::current().absoluteFilePath(u"bench-data"_s) : configured;
-    QDir().mkpath(folder);
-    return folder;
-}
+using bench::Require;
 
 // The Jet 4 file of that many recipes, each with two sections of three lines, made once.
 QString AccessCookbook(int recipes)
 {
-    const QString path = DataFolder() + u"/access-"_s + QString::number(recipes) + u".mdb"_s;
+    const QString path = bench::DataFolder() + u"/access-"_s + QString::number(recipes) + u".mdb"_s;
     if (QFileInfo::exists(path))
         return path;
     const QString making = path + u".making"_s;
@@ -52,7 +39,7 @@ QString AccessCookbook(int recipes)
 void BM_ConvertAccessCookbook(benchmark::State &state)
 {
     const QString source = AccessCookbook(static_cast<int>(state.range(0)));
-    QTemporaryDir folder(DataFolder() + u"/convert-XXXXXX"_s);
+    QTemporaryDir folder(bench::DataFolder() + u"/convert-XXXXXX"_s);
     const QString target = folder.filePath(u"Nova.mdb"_s);
     for (auto _ : state) {
         QFile::remove(target);
@@ -188,7 +175,7 @@ void BM_ConvertAccessCookbook_Floor(benchmark::State &state)
 {
     const QString source = AccessCookbook(static_cast<int>(state.range(0)));
     const std::vector<Insert> inserts = RowsOf(source);
-    QTemporaryDir folder(DataFolder() + u"/convert-XXXXXX"_s);
+    QTemporaryDir folder(bench::DataFolder() + u"/convert-XXXXXX"_s);
     const QString target = folder.filePath(u"Nova.mdb"_s);
     for (auto _ : state) {
         QFile::remove(target);

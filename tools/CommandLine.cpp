@@ -40,11 +40,16 @@ QString UsageText()
         "Obstoječe datoteke jedilko-db nikoli ne prepiše.\n");
 }
 
+bool AsksForHelp(const QStringList &arguments)
+{
+    return arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"));
+}
+
 CommandLine ParseCommandLine(const QStringList &arguments)
 {
     if (arguments.isEmpty())
         return failed(QStringLiteral("Manjka ukaz."));
-    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h")))
+    if (AsksForHelp(arguments))
         return {};
 
     CommandLine command;

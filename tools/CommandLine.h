@@ -17,6 +17,9 @@ struct CommandLine
     QString error;
 };
 
+// --help or -h anywhere asks for the help, whatever the command.
+bool AsksForHelp(const QStringList &arguments);
+
 // arguments without the program's name.
 CommandLine ParseCommandLine(const QStringList &arguments);
 

@@ -1,9 +1,12 @@
 #include "ExchangeCommands.h"
 
+#include "CommandLine.h"
+#include "TerminalError.h"
 #include "core/Errors.h"
 #include "core/Settings.h"
 #include "data/modDatabase.h"
 #include "exchange/RecipeDraft.h"
+#include "exchange/ImportTarget.h"
 #include "exchange/RecipeDraftStore.h"
 #include "exchange/RecipeExport.h"
 #include "exchange/RecipeFile.h"
@@ -17,8 +20,8 @@ namespace {
 struct Arguments
 {
     QStringList files;
-    QString group = u"Uvoženi recepti"_s;
-    QString subgroup = u"Uvoženo"_s;
+    QString group = exchange::ImportedGroupName();
+    QString subgroup = exchange::ImportedTypeName();
     exchange::ExportScope scope = exchange::ExportScope::All;
     qint64 id = 0;
     QString error; // set when the arguments make no sense
@@ -87,13 +90,6 @@ Arguments Parse(const QStringList &arguments)
     return parsed;
 }
 
-QString Innermost(const AppError &error)
-{
-    const QString &chain = error.description();
-    const qsizetype arrow = chain.lastIndexOf(u"->"_s);
-    return arrow < 0 ? chain : chain.mid(arrow + 2);
-}
-
 // The program's own connection to the cookbook, which is never created here.
 void OpenCookbook(const QString &path)
 {
@@ -104,23 +100,6 @@ void OpenCookbook(const QString &path)
     modDatabase::OpenConnection();
     if (!modDatabase::IsConnectionOpen())
         throw AppError::fromProgram(modDatabase::LastConnectionError());
-}
-
-// The key of the row with this name, made when missing, in the caller's transaction.
-qint64 FindOrAdd(const QString &table, const QString &keyColumn, const QString &name,
-    const QString &where = {}, const QVariantList &whereValues = {})
-{
-    Recordset rs = modDatabase::GetRecordset(u"SELECT * FROM ["_s % table % u"] WHERE name = ?"_s
-            % (where.isEmpty() ? QString() : u" AND "_s % where) % u';',
-        QVariantList { name } + whereValues);
-    if (rs.isEOF()) {
-        rs.addNew();
-        rs.setField(u"name"_s, name);
-        if (!where.isEmpty())
-            rs.setField(u"groupID"_s, whereValues.first());
-        rs.update();
-    }
-    return rs.field(keyColumn).toLongLong();
 }
 
 int Import(const Arguments &arguments, QTextStream &out)
@@ -135,13 +114,12 @@ int Import(const Arguments &arguments, QTextStream &out)
             try {
                 // The subgroup is made with the first recipes that go into it, or not at all.
                 modDatabase::Transaction transaction;
-                const qint64 groupID = FindOrAdd(u"Group"_s, u"groupID"_s, arguments.group);
-                const qint64 typeID = FindOrAdd(
-                    u"Type"_s, u"typeID"_s, arguments.subgroup, u"groupID = ?"_s, { groupID });
+                const qint64 typeID = exchange::SubgroupOf(
+                    { .groupName = arguments.group, .typeName = arguments.subgroup });
                 exchange::storeRecipes(read.recipes, typeID, &textLines);
                 transaction.commit();
             } catch (const AppError &error) {
-                why = Innermost(error);
+                why = InnermostText(error);
             }
         }
         if (why.isEmpty() && !read.recipes.isEmpty()) {
@@ -184,9 +162,7 @@ int Export(const Arguments &arguments, QTextStream &out)
 
 bool IsExchangeCommand(const QStringList &arguments)
 {
-    if (arguments.contains(u"--help"_s) || arguments.contains(u"-h"_s))
-        return false;
-    return !arguments.isEmpty()
+    return !AsksForHelp(arguments) && !arguments.isEmpty()
         && (arguments.first() == u"import"_s || arguments.first() == u"export"_s);
 }
 
@@ -217,7 +193,7 @@ int RunExchangeCommand(const QStringList &arguments, QTextStream &out, QTextStre
         return arguments.first() == u"import"_s ? Import(parsed, out) : Export(parsed, out);
     } catch (const AppError &error) {
         out.flush();
-        err << u"jedilko-db: "_s << Innermost(error) << u'\n';
+        err << u"jedilko-db: "_s << InnermostText(error) << u'\n';
         return 1;
     }
 }

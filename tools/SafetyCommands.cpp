@@ -1,5 +1,7 @@
 #include "SafetyCommands.h"
 
+#include "CommandLine.h"
+#include "TerminalError.h"
 #include "core/Errors.h"
 #include "safety/Backups.h"
 #include "safety/CookbookCheck.h"
@@ -14,13 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString innermost(const AppError &error)
-{
-    const QString &chain = error.description();
-    const qsizetype arrow = chain.lastIndexOf(u"->"_s);
-    return arrow < 0 ? chain : chain.mid(arrow + 2);
-}
 
 int backUp(const QStringList &files, QTextStream &out)
 {
@@ -68,9 +63,7 @@ int restoreFrom(const QString &backup, const QString &cookbook, QTextStream &out
 
 bool IsSafetyCommand(const QStringList &arguments)
 {
-    if (arguments.contains(u"--help"_s) || arguments.contains(u"-h"_s))
-        return false;
-    return !arguments.isEmpty()
+    return !AsksForHelp(arguments) && !arguments.isEmpty()
         && (arguments.first() == u"backup"_s || arguments.first() == u"check"_s
             || arguments.first() == u"restore"_s);
 }
@@ -115,7 +108,7 @@ int RunSafetyCommand(const QStringList &arguments, QTextStream &out, QTextStream
             return check(files.at(0), out);
         return restoreFrom(files.at(0), files.at(1), out);
     } catch (const AppError &error) {
-        err << u"jedilko-db: "_s << innermost(error) << u'\n';
+        err << u"jedilko-db: "_s << InnermostText(error) << u'\n';
         return 1;
     }
 }

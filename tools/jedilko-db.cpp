@@ -3,6 +3,7 @@
 #include "CookbookGenerator.h"
 #include "ExchangeCommands.h"
 #include "SafetyCommands.h"
+#include "TerminalError.h"
 #include "core/Errors.h"
 #include "data/Schema.h"
 
@@ -12,15 +13,6 @@
 #include <functional>
 
 namespace {
-
-// The chain of tags means nothing to someone at a terminal; the innermost text says what
-// went wrong.
-QString innermostText(const AppError &error)
-{
-    const QString &chain = error.description();
-    const qsizetype arrow = chain.lastIndexOf(QStringLiteral("->"));
-    return arrow < 0 ? chain : chain.mid(arrow + 2);
-}
 
 // A database that could not be filled is removed: it is new, nobody else has it yet.
 void createAndFill(const QString &file, const std::function<void()> &fill)
@@ -33,7 +25,7 @@ void createAndFill(const QString &file, const std::function<void()> &fill)
         throw AppError::fromProgram(QStringLiteral("Zbirke ") + file
             + QStringLiteral(" ni bilo mogoče napolniti, zato je "
                              "odstranjena: ")
-            + innermostText(error));
+            + InnermostText(error));
     }
 }
 
@@ -71,8 +63,7 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList arguments = application.arguments().mid(1);
-    if (arguments.value(0) == QStringLiteral("convert")
-        && !arguments.contains(QStringLiteral("--help")))
+    if (arguments.value(0) == QStringLiteral("convert") && !AsksForHelp(arguments))
         return convertCommand::Run(arguments.mid(1), out, err);
     if (IsSafetyCommand(arguments))
         return RunSafetyCommand(arguments, out, err);
@@ -90,7 +81,7 @@ int main(int argc, char *argv[])
     try {
         return run(command, out);
     } catch (const AppError &error) {
-        err << QStringLiteral("jedilko-db: ") << innermostText(error) << u'\n';
+        err << QStringLiteral("jedilko-db: ") << InnermostText(error) << u'\n';
         return 1;
     }
 }

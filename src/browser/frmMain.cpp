@@ -1,5 +1,6 @@
 #include "browser/frmMain.h"
 
+#include "app/IconTheme.h"
 #include "app/controls/TreeView.h"
 #include "app/modGeneral.h"
 #include "app/ui/Report.h"
@@ -104,8 +105,7 @@ frmMain::frmMain(QWidget *parent, Load load)
     setCentralWidget(m_client);
     m_client->installEventFilter(this);
 
-    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == u"hicolor"_s)
-        QIcon::setFallbackThemeName(u"Adwaita"_s);
+    UseFallbackIconTheme();
     BuildMenus();
     BuildToolbar();
 

@@ -179,6 +179,8 @@ private:
     // Set when the program must end without the closing question.
     bool m_endProgram = false;
     PageSetup m_pageSetup;
+    // The source of the last import that gave no recipe, offered again by the next one.
+    QString m_strImportSource;
     // The one search window, while it is open.
     QPointer<frmFind> m_frmFind;
 };

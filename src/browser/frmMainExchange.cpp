@@ -5,6 +5,8 @@
 #include "app/ui/Report.h"
 #include "app/ui/Ui.h"
 #include "browser/frmMain.h"
+#include "core/Errors.h"
+#include "core/LogError.h"
 #include "data/modDatabase.h"
 #include "dialogs/BackupCommands.h"
 #include "dialogs/frmExport.h"
@@ -12,6 +14,7 @@
 #include "dialogs/frmImport.h"
 #include "dialogs/frmImportFiles.h"
 #include "dialogs/frmImportProgress.h"
+#include "dialogs/frmImportReport.h"
 #include "editor/frmNew.h"
 #include "exchange/PageFetch.h"
 #include "exchange/RecipeDraft.h"
@@ -58,13 +61,24 @@ SelectedKeys KeysOf(const QString &key, qint64 number)
 void frmMain::mnuDocumentImport_Click()
 {
     report("frmMain:mnuDocumentImport_Click", [&] {
+        // The editor saves only into a subgroup and makes none: said before any work is done.
+        if (modDatabase::GetRecordset(u"SELECT COUNT(*) FROM [Type];"_s).field(0).toLongLong()
+            == 0) {
+            ui::inform(this,
+                u"Zbirka še nima podskupine, v katero bi shranili recept. Naredite jo z ukazoma "
+                u"Urejanje → Nova skupina... in Nova podskupina... ali pa uvozite z ukazom "
+                u"Dokument → Uvozi recepte..., ki jo naredi sam."_s,
+                ui::Icon::Exclamation);
+            return;
+        }
         QString source;
         {
-            frmImport dlg(this);
+            frmImport dlg(m_strImportSource, this);
             if (ui::runModal(dlg) != QDialog::Accepted)
                 return;
             source = dlg.strSource;
         }
+        m_strImportSource = source;
         exchange::ReadResult read;
         if (exchange::PageFetch::IsAddress(source)) {
             frmFetch fetch(source, this);
@@ -85,6 +99,7 @@ void frmMain::mnuDocumentImport_Click()
             ui::inform(this, read.whyNone, ui::Icon::Exclamation);
             return;
         }
+        m_strImportSource.clear();
         if (read.recipes.size() > 1)
             ui::inform(this,
                 u"Receptov v viru: %1. Odpira se prvi; vse hkrati uvozi ukaz »Uvozi recepte...«."_s
@@ -117,27 +132,31 @@ void frmMain::mnuDocumentImportMany_Click()
         const QString selected = m_tvRecipes->selectedKey();
         const SelectedKeys keys
             = KeysOf(selected, selected.isEmpty() ? -1 : TreeView::numberOf(selected));
-        qint64 typeID = -1;
+        exchange::ImportTarget target;
         {
-            frmImportFiles target(int(files.size()), keys.groupID, keys.typeID, this);
-            if (ui::runModal(target) != QDialog::Accepted)
+            frmImportFiles chooser(int(files.size()), keys.groupID, keys.typeID, this);
+            if (ui::runModal(chooser) != QDialog::Accepted)
                 return;
-            typeID = target.lngTypeID;
+            target = chooser.target;
         }
         // Many recipes arrive at once: a copy from just before takes them all back.
         backupCommands::CopyBeforeWork(this, u"uvoz"_s);
-        QString summary;
-        bool any = false;
+        QString totals;
+        QList<QStringList> rows;
+        qint64 typeID = -1;
         {
-            frmImportProgress progress(files, typeID, this);
+            frmImportProgress progress(files, target, this);
             ui::runModal(progress);
-            summary = progress.Summary();
+            totals = progress.Totals();
+            rows = progress.FileRows();
             for (const frmImportProgress::FileResult &result : progress.results())
-                any = any || result.stored.recipes > 0;
+                if (result.stored.recipes > 0)
+                    typeID = result.stored.typeID;
         }
-        if (any)
+        if (typeID > 0)
             RefreshAndReselect(u"T"_s % QString::number(typeID));
-        ui::inform(this, summary);
+        frmImportReport report(totals, rows, this);
+        ui::runModal(report);
     });
 }
 
@@ -162,9 +181,23 @@ void frmMain::mnuDocumentExport_Click()
         if (path.isEmpty())
             return;
         int count = 0;
-        {
+        try {
             const ui::WindowWaitPointer wait(this);
             count = exchange::ExportRecipes(scope, id, path);
+        } catch (const AppError &error) {
+            // The common messages would blame the cookbook; here the place of the file is at
+            // fault.
+            const bool full = error.cause() == AppError::Cause::DiskFull;
+            if (!full && error.cause() != AppError::Cause::NotWritable)
+                throw;
+            LogError(u"frmMain:mnuDocumentExport_Click->"_s % error.source() % u"->"_s
+                % error.description());
+            ui::inform(this,
+                u"Receptov ni bilo mogoče izvoziti v datoteko %1: %2\r\n\r\nIzberite drugo "
+                u"mapo ali disk."_s.arg(QDir::toNativeSeparators(path),
+                    full ? u"na disku ni več prostora."_s : u"v to mapo ni mogoče pisati."_s),
+                ui::Icon::Exclamation);
+            return;
         }
         ui::inform(this,
             u"Izvoženih receptov: %1 v datoteko %2."_s.arg(

@@ -8,6 +8,7 @@
 #include "data/modDatabase.h"
 #include "safety/Background.h"
 #include "safety/Backups.h"
+#include "safety/InstanceLock.h"
 #include "safety/OnlineCopy.h"
 #include "safety/Restore.h"
 
@@ -50,7 +51,9 @@ void MakeHandCopy(QWidget *parent)
             u"Varnostna kopija"_s, u"Zbirka receptov (*.mdb)"_s, u"mdb"_s, start);
         if (path.isEmpty())
             return;
-        if (QFileInfo(path).absoluteFilePath() == cookbook) {
+        // Renamed over the open cookbook, under any of its names, the copy would leave the
+        // program writing into a file that is gone.
+        if (InstanceLock::FileKey(path) == InstanceLock::FileKey(cookbook)) {
             ui::inform(parent, u"Kopije ni mogoče shraniti čez zbirko samo. Izberite drugo ime."_s);
             return;
         }
@@ -81,6 +84,16 @@ bool RestoreFrom(QWidget *parent, const QString &backup)
     return passOn("backupCommands:RestoreFrom", [&] {
         if (ServerKeepsItsOwn(parent))
             return false;
+        // A file that is no cookbook (another file chosen, a copy that cannot be read) is the
+        // user's to change, not an unexpected error.
+        if (backups::CountRecipes(backup) < 0) {
+            ui::inform(parent,
+                u"Datoteka »"_s % QFileInfo(backup).fileName()
+                    % u"« ni zbirka receptov ali pa je poškodovana, zato je ni mogoče obnoviti. "
+                      u"Izberite drugo varnostno kopijo."_s,
+                ui::Icon::Exclamation);
+            return false;
+        }
         if (!ui::ask(parent,
                 u"Ali res želite zbirko receptov nadomestiti z varnostno kopijo »"_s
                     % QFileInfo(backup).fileName()

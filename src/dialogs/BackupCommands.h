@@ -16,7 +16,8 @@ void MakeHandCopy(QWidget *parent);
 
 // After a question, replaces the cookbook by the copy at backup: the connection is closed, the
 // cookbook kept among the copies and replaced, and the connection opened again. True when the
-// cookbook was replaced; the caller reads its tree and page anew.
+// cookbook was replaced; the caller reads its tree and page anew. A file that is no cookbook is
+// refused with a message before the question.
 bool RestoreFrom(QWidget *parent, const QString &backup);
 
 // The same without the question, for a caller that asked its own.

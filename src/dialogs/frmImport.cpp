@@ -6,6 +6,7 @@
 #include "app/modGeneral.h"
 #include "app/ui/Report.h"
 #include "app/ui/Ui.h"
+#include "exchange/PageFetch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +17,7 @@
 using namespace Qt::StringLiterals;
 using modGeneral::TwipsToPixels;
 
-frmImport::frmImport(QWidget *parent)
+frmImport::frmImport(const QString &lastSource, QWidget *parent)
     : Dialog(parent)
     , m_txtSource(named(new TextBox, u"txtSource"_s))
 {
@@ -57,6 +58,8 @@ frmImport::frmImport(QWidget *parent)
     setTabOrder(m_txtSource, cmdBrowse);
     setTabOrder(cmdBrowse, cmdOK);
     setTabOrder(cmdOK, cmdCancel);
+    m_txtSource->setText(lastSource);
+    m_txtSource->selectAll();
     m_txtSource->setFocus();
     MakeFixedSizeDialog(this, QSize(TwipsToPixels(7200), TwipsToPixels(2000)));
 }
@@ -80,6 +83,13 @@ void frmImport::cmdOK_Click()
         const QString source = m_txtSource->text().trimmed();
         if (source.isEmpty()) {
             ui::inform(this, u"Vpišite datoteko ali naslov spletne strani!"_s);
+            return;
+        }
+        // A mistyped name is mended here, without typing the whole of it again.
+        if (!exchange::PageFetch::IsAddress(source)
+            && !source.startsWith(u"file:"_s, Qt::CaseInsensitive) && !QFileInfo::exists(source)) {
+            ui::inform(this, u"Datoteke %1 ni."_s.arg(source), ui::Icon::Exclamation);
+            m_txtSource->setFocus();
             return;
         }
         strSource = source;

@@ -18,7 +18,11 @@ using modGeneral::TwipsToPixels;
 
 namespace {
 
-void Fill(ComboBox &combo, const QString &sql, const QString &keyColumn)
+// The key of an entry that the import is still to make.
+constexpr qint64 kToMake = 0;
+
+// The rows of the query, or the one entry to make when there are none.
+void Fill(ComboBox &combo, const QString &sql, const QString &keyColumn, const QString &toMake)
 {
     combo.removeAll();
     Recordset rs = modDatabase::GetRecordset(sql);
@@ -26,6 +30,13 @@ void Fill(ComboBox &combo, const QString &sql, const QString &keyColumn)
         combo.addEntry(
             modDatabase::NullToStr(rs.field(u"name"_s)), rs.field(keyColumn).toLongLong());
     rs.close();
+    if (combo.count() == 0)
+        combo.addEntry(toMake, kToMake);
+}
+
+qint64 Chosen(const ComboBox &combo)
+{
+    return combo.currentIndex() < 0 ? -1 : combo.itemDataAt(combo.currentIndex());
 }
 
 } // namespace
@@ -34,6 +45,7 @@ frmImportFiles::frmImportFiles(int fileCount, qint64 groupID, qint64 typeID, QWi
     : Dialog(parent)
     , m_cmbGroup(named(new ComboBox, u"cmbGroup"_s))
     , m_cmbType(named(new ComboBox, u"cmbType"_s))
+    , m_lblNew(named(new QLabel, u"lblNew"_s))
 {
     setObjectName(u"frmImportFiles"_s);
     setWindowTitle(u"Uvoz receptov"_s);
@@ -46,6 +58,10 @@ frmImportFiles::frmImportFiles(int fileCount, qint64 groupID, qint64 typeID, QWi
     auto *lblType = named(new QLabel(u"&Podskupina receptov:"_s), u"lblType"_s);
     labelling(lblGroup, m_cmbGroup);
     labelling(lblType, m_cmbType);
+    m_lblNew->setWordWrap(true);
+    m_lblNew->setTextFormat(Qt::PlainText);
+    // Room for the longest note, so that the fixed window never cuts it.
+    m_lblNew->setMinimumHeight(2 * m_lblNew->fontMetrics().lineSpacing());
     auto *cmdOK = named(new QPushButton(u"Potrdi"_s), u"cmdOK"_s);
     auto *cmdCancel = named(new QPushButton(u"Prekliči"_s), u"cmdCancel"_s);
 
@@ -64,6 +80,7 @@ frmImportFiles::frmImportFiles(int fileCount, qint64 groupID, qint64 typeID, QWi
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->addWidget(lblFiles);
     layout->addLayout(grid);
+    layout->addWidget(m_lblNew);
     layout->addStretch(1);
     layout->addLayout(buttons);
 
@@ -72,17 +89,28 @@ frmImportFiles::frmImportFiles(int fileCount, qint64 groupID, qint64 typeID, QWi
     KeepEnterForDefaultButton(this);
     connect(cmdOK, &QPushButton::clicked, this, &frmImportFiles::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmImportFiles::cmdCancel_Click);
-    connect(m_cmbGroup, &QComboBox::currentIndexChanged, this,
-        [this] { report("frmImportFiles:cmbGroup_Click", [&] { FillCmbType(); }); });
+    connect(m_cmbGroup, &QComboBox::currentIndexChanged, this, [this] {
+        report("frmImportFiles:cmbGroup_Click", [&] {
+            FillCmbType();
+            ShowWhatIsMade();
+        });
+    });
+    connect(m_cmbType, &QComboBox::currentIndexChanged, this, &frmImportFiles::ShowWhatIsMade);
     setTabOrder(m_cmbGroup, m_cmbType);
     setTabOrder(m_cmbType, cmdOK);
     setTabOrder(cmdOK, cmdCancel);
 
     report("frmImportFiles:Form_Load", [&] {
-        Fill(*m_cmbGroup, u"SELECT * FROM [Group] ORDER BY name;"_s, u"groupID"_s);
-        modGeneral::SelectComboItem(*m_cmbGroup, groupID);
+        Fill(*m_cmbGroup, u"SELECT * FROM [Group] ORDER BY name;"_s, u"groupID"_s,
+            exchange::ImportedGroupName());
+        if (m_cmbGroup->itemDataAt(0) == kToMake)
+            m_cmbGroup->selectIndex(0);
+        else
+            modGeneral::SelectComboItem(*m_cmbGroup, groupID);
         FillCmbType();
-        modGeneral::SelectComboItem(*m_cmbType, typeID);
+        if (Chosen(*m_cmbType) != kToMake)
+            modGeneral::SelectComboItem(*m_cmbType, typeID);
+        ShowWhatIsMade();
     });
     (m_cmbGroup->currentIndex() < 0 ? m_cmbGroup : m_cmbType)->setFocus();
     MakeFixedSizeDialog(this, QSize(TwipsToPixels(6000), TwipsToPixels(2000)));
@@ -100,8 +128,21 @@ void frmImportFiles::FillCmbType()
         Fill(*m_cmbType,
             u"SELECT * FROM [Type] WHERE groupID = "_s
                 % QString::number(m_cmbGroup->itemDataAt(group)) % u" ORDER BY name;"_s,
-            u"typeID"_s);
+            u"typeID"_s, exchange::ImportedTypeName());
+        if (m_cmbType->itemDataAt(0) == kToMake)
+            m_cmbType->selectIndex(0);
     });
+}
+
+void frmImportFiles::ShowWhatIsMade()
+{
+    const bool newGroup = Chosen(*m_cmbGroup) == kToMake;
+    const bool newType = Chosen(*m_cmbType) == kToMake;
+    m_lblNew->setText(newGroup
+            ? u"Skupina »%1« in podskupina »%2« bosta narejeni z uvozom."_s.arg(
+                  m_cmbGroup->currentText(), m_cmbType->currentText())
+            : newType ? u"Podskupina »%1« bo narejena z uvozom."_s.arg(m_cmbType->currentText())
+                      : QString());
 }
 
 void frmImportFiles::cmdOK_Click()
@@ -115,7 +156,16 @@ void frmImportFiles::cmdOK_Click()
             ui::inform(this, u"Izberite podskupino recepta!"_s);
             return;
         }
-        lngTypeID = m_cmbType->itemDataAt(m_cmbType->currentIndex());
+        target = {};
+        if (Chosen(*m_cmbType) != kToMake) {
+            target.typeID = Chosen(*m_cmbType);
+        } else {
+            target.typeName = m_cmbType->currentText();
+            if (Chosen(*m_cmbGroup) != kToMake)
+                target.groupID = Chosen(*m_cmbGroup);
+            else
+                target.groupName = m_cmbGroup->currentText();
+        }
         closeFromCode(QDialog::Accepted);
     });
 }

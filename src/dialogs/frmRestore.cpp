@@ -30,7 +30,7 @@ frmRestore::frmRestore(QWidget *parent)
     m_lstBackups->addColumn(u"Narejena"_s, 2200);
     m_lstBackups->addColumn(u"Velikost"_s, 1200, Qt::AlignRight);
     m_lstBackups->addColumn(u"Receptov"_s, 1200, Qt::AlignRight);
-    m_lstBackups->addColumn(u"Datoteka"_s, 4200);
+    m_lstBackups->addColumn(u"Datoteka"_s, 5100);
     m_lstBackups->setHeaderShown(true);
 
     auto *lblBackups
@@ -63,7 +63,7 @@ frmRestore::frmRestore(QWidget *parent)
     setTabOrder(cmdCancel, cmdOther);
     m_lstBackups->setFocus();
 
-    resize(TwipsToPixels(9300), TwipsToPixels(4500));
+    resize(TwipsToPixels(10200), TwipsToPixels(4500));
     Form_Load();
 }
 

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -273,6 +274,11 @@ void frmSettings::cmdOK_Click()
                 ui::Icon::Exclamation);
             return;
         }
+        // Let go unless the switch is done, also when the connection throws.
+        const auto unreserved = qScopeGuard([this] {
+            if (m_cookbookLock)
+                m_cookbookLock->dropReserved();
+        });
         Settings &settings = CurrentSettings();
         {
             ui::WindowWaitPointer wait(this);
@@ -285,8 +291,6 @@ void frmSettings::cmdOK_Click()
             StoreSettings(settings);
             closeFromCode(QDialog::Accepted);
         } else {
-            if (m_cookbookLock)
-                m_cookbookLock->dropReserved();
             ui::inform(this,
                 u"Povezava z zbirko podatkov ni bila vzpostavljena.\r\n\r\n"_s
                     % modDatabase::LastConnectionError(),

@@ -124,8 +124,13 @@ QString MissingReferences(const RecipeEntry &recipe)
         }
         if (missing.isEmpty())
             return QString();
-        return missing.join(u"\r\n"_s)
-            % u"\r\n\r\nIzberite jih znova in recept shranite še enkrat."_s;
+        // The pronoun agrees with what is missing: one source, one unit or ingredient, two, more.
+        const bool onlySource = missing.size() == 1 && missing.first().startsWith(u"Vir"_s);
+        const QString them = missing.size() == 1 ? (onlySource ? u"ga"_s : u"jo"_s)
+            : missing.size() == 2                ? u"ju"_s
+                                                 : u"jih"_s;
+        return missing.join(u"\r\n"_s) % u"\r\n\r\nIzberite "_s % them
+            % u" znova in recept shranite še enkrat."_s;
     });
 }
 

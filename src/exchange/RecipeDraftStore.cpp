@@ -47,7 +47,8 @@ qint64 StoreRecipe(Inserts &inserts, const RecipeDraft &draft, qint64 typeID)
 
 } // namespace
 
-QList<qint64> storeRecipes(const QList<ImportedRecipe> &recipes, qint64 typeID, int *textLines)
+QList<qint64> storeRecipes(const QList<ImportedRecipe> &recipes, qint64 typeID, int *textLines,
+    const std::function<bool(qsizetype stored)> &goOn)
 {
     return passOn("RecipeDraftStore:storeRecipes", [&] {
         modDatabase::Transaction transaction;
@@ -60,6 +61,8 @@ QList<qint64> storeRecipes(const QList<ImportedRecipe> &recipes, qint64 typeID, 
                 const RecipeDraft draft = PrepareRecipe(recipe);
                 written += draft.textLines;
                 stored.append(StoreRecipe(inserts, draft, typeID));
+                if (goOn && !goOn(stored.size()))
+                    return QList<qint64>();
             }
             if (textLines)
                 *textLines = written;

@@ -4,6 +4,7 @@
 #include "data/modDatabase.h"
 
 #include <QBuffer>
+#include <QFileDevice>
 #include <QHash>
 #include <QIODevice>
 #include <QJsonArray>
@@ -159,6 +160,19 @@ QJsonObject RecipeObject(const Recipe &recipe)
     return object;
 }
 
+// A file that cannot be written is its place's fault, not the cookbook's: the cause says which,
+// so that the window can tell the user where to look.
+AppError FileError(const QString &text, const QIODevice &device)
+{
+    const auto *file = qobject_cast<const QFileDevice *>(&device);
+    if (!file)
+        return AppError::fromProgram(text);
+    const AppError plain = AppError::fromProgram(text % file->errorString());
+    return AppError(plain.source(), plain.description(),
+        file->error() == QFileDevice::ResourceError ? AppError::Cause::DiskFull
+                                                    : AppError::Cause::NotWritable);
+}
+
 // Recipes are read a thousand at a time: a cookbook of any size is exported in little memory.
 constexpr qsizetype kRecipesAtATime = 1000;
 
@@ -189,7 +203,7 @@ int WriteRecipesTo(QIODevice &device, ExportScope scope, qint64 id)
     }
     written = written && device.write("\n]\n") == 3;
     if (!written)
-        throw AppError::fromProgram(u"Izvoza ni mogoče zapisati: "_s % device.errorString());
+        throw FileError(u"Izvoza ni mogoče zapisati: "_s, device);
     return int(ids.size());
 }
 
@@ -212,12 +226,10 @@ int ExportRecipes(ExportScope scope, qint64 id, const QString &path)
     return passOn("RecipeExport:ExportRecipes", [&] {
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
-            throw AppError::fromProgram(
-                u"Datoteke %1 ni mogoče zapisati: %2"_s.arg(path, file.errorString()));
+            throw FileError(u"Datoteke %1 ni mogoče zapisati: "_s.arg(path), file);
         const int count = WriteRecipesTo(file, scope, id);
         if (!file.commit())
-            throw AppError::fromProgram(
-                u"Datoteke %1 ni mogoče zapisati: %2"_s.arg(path, file.errorString()));
+            throw FileError(u"Datoteke %1 ni mogoče zapisati: "_s.arg(path), file);
         return count;
     });
 }

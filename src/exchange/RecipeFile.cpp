@@ -1,6 +1,7 @@
 #include "exchange/RecipeFile.h"
 
 #include "core/Errors.h"
+#include "data/modDatabase.h"
 #include "exchange/PageFetch.h"
 #include "exchange/RecipeDraftStore.h"
 
@@ -59,7 +60,8 @@ ReadResult ReadRecipeSource(const QString &fileOrAddress)
     return readRecipes(page.bytes, page.fileName, page.address);
 }
 
-StoredSource ImportRecipeSource(const QString &fileOrAddress, qint64 typeID)
+StoredSource ImportRecipeSource(const QString &fileOrAddress, const ImportTarget &target,
+    const std::function<bool(qsizetype stored, qsizetype total)> &goOn)
 {
     StoredSource stored;
     const ReadResult read = ReadRecipeSource(fileOrAddress);
@@ -67,14 +69,31 @@ StoredSource ImportRecipeSource(const QString &fileOrAddress, qint64 typeID)
         stored.whyNone = read.whyNone.isEmpty() ? u"V viru ni recepta."_s : read.whyNone;
         return stored;
     }
+    const qsizetype total = read.recipes.size();
+    if (goOn && !goOn(0, total)) {
+        stored.cancelled = true;
+        return stored;
+    }
     try {
-        storeRecipes(read.recipes, typeID, &stored.textLines);
+        // A subgroup still to be made comes with the first recipes that go into it, or not at all.
+        modDatabase::Transaction transaction;
+        const qint64 typeID = SubgroupOf(target);
+        const QList<qint64> ids = storeRecipes(read.recipes, typeID, &stored.textLines,
+            [&](qsizetype done) { return !goOn || goOn(done, total); });
+        if (ids.isEmpty()) {
+            stored.cancelled = true;
+            stored.textLines = 0;
+            return stored;
+        }
+        transaction.commit();
+        stored.typeID = typeID;
     } catch (const AppError &error) {
         stored.error = error.source() % u"->"_s % error.description();
         stored.whyNone = u"Receptov ni bilo mogoče shraniti."_s;
+        stored.textLines = 0;
         return stored;
     }
-    stored.recipes = int(read.recipes.size());
+    stored.recipes = int(total);
     return stored;
 }
 

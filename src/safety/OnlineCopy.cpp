@@ -79,8 +79,10 @@ void syncFolder(const QString &folder)
     ::close(fd);
 }
 
-void putInPlace(const QString &temporary, const QString &dest)
+void putInPlace(const QString &temporary, const QString &source, const QString &dest)
 {
+    // A replaced file keeps who may read it, a new copy is as private as what it copies.
+    QFile::setPermissions(temporary, QFile::permissions(QFileInfo::exists(dest) ? dest : source));
     if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(dest).constData())
         != 0) {
         const int error = errno;
@@ -200,7 +202,8 @@ bool processRuns(qint64 pid)
 
 const QRegularExpression &temporaryPattern()
 {
-    static const QRegularExpression pattern(uR"(^\..+\.(\d+)\.part(-journal)?$)"_s);
+    // The name of the copy's file, the process's number.
+    static const QRegularExpression pattern(uR"(^\.(.+)\.(\d+)\.part(-journal)?$)"_s);
     return pattern;
 }
 
@@ -221,7 +224,7 @@ void Copy(const QString &source, const QString &dest)
             throw;
         }
         QFile::remove(temporary + u"-journal"_s);
-        putInPlace(temporary, dest);
+        putInPlace(temporary, source, dest);
     });
 }
 
@@ -268,7 +271,7 @@ void CopyBytes(const QString &source, const QString &dest)
             QFile::remove(temporary);
             failErrno(error, u"Kopije ni mogoče narediti:"_s, dest);
         }
-        putInPlace(temporary, dest);
+        putInPlace(temporary, source, dest);
     });
 }
 
@@ -303,13 +306,14 @@ bool IsTemporaryName(const QString &fileName)
     return temporaryPattern().match(fileName).hasMatch();
 }
 
-void RemoveAbandoned(const QString &folder)
+void RemoveAbandoned(const QString &folder, const QString &fileName)
 {
     const QDir dir(folder);
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
     for (const QString &name : names) {
         const QRegularExpressionMatch match = temporaryPattern().match(name);
-        if (match.hasMatch() && !processRuns(match.captured(1).toLongLong()))
+        if (match.hasMatch() && (fileName.isEmpty() || match.captured(1) == fileName)
+            && !processRuns(match.captured(2).toLongLong()))
             QFile::remove(dir.filePath(name));
     }
 }

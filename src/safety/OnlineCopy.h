@@ -31,7 +31,8 @@ void PlayBackJournal(const QString &path);
 QString TemporaryNameFor(const QString &dest);
 bool IsTemporaryName(const QString &fileName);
 // Removes what copies killed half-way left in the folder: temporary files of processes that no
-// longer run.
-void RemoveAbandoned(const QString &folder);
+// longer run; with fileName, only those of copies into that file (a folder of the user's may hold
+// other programs' files named alike).
+void RemoveAbandoned(const QString &folder, const QString &fileName = {});
 
 } // namespace onlineCopy

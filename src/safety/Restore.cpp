@@ -43,7 +43,8 @@ QString Restore(const QString &backup, const QString &cookbook, const QString &f
             throw AppError::fromProgram(u"Datoteka ni zbirka receptov: "_s + backup);
 
         // What an earlier restore, killed half-way, left beside the cookbook.
-        onlineCopy::RemoveAbandoned(QFileInfo(cookbook).absolutePath());
+        onlineCopy::RemoveAbandoned(
+            QFileInfo(cookbook).absolutePath(), QFileInfo(cookbook).fileName());
         QString kept;
         if (QFileInfo::exists(cookbook)) {
             settleJournal(cookbook);

@@ -1,5 +1,6 @@
 #include "startup/Main.h"
 
+#include "app/IconTheme.h"
 #include "app/ProgramIcon.h"
 #include "app/ui/Report.h"
 #include "app/ui/Translations.h"
@@ -109,6 +110,8 @@ int Main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(version::kTitle));
     QApplication::setWindowIcon(ProgramIcon());
+    // Before the first question of the start, so that its box shows the same pictures as later.
+    UseFallbackIconTheme();
     ui::InstallTranslations(app);
 
     int exitCode = 0;

@@ -111,6 +111,9 @@ void Start(frmMain &window)
     background::Start(
         &window,
         [cookbook, folder, outcome] {
+            // What a restore killed half-way left beside the cookbook: as large as the cookbook.
+            onlineCopy::RemoveAbandoned(
+                QFileInfo(cookbook).absolutePath(), QFileInfo(cookbook).fileName());
             const QDateTime now = QDateTime::currentDateTime();
             if (backups::DailyDue(folder, cookbook, now.date())) {
                 try {

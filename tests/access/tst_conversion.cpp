@@ -2,6 +2,7 @@
 #include "JetCookbook.h"
 #include "access/Conversion.h"
 #include "core/Errors.h"
+#include "support/FolderContents.h"
 #include "support/TestFolders.h"
 
 #include <QCryptographicHash>
@@ -69,11 +70,6 @@ QString one(const QString &path, const QString &sql)
 QString repairLine(repairs::Kind kind, qint64 count)
 {
     return repairs::Describe({ kind, count });
-}
-
-QStringList folderContents()
-{
-    return QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 QString failureOf(
@@ -227,7 +223,7 @@ void tst_conversion::theOriginalIsOnlyRead()
     QCOMPARE(original.readAll(), before);
     QCOMPARE(QFileInfo(u"Jedilko.mdb"_s).lastModified().toUTC().toSecsSinceEpoch(),
         old.toSecsSinceEpoch());
-    QCOMPARE(folderContents(), QStringList({ u"Jedilko.mdb"_s, u"Nova.mdb"_s }));
+    QCOMPARE(FolderContents(), QStringList({ u"Jedilko.mdb"_s, u"Nova.mdb"_s }));
 }
 
 void tst_conversion::aJet3CookbookIsReadAsWindows1250()
@@ -392,7 +388,7 @@ void tst_conversion::notACookbook()
     QCOMPARE(failureOf(u"Jedilko.mdb"_s, u"Nova.mdb"_s),
         u"Datoteka ni kuharska knjiga Jedilka za Windows: Jedilko.mdb\nManjka: "_s + missing
             + u'.');
-    QCOMPARE(folderContents(), QStringList({ u"Jedilko.mdb"_s }));
+    QCOMPARE(FolderContents(), QStringList({ u"Jedilko.mdb"_s }));
 }
 
 void tst_conversion::aCorpusFileThatIsNoCookbook_data()
@@ -413,7 +409,7 @@ void tst_conversion::aCorpusFileThatIsNoCookbook()
                  + u"\nManjka: »Group«, »Type«, »Source«, »Unit«, »Ingredient«, "
                    "»Recipe«, »Section«, »RecipeSection«, »SectionIngredient«."_s),
         qPrintable(failure));
-    QVERIFY(folderContents().isEmpty());
+    QVERIFY(FolderContents().isEmpty());
 }
 
 void tst_conversion::aDamagedFileWritesNothing()
@@ -426,7 +422,7 @@ void tst_conversion::aDamagedFileWritesNothing()
     QCOMPARE(failureOf(u"Jedilko.mdb"_s, u"Nova.mdb"_s),
         u"Datoteke ni mogoče prebrati kot zbirke podatkov Access (poškodovana ali neznane "
         "oblike): Jedilko.mdb"_s);
-    QCOMPARE(folderContents(), QStringList({ u"Jedilko.mdb"_s }));
+    QCOMPARE(FolderContents(), QStringList({ u"Jedilko.mdb"_s }));
 }
 
 // The catalog and the tables' definitions are whole; the last data pages of the ingredient
@@ -452,7 +448,7 @@ void tst_conversion::aFileCutShortWritesNothing()
     QVERIFY2(failure.startsWith(u"Datoteka je poškodovana: v tabeli »SectionIngredient« je 6000 "
                                 "vrstic, prebrati jih je mogoče "_s),
         qPrintable(failure));
-    QCOMPARE(folderContents(), QStringList({ u"Jedilko.mdb"_s }));
+    QCOMPARE(FolderContents(), QStringList({ u"Jedilko.mdb"_s }));
 }
 
 void tst_conversion::aCancelLeavesNothing_data()
@@ -481,7 +477,7 @@ void tst_conversion::aCancelLeavesNothing()
         QFAIL("the conversion went on");
     } catch (const conversion::Cancelled &) { }
     QVERIFY(cancelAt < 0 ? lastDone == total : calls == cancelAt);
-    QCOMPARE(folderContents(), QStringList({ u"Jedilko.mdb"_s }));
+    QCOMPARE(FolderContents(), QStringList({ u"Jedilko.mdb"_s }));
 }
 
 void tst_conversion::aFailedWriteLeavesNothing()
@@ -491,7 +487,7 @@ void tst_conversion::aFailedWriteLeavesNothing()
     QVERIFY(book.write(u"Jedilko.mdb"_s));
     const QString failure = failureOf(u"Jedilko.mdb"_s, u"Nova.mdb"_s);
     QVERIFY2(failure.contains(u"UNIQUE constraint failed: Group.groupID"_s), qPrintable(failure));
-    QCOMPARE(folderContents(), QStringList({ u"Jedilko.mdb"_s }));
+    QCOMPARE(FolderContents(), QStringList({ u"Jedilko.mdb"_s }));
 }
 
 void tst_conversion::anExistingFileIsNeverReplaced()

@@ -5,8 +5,8 @@
 #include "core/Errors.h"
 #include "support/JetWriter.h"
 #include "support/TestFolders.h"
+#include "support/WriteFile.h"
 
-#include <QFile>
 #include <QJsonValue>
 #include <QTest>
 
@@ -31,13 +31,6 @@ QString describe(const QJsonObject &row, const QString &column)
         return u"(NULL)"_s;
     const QJsonValue value = row.value(column);
     return value.isString() ? u'"' + value.toString() + u'"' : QString::number(value.toInteger());
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 } // namespace
@@ -102,7 +95,7 @@ void tst_mdbDatabase::otherFilesAreNoAccessFiles()
     if (bytes == "(sqlite)")
         path = m_folders->makeDatabase();
     else if (bytes != "(none)")
-        writeFile(path, bytes);
+        WriteFile(path, bytes);
     QCOMPARE(accessFile::FileFormat(path), Format::None);
 }
 
@@ -167,7 +160,7 @@ void tst_mdbDatabase::anUnreadableFileIsReported_data()
 void tst_mdbDatabase::anUnreadableFileIsReported()
 {
     QFETCH(QByteArray, bytes);
-    writeFile(u"Pokvarjena.mdb"_s, bytes);
+    WriteFile(u"Pokvarjena.mdb"_s, bytes);
     try {
         mdb::Database database(u"Pokvarjena.mdb"_s);
         QFAIL("a damaged file was opened");

@@ -8,6 +8,7 @@
 #include "dialogs/frmFetch.h"
 #include "dialogs/frmImportFiles.h"
 #include "dialogs/frmImportProgress.h"
+#include "dialogs/frmImportReport.h"
 #include "support/AccessibleNames.h"
 #include "support/LeakCheck.h"
 #include "support/MainWindowTest.h"
@@ -46,6 +47,7 @@ enum class Window {
     Fetch,
     ImportFiles,
     ImportProgress,
+    ImportReport,
     Export,
     About,
 };
@@ -185,6 +187,7 @@ void tst_accessibleNames::everyControlHasAName_data()
     QTest::newRow("page fetch") << Window::Fetch;
     QTest::newRow("import of many files") << Window::ImportFiles;
     QTest::newRow("import progress") << Window::ImportProgress;
+    QTest::newRow("import report") << Window::ImportReport;
     QTest::newRow("export") << Window::Export;
     QTest::newRow("about box") << Window::About;
 }
@@ -272,7 +275,14 @@ void tst_accessibleNames::everyControlHasAName()
         break;
     case Window::ImportProgress:
         examineBuilt(
-            frmImportProgress({ m_folders->root() + u"/recept.json"_s }, 1, m_window.get()));
+            frmImportProgress(
+                { m_folders->root() + u"/recept.json"_s }, { .typeID = 1 }, m_window.get()));
+        break;
+    case Window::ImportReport:
+        examineBuilt(frmImportReport(u"Uvoženih receptov: 1."_s,
+            { { u"recept.json"_s, u"1"_s, u"0"_s, QString() },
+                { u"slika.html"_s, u"0"_s, QString(), u"Na strani ni recepta."_s } },
+            m_window.get()));
         break;
     case Window::Export:
         m_script->expectDialog(u"frmExport"_s, examine());

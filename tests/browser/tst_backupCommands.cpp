@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using modGeneral::TwipsToPixels;
@@ -36,10 +37,14 @@ private slots:
     void cleanup();
 
     void backupSavesACheckedCopyWhereTheUserSays();
+    void backupOverTheCookbookIsRefused_data();
+    void backupOverTheCookbookIsRefused();
     void backupThatCannotBeWrittenNamesItsPlace_data();
     void backupThatCannotBeWrittenNamesItsPlace();
     void restoreListsTheCopiesAndReadsTheTreeAnew();
     void declinedRestoreChangesNothing();
+    void fileThatIsNoCookbookIsRefusedBeforeTheQuestion_data();
+    void fileThatIsNoCookbookIsRefusedBeforeTheQuestion();
     void restoreWindowKeepsItsPlaceAndSize();
     void serverKeepsItsOwnBackups_data();
     void serverKeepsItsOwnBackups();
@@ -57,6 +62,14 @@ private:
 namespace {
 
 const QString kRestored = u"Zbirka receptov je obnovljena iz varnostne kopije."_s;
+
+ino_t Inode(const QString &path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
 
 QString RestoreQuestion(const QString &path)
 {
@@ -118,6 +131,35 @@ void tst_backupCommands::backupSavesACheckedCopyWhereTheUserSays()
             + u".mdb"_s);
     QVERIFY(onlineCopy::QuickCheck(dest).isEmpty());
     QCOMPARE(backups::CountRecipes(dest), 1);
+}
+
+void tst_backupCommands::backupOverTheCookbookIsRefused_data()
+{
+    QTest::addColumn<bool>("throughALink"); // the settings name a link to the cookbook
+    QTest::newRow("its own name") << false;
+    QTest::newRow("the file behind the settings' link") << true;
+}
+
+// A copy renamed over the cookbook would leave the program writing into a file that is gone.
+void tst_backupCommands::backupOverTheCookbookIsRefused()
+{
+    QFETCH(bool, throughALink);
+    if (throughALink) {
+        const QString link = m_folders->root() + u"/povezava.mdb"_s;
+        QVERIFY(QFile::link(m_cookbook, link));
+        CurrentSettings().DatabaseName = link;
+        modDatabase::OpenConnection();
+    }
+    const ino_t before = Inode(m_cookbook);
+    UiScript script;
+    script.expectDialog(u"QFileDialog"_s, [&](QDialog &dlg) {
+        dynamic_cast<QFileDialog &>(dlg).selectFile(m_cookbook);
+        return QDialog::Accepted;
+    });
+    script.expectMessage(u"Kopije ni mogoče shraniti čez zbirko samo. Izberite drugo ime."_s);
+    ActionOf(*m_window, u"mnuDocumentBackup"_s)->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QCOMPARE(Inode(m_cookbook), before);
 }
 
 void tst_backupCommands::backupThatCannotBeWrittenNamesItsPlace_data()
@@ -240,7 +282,7 @@ void tst_backupCommands::restoreWindowKeepsItsPlaceAndSize()
     ActionOf(*m_window, u"mnuDocumentRestore"_s)->trigger();
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     // The first time the window has its own size.
-    QCOMPARE(first.size(), QSize(TwipsToPixels(9300), TwipsToPixels(4500)));
+    QCOMPARE(first.size(), QSize(TwipsToPixels(10200), TwipsToPixels(4500)));
     QCOMPARE(second, left);
 }
 
@@ -260,6 +302,62 @@ void tst_backupCommands::declinedRestoreChangesNothing()
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(backups::List(backups::Folder()).size(), 1);
     QCOMPARE(m_db->number(u"SELECT count(*) FROM [Group]"_s), 2);
+}
+
+// A listed file that cannot be read, or a page chosen through "Druga kopija...": the message says
+// why, the restore window stays for another choice, and the cookbook is not touched.
+void tst_backupCommands::fileThatIsNoCookbookIsRefusedBeforeTheQuestion_data()
+{
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("listed among the copies") << true;
+    QTest::newRow("chosen elsewhere") << false;
+}
+
+void tst_backupCommands::fileThatIsNoCookbookIsRefusedBeforeTheQuestion()
+{
+    QFETCH(bool, listed);
+    const QString path = listed ? QDir(backups::Folder()).filePath(u"ni zbirka.mdb"_s)
+                                : QDir(m_folders->workDir()).filePath(u"recept.html"_s);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<html><body>Palačinke</body></html>");
+    }
+    const QByteArray before = [&] {
+        QFile cookbook(m_cookbook);
+        return cookbook.open(QIODevice::ReadOnly) ? cookbook.readAll() : QByteArray();
+    }();
+    bool stayedOpen = false;
+    UiScript script;
+    script.expectDialog(u"frmRestore"_s, [&](QDialog &dlg) {
+        if (listed) {
+            auto *list = dlg.findChild<ListView *>(u"lstBackups"_s);
+            list->selectItem(list->topLevelItem(0));
+            dlg.findChild<QPushButton *>(u"cmdOK"_s)->click();
+        } else {
+            dlg.findChild<QPushButton *>(u"cmdOther"_s)->click();
+        }
+        stayedOpen = dlg.isVisible();
+        dlg.findChild<QPushButton *>(u"cmdCancel"_s)->click();
+        return dlg.result();
+    });
+    if (!listed)
+        script.expectDialog(u"QFileDialog"_s, [&](QDialog &dlg) {
+            dynamic_cast<QFileDialog &>(dlg).selectFile(path);
+            return int(QDialog::Accepted);
+        });
+    script.expectMessage(u"Datoteka »"_s + QFileInfo(path).fileName()
+            + u"« ni zbirka receptov ali pa je poškodovana, zato je ni mogoče obnoviti. "
+              u"Izberite drugo varnostno kopijo."_s,
+        ui::Icon::Exclamation);
+    Trigger(*m_window, u"mnuDocumentRestore"_s);
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QVERIFY(stayedOpen);
+    QCOMPARE(backups::List(backups::Folder(), false).size(), listed ? 1 : 0);
+    QFile cookbook(m_cookbook);
+    QVERIFY(cookbook.open(QIODevice::ReadOnly));
+    QCOMPARE(cookbook.readAll(), before);
+    QVERIFY(modDatabase::IsConnectionOpen());
 }
 
 void tst_backupCommands::serverKeepsItsOwnBackups_data()

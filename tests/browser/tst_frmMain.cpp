@@ -171,6 +171,7 @@ private slots:
     void menus();
     void toolbar();
     void toolbarIconsComeFromTheThemeFirst();
+    void toolbarFindsTheFallbackAfterAnEarlierMessage();
     void toolbarRunsItsCommands();
     void shortcutsReachTheMenuFromThePage();
     void enableControls_data();
@@ -638,6 +639,31 @@ void tst_frmMain::toolbarIconsComeFromTheThemeFirst()
     QCOMPARE(icon(u"deleteRecipe"_s).pixmap(16, 16).toImage(),
         window.style()->standardIcon(QStyle::SP_TrashIcon).pixmap(16, 16).toImage());
     QVERIFY(icon(u"deleteRecipe"_s).pixmap(16, 16).toImage() != picture);
+}
+
+// A question before the window (the start's offer to convert a cookbook) looks up its icon while
+// the bare server's theme has no fallback yet; the toolbar still gets the fallback's pictures.
+void tst_frmMain::toolbarFindsTheFallbackAfterAnEarlierMessage()
+{
+    if (!QFile::exists(u"/usr/share/icons/Adwaita/index.theme"_s))
+        QSKIP("the Adwaita icon theme is not installed");
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    const QString fallbackName = QIcon::fallbackThemeName();
+    const auto restore = qScopeGuard([&] {
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(themeName);
+        QIcon::setFallbackThemeName(fallbackName);
+    });
+    QIcon::setThemeSearchPaths({ u"/usr/share/icons"_s });
+    QIcon::setThemeName(u"hicolor"_s);
+    QIcon::setFallbackThemeName(u"hicolor"_s);
+    QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion);
+
+    frmMain window;
+    const QIcon icon
+        = Control<QToolBar>(window, u"tbMain"_s)->findChild<QAction *>(u"newRecipe"_s)->icon();
+    QCOMPARE(icon.name(), u"document-new"_s);
 }
 
 void tst_frmMain::toolbarRunsItsCommands()

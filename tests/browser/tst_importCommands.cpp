@@ -10,6 +10,8 @@
 #include "support/Cookbook.h"
 #include "support/LeakCheck.h"
 #include "support/MainWindowTest.h"
+#include "support/RootObeysPermissions.h"
+#include "support/SmallDisk.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 
@@ -20,12 +22,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -103,6 +108,30 @@ std::function<int(QDialog &)> ChooseFiles(const QStringList &files)
     };
 }
 
+// The report at the end of an import of many files: its totals, and a "name|recipes|lines|why"
+// for each file.
+struct ImportReport
+{
+    QString totals;
+    QStringList files;
+};
+
+std::function<int(QDialog &)> ReadReport(ImportReport *report)
+{
+    return [report](QDialog &dialog) {
+        report->totals = dialog.findChild<QLabel *>(u"lblTotals"_s)->text();
+        const auto *files = dialog.findChild<ListView *>(u"lstFiles"_s);
+        for (int i = 0; i < files->topLevelItemCount(); ++i) {
+            QStringList cells;
+            for (int column = 0; column < 4; ++column)
+                cells << files->topLevelItem(i)->text(column);
+            report->files << cells.join(u'|');
+        }
+        Click(dialog, u"cmdOK"_s);
+        return dialog.result();
+    };
+}
+
 qint64 Count(const QString &sql)
 {
     return modDatabase::GetRecordset(sql).field(0).toLongLong();
@@ -128,6 +157,7 @@ private slots:
     {
         m_folders = std::make_unique<TestFolders>();
         const QString path = m_folders->makeDatabase();
+        m_path = path;
         {
             Cookbook db(path);
             m_sweets = db.group(u"Sladice"_s);
@@ -243,7 +273,7 @@ private slots:
             Click(editor, u"cmdOK"_s);
             return editor.result();
         });
-        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImport"_s);
         QCOMPARE(Count(u"SELECT COUNT(*) FROM [Recipe] WHERE title = "
                        u"'<script>alert(1)</script><b>Torta</b>'"_s),
             1);
@@ -271,7 +301,7 @@ private slots:
             Click(dialog, u"cmdCancel"_s);
             return dialog.result();
         });
-        ActionOf(*m_window, u"mnuDocumentImport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentImport"_s);
         m_script->expectDialog(u"QFileDialog"_s, ChooseFiles({ m_file, second }));
         m_script->expectDialog(u"frmImportFiles"_s, [&](QDialog &dialog) {
             check(dialog);
@@ -282,14 +312,18 @@ private slots:
             check(dialog);
             return WaitForClose(dialog);
         });
-        m_script->expectMessageStartingWith(u"Uvoženih receptov: 2."_s);
-        ActionOf(*m_window, u"mnuDocumentImportMany"_s)->trigger();
+        m_script->expectDialog(u"frmImportReport"_s, [&](QDialog &dialog) {
+            check(dialog);
+            Click(dialog, u"cmdOK"_s);
+            return dialog.result();
+        });
+        Trigger(*m_window, u"mnuDocumentImportMany"_s);
         m_script->expectDialog(u"frmExport"_s, [&](QDialog &dialog) {
             check(dialog);
             Click(dialog, u"cmdCancel"_s);
             return dialog.result();
         });
-        ActionOf(*m_window, u"mnuDocumentExport"_s)->trigger();
+        Trigger(*m_window, u"mnuDocumentExport"_s);
         frmFetch fetch(u"http://127.0.0.1:1/"_s);
         check(fetch);
         QCOMPARE(unnamed, QStringList());
@@ -308,11 +342,111 @@ private slots:
         QCOMPARE(ListRows(), before);
     }
 
+    // The editor cannot save into a cookbook without subgroups: the cook is told so before
+    // anything is read, not after filling in a recipe that cannot be kept.
+    void cookbookWithoutSubgroupsIsToldFirst()
+    {
+        {
+            Cookbook db(m_path);
+            for (const QString &table : { u"SectionIngredient"_s, u"RecipeSection"_s,
+                     u"Section"_s, u"Recipe"_s, u"Type"_s })
+                db.exec(u"DELETE FROM ["_s % table % u']');
+        }
+        m_script->expectMessageStartingWith(
+            u"Zbirka še nima podskupine, v katero bi shranili recept."_s, ui::Icon::Exclamation);
+        Trigger(*m_window, u"mnuDocumentImport"_s);
+    }
+
+    // A file that is not there is said so while the dialog still holds the name to mend.
     void sourceWithoutARecipeSaysWhy()
     {
-        m_script->expectDialog(u"frmImport"_s, Source(u"ni.json"_s));
-        m_script->expectMessage(u"Datoteke ni.json ni."_s, ui::Icon::Exclamation);
+        m_script->expectDialog(u"frmImport"_s, [&](QDialog &dialog) {
+            auto *source = dialog.findChild<TextBox *>(u"txtSource"_s);
+            source->setText(u"ni.json"_s);
+            m_script->expectMessage(u"Datoteke ni.json ni."_s, ui::Icon::Exclamation);
+            Click(dialog, u"cmdOK"_s);
+            [&] {
+                QVERIFY(dialog.isVisible());
+                QCOMPARE(source->text(), u"ni.json"_s);
+            }();
+            Click(dialog, u"cmdCancel"_s);
+            return dialog.result();
+        });
         Trigger(*m_window, u"mnuDocumentImport"_s);
+    }
+
+    // A file that holds no recipe, whatever it holds, is refused with the reason; nothing is
+    // stored and the editor does not open.
+    void badFileSaysWhyAndStoresNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("picture") << u"slika.html"_s
+                                 << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18);
+        QTest::newRow("50 MB of zeros") << u"ničle.json"_s << QByteArray(50 * 1024 * 1024, '\0');
+        QByteArray page = "<html><head><title>Dolga stran</title></head><body>";
+        while (page.size() < 50 * 1024 * 1024)
+            page += "<p>Besedilo brez recepta, ki se ponavlja in ponavlja.</p>\n";
+        QTest::newRow("50 MB page") << u"dolga.html"_s << (page + "</body></html>");
+        QTest::newRow("broken JSON") << u"recept.json"_s << QByteArray("[{\"@type\": \"Recipe\", ");
+        QTest::newRow("empty") << u"prazna.html"_s << QByteArray();
+    }
+
+    void badFileSaysWhyAndStoresNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        const QString path = QDir(m_folders->workDir()).filePath(name);
+        Write(path, bytes);
+        const QString before = ListRows();
+        m_script->expectDialog(u"frmImport"_s, Source(path));
+        m_script->expectMessageStartingWith(QString(), ui::Icon::Exclamation);
+        Trigger(*m_window, u"mnuDocumentImport"_s);
+        QVERIFY(m_script->shown().last().size() > 10);
+        QCOMPARE(ListRows(), before);
+    }
+
+    // A source that gave nothing comes back, selected, for the cook to mend; one that gave a
+    // recipe does not.
+    void nextImportOffersTheSourceThatFailed_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("no recipe") << true;
+        QTest::newRow("recipe taken") << false;
+    }
+
+    void nextImportOffersTheSourceThatFailed()
+    {
+        QFETCH(bool, fails);
+        const QString source
+            = fails ? QDir(m_folders->workDir()).filePath(u"brez recepta.html"_s) : m_file;
+        if (fails)
+            Write(source, "<html><body><p>Samo besedilo.</p></body></html>");
+        m_script->expectDialog(u"frmImport"_s, Source(source));
+        if (fails) {
+            m_script->expectMessageStartingWith(QString(), ui::Icon::Exclamation);
+        } else {
+            m_script->expectDialog(u"frmNew"_s, [&](QDialog &editor) {
+                m_script->expectQuestion(kCancelQuestion, true);
+                Click(editor, u"cmdCancel"_s);
+                return editor.result();
+            });
+        }
+        Trigger(*m_window, u"mnuDocumentImport"_s);
+        QVERIFY2(m_script->finished(), qPrintable(m_script->problems()));
+
+        QString offered;
+        QString selected;
+        m_script->expectDialog(u"frmImport"_s, [&](QDialog &dialog) {
+            auto *box = dialog.findChild<TextBox *>(u"txtSource"_s);
+            offered = box->text();
+            selected = box->selectedText();
+            Click(dialog, u"cmdCancel"_s);
+            return dialog.result();
+        });
+        Trigger(*m_window, u"mnuDocumentImport"_s);
+        QCOMPARE(offered, fails ? source : QString());
+        QCOMPARE(selected, offered);
     }
 
     void emptySourceIsRefused()
@@ -402,16 +536,21 @@ private slots:
             return target.result();
         });
         m_script->expectDialog(u"frmImportProgress"_s, WaitForClose);
-        m_script->expectMessageStartingWith(u"Uvoženih receptov: 2. Prebranih datotek: 3. Vrstic "
-                                            u"sestavin, zapisanih v potek dela: 2.\r\n\r\n"_s);
+        ImportReport report;
+        m_script->expectDialog(u"frmImportReport"_s, ReadReport(&report));
         Trigger(*m_window, u"mnuDocumentImportMany"_s);
         QCOMPARE(
             Count(u"SELECT COUNT(*) FROM [Recipe] WHERE typeID = "_s % QString::number(m_cakes)),
             3);
-        const QString summary = m_script->shown().last();
-        QVERIFY2(summary.contains(u"drugi.json: receptov 1, vrstic sestavin v poteku dela 1"_s),
-            qPrintable(summary));
-        QVERIFY2(summary.contains(u"pokvarjen.json: ni receptov ("_s), qPrintable(summary));
+        QCOMPARE(report.totals,
+            u"Uvoženih receptov: 2. Prebranih datotek: 3. Vrstic sestavin, zapisanih v potek "
+            u"dela: 2."_s);
+        QCOMPARE(report.files.size(), 3);
+        QCOMPARE(report.files.at(0), u"recept.json|1|1|"_s);
+        QCOMPARE(report.files.at(1), u"drugi.json|1|1|"_s);
+        QVERIFY2(report.files.at(2).startsWith(u"pokvarjen.json|0||"_s)
+                && report.files.at(2).size() > 20,
+            qPrintable(report.files.at(2)));
         QCOMPARE(TreeOf(*m_window)->selectedKey(), u"T"_s % QString::number(m_cakes));
     }
 
@@ -430,11 +569,123 @@ private slots:
             Click(progress, u"cmdCancel"_s);
             return WaitForClose(progress);
         });
-        m_script->expectMessage(u"Uvoženih receptov: 0. Prebranih datotek: 0. Vrstic sestavin, "
-                                u"zapisanih v potek dela: 0.\r\nUvoz je bil preklican; "
-                                u"neprebranih datotek: 2.\r\n\r\n"_s);
+        ImportReport report;
+        m_script->expectDialog(u"frmImportReport"_s, ReadReport(&report));
         Trigger(*m_window, u"mnuDocumentImportMany"_s);
+        QCOMPARE(report.totals,
+            u"Uvoženih receptov: 0. Prebranih datotek: 0. Vrstic sestavin, zapisanih v potek "
+            u"dela: 0.\nUvoz je bil preklican; neprebranih datotek: 2."_s);
+        QCOMPARE(report.files, QStringList());
         QCOMPARE(ListRows(), before);
+    }
+
+    // Where the cookbook has no subgroup for the files, the import's own is offered and made
+    // with the first recipes; the tree shows it.
+    void offersAndMakesAMissingSubgroup_data()
+    {
+        QTest::addColumn<QString>("cookbook"); // "empty" or "group without subgroups"
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("made"); // group/subgroup
+        QTest::newRow("no group at all")
+            << u"empty"_s
+            << u"Skupina »Uvoženi recepti« in podskupina »Uvoženo« bosta narejeni z uvozom."_s
+            << u"Uvoženi recepti/Uvoženo"_s;
+        QTest::newRow("group without subgroups")
+            << u"group without subgroups"_s << u"Podskupina »Uvoženo« bo narejena z uvozom."_s
+            << u"Juhe/Uvoženo"_s;
+    }
+
+    void offersAndMakesAMissingSubgroup()
+    {
+        QFETCH(QString, cookbook);
+        QFETCH(QString, note);
+        QFETCH(QString, made);
+        {
+            Cookbook db(m_path);
+            if (cookbook == u"empty"_s)
+                for (const QString &table : { u"SectionIngredient"_s, u"RecipeSection"_s,
+                         u"Section"_s, u"Recipe"_s, u"Type"_s, u"Group"_s })
+                    db.exec(u"DELETE FROM ["_s % table % u']');
+            else
+                db.group(u"Juhe"_s);
+        }
+        const QString second = QDir(m_folders->workDir()).filePath(u"drugi.json"_s);
+        Write(second, RecipeFile(u"Kruh"_s, u"Pekarna"_s));
+        m_script->expectDialog(u"QFileDialog"_s, ChooseFiles({ m_file, second }));
+        m_script->expectDialog(u"frmImportFiles"_s, [&](QDialog &target) {
+            [&] {
+                auto *groups = target.findChild<ComboBox *>(u"cmbGroup"_s);
+                if (cookbook != u"empty"_s)
+                    groups->setCurrentIndex(groups->findText(u"Juhe"_s));
+                QCOMPARE(groups->currentText() % u'/'
+                        % target.findChild<ComboBox *>(u"cmbType"_s)->currentText(),
+                    made);
+                QCOMPARE(target.findChild<QLabel *>(u"lblNew"_s)->text(), note);
+            }();
+            Click(target, u"cmdOK"_s);
+            return target.result();
+        });
+        m_script->expectDialog(u"frmImportProgress"_s, WaitForClose);
+        ImportReport report;
+        m_script->expectDialog(u"frmImportReport"_s, ReadReport(&report));
+        Trigger(*m_window, u"mnuDocumentImportMany"_s);
+        QVERIFY2(report.totals.startsWith(u"Uvoženih receptov: 2."_s), qPrintable(report.totals));
+        const qint64 typeID = Count(u"SELECT typeID FROM [Type] INNER JOIN [Group] ON "
+                                    u"[Group].groupID = [Type].groupID WHERE [Group].name || '/' "
+                                    u"|| [Type].name = '"_s
+            % made % u'\'');
+        QVERIFY(typeID > 0);
+        QCOMPARE(Count(u"SELECT COUNT(*) FROM [Type]"_s), cookbook == u"empty"_s ? 1 : 3);
+        QCOMPARE(
+            Count(u"SELECT COUNT(*) FROM [Recipe] WHERE typeID = "_s % QString::number(typeID)),
+            2);
+        QCOMPARE(TreeOf(*m_window)->selectedKey(), u"T"_s % QString::number(typeID));
+    }
+
+    // "Prekliči" is heard within a file of many recipes too: nothing of that file stays, the
+    // files before it stay whole.
+    void cancelWithinAFileLeavesNothingOfIt()
+    {
+        QJsonArray many;
+        for (int i = 0; i < 300; ++i)
+            many.append(QJsonDocument::fromJson(RecipeFile(u"Zbirka %1"_s.arg(i), u"Zbirka"_s))
+                            .array()
+                            .first());
+        const QString big = QDir(m_folders->workDir()).filePath(u"zbirka.json"_s);
+        Write(big, QJsonDocument(many).toJson());
+        const QString before = ListRows();
+        m_script->expectDialog(u"QFileDialog"_s, ChooseFiles({ m_file, big }));
+        m_script->expectDialog(u"frmImportFiles"_s, [](QDialog &target) {
+            Click(target, u"cmdOK"_s);
+            return target.result();
+        });
+        int storedAtCancel = 0;
+        m_script->expectDialog(u"frmImportProgress"_s, [&](QDialog &progress) {
+            QTimer watch;
+            connect(&watch, &QTimer::timeout, &progress, [&] {
+                const auto *recipes = progress.findChild<QProgressBar *>(u"prgRecipes"_s);
+                if (storedAtCancel == 0 && recipes->maximum() == 300 && recipes->value() > 0) {
+                    storedAtCancel = recipes->value();
+                    Click(progress, u"cmdCancel"_s);
+                }
+            });
+            watch.start(0);
+            return WaitForClose(progress);
+        });
+        ImportReport report;
+        m_script->expectDialog(u"frmImportReport"_s, ReadReport(&report));
+        Trigger(*m_window, u"mnuDocumentImportMany"_s);
+        QVERIFY(storedAtCancel > 0 && storedAtCancel < 300);
+        QCOMPARE(report.totals,
+            u"Uvoženih receptov: 1. Prebranih datotek: 2. Vrstic sestavin, zapisanih v potek "
+            u"dela: 1.\nUvoz je bil preklican."_s);
+        QCOMPARE(report.files,
+            QStringList({ u"recept.json|1|1|"_s,
+                u"zbirka.json|0||Uvoz je bil preklican; shranjen ni noben recept."_s }));
+        QCOMPARE(Count(u"SELECT COUNT(*) FROM [Recipe] WHERE title LIKE 'Zbirka%'"_s), 0);
+        QCOMPARE(Count(u"SELECT COUNT(*) FROM [Source] WHERE name = 'Zbirka'"_s), 0);
+        QCOMPARE(Count(u"SELECT COUNT(*) FROM [Recipe]"_s), 2);
+        QVERIFY(ListRows() != before);
     }
 
     // The selection names what can be written; the file holds the chosen recipes.
@@ -466,6 +717,59 @@ private slots:
         QCOMPARE(recipes.first().toObject().value(u"name"_s).toString(), u"Sacher torta"_s);
     }
 
+    // An export onto a full disk or into a folder of someone else's says so, not that the
+    // cookbook cannot be written, and leaves no file behind.
+    void exportThatCannotBeWrittenNamesItsPlace_data()
+    {
+        QTest::addColumn<bool>("full"); // a full disk, else a folder that cannot be written
+        QTest::newRow("full disk") << true;
+        QTest::newRow("read-only folder") << false;
+    }
+
+    void exportThatCannotBeWrittenNamesItsPlace()
+    {
+        QFETCH(bool, full);
+        const QString folder = m_folders->root() + u"/usb"_s;
+        QDir().mkpath(folder);
+        std::unique_ptr<SmallDisk> disk;
+        std::unique_ptr<RootObeysPermissions> permissions;
+        if (full) {
+            disk = std::make_unique<SmallDisk>(folder, 256);
+            if (!disk->mounted())
+                QSKIP(qPrintable(disk->why()));
+            disk->Fill();
+            // More than the few KiB left on the disk.
+            Cookbook db(m_path);
+            for (int i = 0; i < 200; ++i)
+                db.section(db.recipe(m_cakes, 1, u"Torta %1"_s.arg(i)), 1, {},
+                    QString(200, u'x'));
+        } else {
+            permissions = std::make_unique<RootObeysPermissions>();
+            if (!permissions->inForce())
+                QSKIP("root cannot give up its override of file permissions here");
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        }
+        const QString out = folder + u"/izvoz.json"_s;
+        m_script->expectDialog(u"frmExport"_s, [](QDialog &dialog) {
+            dialog.findChild<QRadioButton *>(u"optAll"_s)->setChecked(true);
+            Click(dialog, u"cmdOK"_s);
+            return dialog.result();
+        });
+        m_script->expectDialog(u"QFileDialog"_s, [out](QDialog &dlg) {
+            dynamic_cast<QFileDialog &>(dlg).selectFile(out);
+            return QDialog::Accepted;
+        });
+        m_script->expectMessage(u"Receptov ni bilo mogoče izvoziti v datoteko "_s % out
+                % (full ? u": na disku ni več prostora."_s : u": v to mapo ni mogoče pisati."_s)
+                % u"\r\n\r\nIzberite drugo mapo ali disk."_s,
+            ui::Icon::Exclamation);
+        Trigger(*m_window, u"mnuDocumentExport"_s);
+        if (!full)
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!QFileInfo::exists(out));
+        QVERIFY(ErrorLog(*m_folders).contains(u"frmMain:mnuDocumentExport_Click->"_s));
+    }
+
     void exportWithNothingSelectedOffersTheCookbookOnly()
     {
         TreeOf(*m_window)->clearSelection();
@@ -487,6 +791,7 @@ private:
     std::unique_ptr<UiScript> m_script;
     std::unique_ptr<frmMain> m_window;
     QString m_file;
+    QString m_path;
     qint64 m_sweets = 0;
     qint64 m_cakes = 0;
     qint64 m_cake = 0;

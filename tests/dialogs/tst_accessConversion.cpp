@@ -2,6 +2,7 @@
 #include "dialogs/AccessConversion.h"
 #include "dialogs/frmConvert.h"
 #include "dialogs/frmSettings.h"
+#include "support/FolderContents.h"
 #include "support/LeakCheck.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
@@ -18,11 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList folderContents()
-{
-    return QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
 
 QString absolute(const QString &name)
 {
@@ -126,7 +122,7 @@ void tst_accessConversion::noChangesNothing()
     script.expectQuestion(accessConversion::Question(u"Jedilko.mdb"_s), false);
     QCOMPARE(accessConversion::Offer(nullptr, u"Jedilko.mdb"_s), QString());
     QVERIFY2(script.finished(), qPrintable(script.problems()));
-    QCOMPARE(folderContents(), QStringList({ u"Jedilko.mdb"_s }));
+    QCOMPARE(FolderContents(), QStringList({ u"Jedilko.mdb"_s }));
 }
 
 void tst_accessConversion::yesConvertsAndReports()
@@ -139,7 +135,7 @@ void tst_accessConversion::yesConvertsAndReports()
         .expectMessage(smallReport(target));
     QCOMPARE(accessConversion::Offer(nullptr, u"Jedilko.mdb"_s), target);
     QVERIFY2(script.finished(), qPrintable(script.problems()));
-    QCOMPARE(folderContents(), QStringList({ u"Jedilko (pretvorjeno).mdb"_s, u"Jedilko.mdb"_s }));
+    QCOMPARE(FolderContents(), QStringList({ u"Jedilko (pretvorjeno).mdb"_s, u"Jedilko.mdb"_s }));
 }
 
 void tst_accessConversion::repairsAreReported()
@@ -167,7 +163,7 @@ void tst_accessConversion::aCancelLeavesNothing()
         .expectDialog(u"frmConvert"_s, runConversion(true));
     QCOMPARE(accessConversion::Offer(nullptr, u"Jedilko.mdb"_s), QString());
     QVERIFY2(script.finished(), qPrintable(script.problems()));
-    QCOMPARE(folderContents(), QStringList({ u"Jedilko.mdb"_s }));
+    QCOMPARE(FolderContents(), QStringList({ u"Jedilko.mdb"_s }));
 }
 
 void tst_accessConversion::aFailureIsReported()
@@ -187,7 +183,7 @@ void tst_accessConversion::aFailureIsReported()
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(log.readAll())
                 .contains(u"accessConversion:Offer->Jedilko->Datoteka ni kuharska knjiga"_s));
-    QCOMPARE(folderContents(), QStringList({ u"errors.log"_s, u"Jedilko.mdb"_s }));
+    QCOMPARE(FolderContents(), QStringList({ u"errors.log"_s, u"Jedilko.mdb"_s }));
 }
 
 void tst_accessConversion::theSettingsDialogOffersAChosenFile_data()

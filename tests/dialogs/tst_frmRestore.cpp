@@ -2,6 +2,7 @@
 #include "dialogs/frmRestore.h"
 #include "safety/Backups.h"
 #include "safety/OnlineCopy.h"
+#include "support/FocusOrder.h"
 #include "support/LeakCheck.h"
 #include "support/TestFolders.h"
 
@@ -76,15 +77,7 @@ void tst_frmRestore::tabOrder()
 {
     frmRestore dlg;
     const QStringList expected = { u"lstBackups"_s, u"cmdOK"_s, u"cmdCancel"_s, u"cmdOther"_s };
-    QWidget *first = dlg.findChild<QWidget *>(u"lstBackups"_s);
-    QStringList order;
-    QWidget *w = first;
-    do {
-        if (expected.contains(w->objectName()))
-            order.append(w->objectName());
-        w = w->nextInFocusChain();
-    } while (w != first);
-    QCOMPARE(order, expected);
+    QCOMPARE(FocusOrder(dlg.findChild<QWidget *>(u"lstBackups"_s), expected), expected);
 }
 
 void tst_frmRestore::accessKeys_data()

@@ -5,6 +5,7 @@
 #include "data/modDatabase.h"
 #include "dialogs/frmSettings.h"
 #include "safety/InstanceLock.h"
+#include "support/FocusOrder.h"
 #include "support/LeakCheck.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
@@ -220,15 +221,7 @@ void tst_frmSettings::tabOrder()
     const QStringList expected = { u"optAccess"_s, u"optSqlServer"_s, u"txtServer"_s,
         u"cmdDatabase"_s, u"cmdNew"_s, u"txtDatabase"_s, u"txtUsername"_s, u"txtPassword"_s,
         u"txtTempFilename"_s, u"cmdTempFilename"_s, u"cmdOK"_s, u"cmdCancel"_s };
-    QWidget *first = control<QWidget>(dlg, u"optAccess"_s);
-    QStringList order;
-    QWidget *w = first;
-    do {
-        if (expected.contains(w->objectName()))
-            order.append(w->objectName());
-        w = w->nextInFocusChain();
-    } while (w != first);
-    QCOMPARE(order, expected);
+    QCOMPARE(FocusOrder(control<QWidget>(dlg, u"optAccess"_s), expected), expected);
 }
 
 void tst_frmSettings::loadsTheSettings_data()

@@ -23,6 +23,8 @@ private slots:
     void deletedMeanwhile();
     void unitReplacedMeanwhileIsNamed();
     void ingredientDeletedMeanwhileIsNamed();
+    void missingEntriesAreCounted_data();
+    void missingEntriesAreCounted();
 
 private:
     frmNew &open(qint64 recipeID);
@@ -164,7 +166,7 @@ void tst_meetingEdits::unitReplacedMeanwhileIsNamed()
 
     m_session->script->expectQuestion(kSaveQuestion, true)
         .expectMessage(u"Enota »kos« v 2. vrstici je bila medtem izbrisana ali zamenjana."
-                       u"\r\n\r\nIzberite jih znova in recept shranite še enkrat."_s);
+                       u"\r\n\r\nIzberite jo znova in recept shranite še enkrat."_s);
     Click(dlg, u"cmdOK"_s);
     QVERIFY(dlg.isVisible());
     QCOMPARE(db.number(u"SELECT count(*) FROM [Recipe]"_s), 0);
@@ -183,12 +185,42 @@ void tst_meetingEdits::ingredientDeletedMeanwhileIsNamed()
         .expectQuestion(kChanged, true)
         .expectMessage(u"Sestavina »Jajca« v 2. vrstici razdelka »Testo« je bila medtem "
                        u"izbrisana ali zamenjana.\r\nSestavina »Jajca« v 2. vrstici razdelka "
-                       u"»Krema« je bila medtem izbrisana ali zamenjana.\r\n\r\nIzberite jih "
+                       u"»Krema« je bila medtem izbrisana ali zamenjana.\r\n\r\nIzberite ju "
                        u"znova in recept shranite še enkrat."_s);
     Click(dlg, u"cmdOK"_s);
     QVERIFY(dlg.isVisible());
     QCOMPARE(StoredSections(recipeID),
         QStringList({ u"Testo|Korak 1.|100 g Moka"_s, u"Krema|Korak 2.|200 g Moka"_s }));
+}
+
+void tst_meetingEdits::missingEntriesAreCounted_data()
+{
+    QTest::addColumn<QString>("change"); // by the other program; %1 is the recipe's key
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the source") << u"DELETE FROM [Source] WHERE sourceID = (SELECT sourceID "
+                                   u"FROM [Recipe] WHERE recipeID = %1)"_s
+                                << u"Vir recepta je bil medtem izbrisan.\r\n\r\nIzberite ga "
+                                   u"znova in recept shranite še enkrat."_s;
+    QTest::newRow("a unit of three lines")
+        << u"DELETE FROM [Unit] WHERE name = 'g'"_s
+        << u"Enota »g« v 1. vrstici razdelka »A« je bila medtem izbrisana ali zamenjana.\r\n"
+           u"Enota »g« v 1. vrstici razdelka »B« je bila medtem izbrisana ali zamenjana.\r\n"
+           u"Enota »g« v 1. vrstici razdelka »C« je bila medtem izbrisana ali zamenjana."
+           u"\r\n\r\nIzberite jih znova in recept shranite še enkrat."_s;
+}
+
+// The closing sentence speaks of one, two or more entries as Slovenian does.
+void tst_meetingEdits::missingEntriesAreCounted()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, message);
+    Kitchen &db = *m_session->db;
+    const qint64 recipeID = db.storedRecipe(u"Torta"_s, { u"A"_s, u"B"_s, u"C"_s });
+    frmNew &dlg = open(recipeID);
+    db.exec(change.arg(recipeID));
+    m_session->script->expectQuestion(kSaveQuestion, true).expectMessage(message);
+    Click(dlg, u"cmdOK"_s);
+    QVERIFY(dlg.isVisible());
 }
 
 QTEST_MAIN(tst_meetingEdits)

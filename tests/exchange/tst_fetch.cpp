@@ -102,6 +102,9 @@ private slots:
         m_server->add("/image", LocalServer::Reply("200 OK", "image/png", "\x89PNG"));
         m_server->add("/binary", LocalServer::Reply("200 OK", {}, QByteArray("\0\1\2\3", 4)));
         m_server->add("/big", LocalServer::Reply("200 OK", "text/html", QByteArray(2000, 'x')));
+        m_server->add("/to-a-file",
+            "HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n"
+            "Connection: close\r\n\r\n");
         m_server->add("/error", LocalServer::Reply("500 Internal Server Error", "text/html", "x"));
         m_server->add("/chunked",
             "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n"
@@ -166,6 +169,9 @@ private slots:
             << at(u"/redirect/6"_s) << PageFetch::kMostBytes
             << u"Stran na naslovu %1 preusmerja predolgo (več kot 5-krat)."_s.arg(
                    at(u"/redirect/6"_s));
+        QTest::newRow("redirect to a file")
+            << at(u"/to-a-file"_s) << PageFetch::kMostBytes
+            << u"Strani na naslovu %1 ni mogoče prenesti."_s.arg(at(u"/to-a-file"_s));
         QTest::newRow("not http") << u"ftp://127.0.0.1/recept.html"_s << PageFetch::kMostBytes
                                   << u"Naslov ftp://127.0.0.1/recept.html ni veljaven: uvoziti je "
                                      u"mogoče le z naslova, ki se začne s http:// ali https://."_s;

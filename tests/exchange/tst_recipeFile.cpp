@@ -1,4 +1,5 @@
 #include "StoredRecipes.h"
+#include "data/modDatabase.h"
 #include "exchange/RecipeFile.h"
 #include "support/Cookbook.h"
 #include "support/MainWindowTest.h"
@@ -14,6 +15,11 @@ using namespace Qt::StringLiterals;
 using namespace exchange;
 
 namespace {
+
+QVariant Single(const QString &sql)
+{
+    return modDatabase::GetRecordset(sql).field(0);
+}
 
 void Write(const QString &path, const QByteArray &bytes)
 {
@@ -91,7 +97,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         const QString path = QDir(m_folders->workDir()).filePath(u"slika.json"_s);
         Write(path, bytes);
-        const StoredSource stored = ImportRecipeSource(path, m_typeID);
+        const StoredSource stored = ImportRecipeSource(path, { .typeID = m_typeID });
         QCOMPARE(stored.recipes, 0);
         QVERIFY(!stored.whyNone.isEmpty());
         QCOMPARE(RowCount(u"Recipe"_s), 0);
@@ -110,7 +116,7 @@ private slots:
     {
         const QString path = QDir(m_folders->workDir()).filePath(u"recepti.json"_s);
         Write(path, kRecipes);
-        const StoredSource stored = ImportRecipeSource(path, m_typeID);
+        const StoredSource stored = ImportRecipeSource(path, { .typeID = m_typeID });
         QCOMPARE(stored.whyNone, QString());
         QCOMPARE(stored.recipes, 2);
         QCOMPARE(stored.textLines, 1);
@@ -122,13 +128,95 @@ private slots:
     {
         const QString path = QDir(m_folders->workDir()).filePath(u"recepti.json"_s);
         Write(path, kRecipes);
-        const StoredSource stored = ImportRecipeSource(path, m_typeID + 100);
+        const StoredSource stored = ImportRecipeSource(path, { .typeID = m_typeID + 100 });
         QCOMPARE(stored.recipes, 0);
         QCOMPARE(stored.whyNone, u"Receptov ni bilo mogoče shraniti."_s);
         QVERIFY2(
             stored.error.contains(u"RecipeDraftStore:storeRecipes"_s), qPrintable(stored.error));
         for (const QString &table : { u"Recipe"_s, u"Section"_s, u"Source"_s, u"Unit"_s })
             QCOMPARE(RowCount(table), 0);
+    }
+
+    // A subgroup named rather than chosen is made with the first recipes that go into it, in
+    // the file's own transaction, and found by the name column's rule after that.
+    void makesTheNamedSubgroupWithTheRecipes_data()
+    {
+        QTest::addColumn<QString>("group"); // a name, or empty for the fixture's group
+        QTest::addColumn<QString>("subgroup");
+        QTest::addColumn<QStringList>("subgroups"); // every group/subgroup after two imports
+        QTest::newRow("new group and subgroup")
+            << u"Uvoženi recepti"_s << u"Uvoženo"_s
+            << QStringList { u"Kruh/Beli kruh"_s, u"Uvoženi recepti/Uvoženo"_s };
+        QTest::newRow("new subgroup in the group")
+            << QString() << u"Uvoženo"_s
+            << QStringList { u"Kruh/Beli kruh"_s, u"Kruh/Uvoženo"_s };
+        QTest::newRow("existing names in another case")
+            << u"KRUH"_s << u"beli KRUH"_s << QStringList { u"Kruh/Beli kruh"_s };
+    }
+
+    void makesTheNamedSubgroupWithTheRecipes()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, subgroup);
+        QFETCH(QStringList, subgroups);
+        const QString path = QDir(m_folders->workDir()).filePath(u"recepti.json"_s);
+        Write(path, kRecipes);
+        ImportTarget target {
+            .typeID = -1, .groupID = -1, .groupName = group, .typeName = subgroup
+        };
+        if (group.isEmpty())
+            target.groupID = Single(u"SELECT groupID FROM [Type] WHERE typeID = "_s
+                % QString::number(m_typeID)).toLongLong();
+        const StoredSource none
+            = ImportRecipeSource(QDir(m_folders->workDir()).filePath(u"ni.json"_s), target);
+        QCOMPARE(none.recipes, 0);
+        QCOMPARE(RowCount(u"Type"_s), 1);
+        const StoredSource first = ImportRecipeSource(path, target);
+        const StoredSource second = ImportRecipeSource(path, target);
+        QCOMPARE(first.recipes + second.recipes, 4);
+        QCOMPARE(second.typeID, first.typeID);
+        QCOMPARE(Single(u"SELECT COUNT(*) FROM [Recipe] WHERE typeID = "_s
+                     % QString::number(first.typeID)).toInt(),
+            4);
+        QStringList names;
+        Recordset rs = modDatabase::GetRecordset(
+            u"SELECT [Group].name || '/' || [Type].name FROM [Type] INNER JOIN [Group] ON "
+            u"[Group].groupID = [Type].groupID ORDER BY [Type].typeID"_s);
+        for (; !rs.isEOF(); rs.moveNext())
+            names.append(rs.field(0).toString());
+        QCOMPARE(names, subgroups);
+    }
+
+    // Stopped within the file: nothing of it stays, nor the subgroup it would have made.
+    void stoppedImportLeavesNothingOfTheFile_data()
+    {
+        QTest::addColumn<int>("stopAt"); // the number of recipes stored when goOn says no
+        QTest::newRow("before the first") << 0;
+        QTest::newRow("after the first") << 1;
+    }
+
+    void stoppedImportLeavesNothingOfTheFile()
+    {
+        QFETCH(int, stopAt);
+        const QString path = QDir(m_folders->workDir()).filePath(u"recepti.json"_s);
+        Write(path, kRecipes);
+        QList<qsizetype> asked;
+        const StoredSource stored = ImportRecipeSource(path,
+            { .typeID = -1, .groupID = -1, .groupName = u"Nova"_s, .typeName = u"Nova"_s },
+            [&](qsizetype done, qsizetype total) {
+                [&] { QCOMPARE(total, 2); }();
+                asked.append(done);
+                return done < stopAt;
+            });
+        QVERIFY(stored.cancelled);
+        QCOMPARE(stored.recipes, 0);
+        QCOMPARE(stored.textLines, 0);
+        QCOMPARE(asked.last(), qsizetype(stopAt));
+        for (const QString &table :
+            { u"Recipe"_s, u"Section"_s, u"Source"_s, u"Unit"_s, u"Ingredient"_s })
+            QCOMPARE(RowCount(table), 0);
+        QCOMPARE(RowCount(u"Group"_s), 1);
+        QCOMPARE(RowCount(u"Type"_s), 1);
     }
 
 private:

@@ -33,6 +33,8 @@ private slots:
     void restoreRefuses_data();
     void restoreRefuses();
     void restoreSettlesAJournalLeftBehind();
+    void restoreClearsOnlyItsOwnLeftovers();
+    void copiesKeepWhoMayReadTheCookbook();
     void fullDiskDuringBackup();
     void fullDiskDuringRestore();
 
@@ -221,6 +223,47 @@ void tst_backups::restoreSettlesAJournalLeftBehind()
     restore::Restore(backup, m_cookbook, m_copies);
     QVERIFY(onlineCopy::QuickCheck(m_cookbook).isEmpty());
     QCOMPARE(Recipes(m_cookbook), Recipes(backup));
+}
+
+// The cookbook's folder is the user's: another program's file that happens to look like a copy
+// of ours stays.
+void tst_backups::restoreClearsOnlyItsOwnLeftovers()
+{
+    const QString backup = m_copies + u"/stara.mdb"_s;
+    onlineCopy::Copy(m_cookbook, backup);
+    const QString folder = m_folders->workDir();
+    const QString ours = folder + u"/.Jedilko.mdb.999999999.part"_s;
+    const QStringList others = { folder + u"/.film.mkv.999999999.part"_s,
+        folder + u"/.Jedilko.mdb.stari.999999999.part"_s };
+    const QStringList all = QStringList(others) << ours;
+    for (const QString &file : all) {
+        QFile made(file);
+        QVERIFY(made.open(QIODevice::WriteOnly));
+        made.write("napol");
+    }
+    restore::Restore(backup, m_cookbook, m_copies);
+    QVERIFY(!QFileInfo::exists(ours));
+    for (const QString &file : others)
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+}
+
+// A restore gives the cookbook no wider access than it had, and no copy is more readable than
+// the cookbook it copies.
+void tst_backups::copiesKeepWhoMayReadTheCookbook()
+{
+    // Owner, group and others; Qt's "user" bits repeat the owner's for the test's own files.
+    const auto modes = [](const QString &path) { return QFile::permissions(path) & 0x7077; };
+    const QFile::Permissions own = QFile::ReadOwner | QFile::WriteOwner;
+    const QFile::Permissions shared = own | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(m_cookbook, own));
+    const QString daily = backups::MakeDaily(m_copies, m_cookbook, QDateTime::currentDateTime());
+    QCOMPARE(modes(daily), own);
+    const QString backup = m_folders->root() + u"/deljena.mdb"_s;
+    onlineCopy::Copy(m_cookbook, backup);
+    QVERIFY(QFile::setPermissions(backup, shared));
+    const QString kept = restore::Restore(backup, m_cookbook, m_copies);
+    QCOMPARE(modes(m_cookbook), own);
+    QCOMPARE(modes(kept), own);
 }
 
 void tst_backups::fullDiskDuringBackup()

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
@@ -125,6 +126,9 @@ void tst_startSafety::startOnAnotherFileOpensItsOwnWindow()
 void tst_startSafety::dailyCopyOnceADayAtIdle()
 {
     const QString path = Cookbook(u"Jedilko.mdb"_s);
+    // A restore killed half-way left its copy beside the cookbook.
+    const QString leftover = m_folders->workDir() + u"/.Jedilko.mdb.999999999.part"_s;
+    QVERIFY(QFile::copy(path, leftover));
     const QString folder = backups::Folder();
     UiScript script;
     for (int start = 0; start < 2; ++start) {
@@ -138,6 +142,7 @@ void tst_startSafety::dailyCopyOnceADayAtIdle()
         modDatabase::CloseConnection();
     }
     QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QVERIFY(!QFileInfo::exists(leftover));
     const backups::Copy copy = backups::List(folder).first();
     QVERIFY(copy.automatic);
     QCOMPARE(copy.made.date(), QDate::currentDate());

@@ -20,6 +20,9 @@ constexpr Variable kVariables[] = {
     { "XDG_CACHE_HOME", "cache" },
 };
 
+// The innermost folders alive: the ones the environment points at now.
+TestFolders *s_innermost = nullptr;
+
 } // namespace
 
 TestFolders::TestFolders()
@@ -44,10 +47,27 @@ TestFolders::TestFolders()
     dir.mkpath(workDir());
     if (!QDir::setCurrent(workDir()))
         qFatal("TestFolders: cannot enter %s", qPrintable(workDir()));
+    m_outer = s_innermost;
+    s_innermost = this;
 }
 
 TestFolders::~TestFolders()
 {
+    // A fixture whose cleanup stopped at a failed check makes its next folders before it drops
+    // the old ones. The environment then stays with the newer folders, which restore what the
+    // old ones found; otherwise every later test would write into the user's own settings.
+    if (s_innermost != this) {
+        TestFolders *inner = s_innermost;
+        while (inner && inner->m_outer != this)
+            inner = inner->m_outer;
+        if (inner) {
+            inner->m_previousEnv = m_previousEnv;
+            inner->m_previousWorkDir = m_previousWorkDir;
+            inner->m_outer = m_outer;
+        }
+        return;
+    }
+    s_innermost = m_outer;
     QDir::setCurrent(m_previousWorkDir);
     for (const auto &[name, previous] : m_previousEnv) {
         if (previous)

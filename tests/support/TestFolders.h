@@ -11,7 +11,7 @@
 // Fresh, private folders for one test: configuration, data, runtime, cache and the working
 // directory are all pointed (through the XDG variables and chdir) into one temporary folder, so
 // that no test sees another's settings, log or page file. Restores the previous working
-// directory and variables.
+// directory and variables, also when newer folders were made before these were dropped.
 class TestFolders
 {
 public:
@@ -35,4 +35,5 @@ private:
     QString m_previousWorkDir;
     // Each variable with its earlier value; nullopt when it was not set.
     QList<std::pair<QByteArray, std::optional<QByteArray>>> m_previousEnv;
+    TestFolders *m_outer = nullptr; // the folders alive when these were made
 };

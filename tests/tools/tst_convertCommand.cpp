@@ -1,4 +1,6 @@
 #include "../access/JetCookbook.h"
+#include "support/FolderContents.h"
+#include "support/ProgramRun.h"
 #include "support/TestFolders.h"
 
 #include <QDir>
@@ -7,43 +9,15 @@
 #include <QProcess>
 #include <QTest>
 #include <csignal>
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run
+ProgramRun convert(const QStringList &arguments, rlim_t fileSizeLimit = RLIM_INFINITY)
 {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// fileSizeLimit, when set, caps the size of every file the tool writes.
-Run convert(const QStringList &arguments, rlim_t fileSizeLimit = RLIM_INFINITY)
-{
-    QProcess process;
-    if (fileSizeLimit != RLIM_INFINITY)
-        process.setChildProcessModifier([fileSizeLimit] {
-            const rlimit limit { fileSizeLimit, fileSizeLimit };
-            setrlimit(RLIMIT_FSIZE, &limit);
-            // A write past the limit then fails with EFBIG instead of ending the process.
-            signal(SIGXFSZ, SIG_IGN);
-        });
-    process.start(QStringLiteral(JEDILKO_DB_PATH), QStringList { u"convert"_s } + arguments);
-    Run run;
-    if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-QStringList folderContents()
-{
-    return QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return RunProgram(
+        QStringLiteral(JEDILKO_DB_PATH), QStringList { u"convert"_s } + arguments, fileSizeLimit);
 }
 
 } // namespace
@@ -71,7 +45,7 @@ void tst_convertCommand::printsTheRowsAndTheRepairs()
     JetCookbook book = JetCookbook::Small();
     book.recipe(2, 1, 9, u"Brez vira"_s).line(2, 40, 1, 1, 3);
     QVERIFY(book.write(u"Stara.mdb"_s));
-    const Run run = convert({ u"Stara.mdb"_s, u"Nova.mdb"_s });
+    const ProgramRun run = convert({ u"Stara.mdb"_s, u"Nova.mdb"_s });
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out,
@@ -105,10 +79,10 @@ void tst_convertCommand::failuresSayWhy()
     QFETCH(int, exitCode);
     QFETCH(QString, err);
     QVERIFY(JetCookbook::Small().write(u"Stara.mdb"_s));
-    const Run run = convert(arguments);
+    const ProgramRun run = convert(arguments);
     QCOMPARE(run.err, err);
     QCOMPARE(run.exitCode, exitCode);
-    QCOMPARE(folderContents(), QStringList({ u"Stara.mdb"_s }));
+    QCOMPARE(FolderContents(), QStringList({ u"Stara.mdb"_s }));
 }
 
 // Whenever the process dies, the target is either absent or the whole cookbook.
@@ -131,7 +105,7 @@ void tst_convertCommand::killedHalfWayLeavesNoCookbook()
             QVERIFY(check.waitForFinished(60'000));
             QCOMPARE(QString::fromUtf8(check.readAllStandardOutput()), u"20000\nok\n"_s);
         }
-        for (const QString &left : folderContents())
+        for (const QString &left : FolderContents())
             QVERIFY2(left == u"Stara.mdb"_s || left == u"Nova.mdb"_s
                     || left.startsWith(u".Nova.mdb.pretvorba-"_s)
                     || left.startsWith(u"..Nova.mdb.pretvorba-"_s),
@@ -143,13 +117,13 @@ void tst_convertCommand::aFullDiskLeavesNothing()
 {
     QVERIFY(JetCookbook::Generated(2000).write(u"Stara.mdb"_s));
     const qint64 size = QFileInfo(u"Stara.mdb"_s).size();
-    const Run run = convert({ u"Stara.mdb"_s, u"Nova.mdb"_s }, 256 * 1024);
+    const ProgramRun run = convert({ u"Stara.mdb"_s, u"Nova.mdb"_s }, 256 * 1024);
     QCOMPARE(run.exitCode, 1);
     // SQLite's own words for the failed write, on one line.
     QVERIFY2(
         run.err.startsWith(u"jedilko-db: "_s) && run.err.count(u'\n') == 1, qPrintable(run.err));
     QCOMPARE(run.out, QString());
-    QCOMPARE(folderContents(), QStringList({ u"Stara.mdb"_s }));
+    QCOMPARE(FolderContents(), QStringList({ u"Stara.mdb"_s }));
     QCOMPARE(QFileInfo(u"Stara.mdb"_s).size(), size);
 }
 

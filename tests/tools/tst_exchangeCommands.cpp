@@ -1,45 +1,32 @@
+#include "support/ProgramRun.h"
 #include "support/TestFolders.h"
+#include "support/WriteFile.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
-#include <QTimer>
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// The tool's output comes one entry a line.
 struct Run
 {
     int exitCode = -1;
-    QStringList out; // one entry per line
+    QStringList out;
     QString err;
 };
 
-// Runs jedilko-db with the event loop turning, so that the test's own server can answer it.
 Run RunTool(const QStringList &arguments)
 {
-    QProcess process;
-    process.setWorkingDirectory(QDir::currentPath());
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
-    process.start(QStringLiteral(JEDILKO_DB_PATH), arguments);
-    loop.exec();
-    Run run;
-    if (process.state() != QProcess::NotRunning || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    const ProgramRun run = RunProgram(QStringLiteral(JEDILKO_DB_PATH), arguments);
+    return { run.exitCode, run.outLines(), run.err };
 }
 
 // The first column of a query, read on a connection of the test's own.
@@ -59,13 +46,6 @@ QStringList Column(const QString &file, const QString &sql)
     }
     QSqlDatabase::removeDatabase(name);
     return values;
-}
-
-void Write(const QString &file, const QByteArray &bytes)
-{
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(file));
 }
 
 // Two recipes as the export writes them.
@@ -93,8 +73,8 @@ private slots:
     {
         m_folders = std::make_unique<TestFolders>();
         m_cookbook = m_folders->makeDatabase(u"recepti.mdb"_s);
-        Write(u"dva.json"_s, kTwoRecipes);
-        Write(u"prazna.html"_s, "<html><body>Ni recepta.</body></html>");
+        WriteFile(u"dva.json"_s, kTwoRecipes);
+        WriteFile(u"prazna.html"_s, "<html><body>Ni recepta.</body></html>");
     }
 
     void cleanup() { m_folders.reset(); }

@@ -1,3 +1,5 @@
+#include "support/FolderContents.h"
+#include "support/ProgramRun.h"
 #include "support/TestFolders.h"
 
 #include <QDir>
@@ -5,40 +7,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
-struct Run
+ProgramRun runTool(const QStringList &arguments, rlim_t fileSizeLimit = RLIM_INFINITY)
 {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// fileSizeLimit, when set, caps the size of every file the tool writes.
-Run runTool(const QStringList &arguments, rlim_t fileSizeLimit = RLIM_INFINITY)
-{
-    QProcess process;
-    if (fileSizeLimit != RLIM_INFINITY)
-        process.setChildProcessModifier([fileSizeLimit] {
-            const rlimit limit { fileSizeLimit, fileSizeLimit };
-            setrlimit(RLIMIT_FSIZE, &limit);
-            // A write past the limit then fails with EFBIG instead of ending the process.
-            signal(SIGXFSZ, SIG_IGN);
-        });
-    process.setWorkingDirectory(QDir::currentPath());
-    process.start(QStringLiteral(JEDILKO_DB_PATH), arguments);
-    Run run;
-    if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit) {
-        qWarning("jedilko-db did not finish: %s", qPrintable(process.errorString()));
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return RunProgram(QStringLiteral(JEDILKO_DB_PATH), arguments, fileSizeLimit);
 }
 
 // Through the plain sqlite3 shell, so that the file is checked as any SQLite tool sees it.
@@ -165,11 +139,6 @@ int rows(const QString &file, const QString &table)
         .toInt();
 }
 
-QStringList filesIn(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
 } // namespace
 
 class tst_jedilkoDb : public QObject
@@ -243,16 +212,16 @@ void tst_jedilkoDb::badArguments()
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
 
-    const Run run = runTool(arguments);
+    const ProgramRun run = runTool(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(run.out, QString());
-    QCOMPARE(filesIn(m_folders->workDir()), QStringList());
+    QCOMPARE(FolderContents(m_folders->workDir()), QStringList());
 }
 
 void tst_jedilkoDb::helpExplainsTheCommands()
 {
-    const Run run = runTool({ QStringLiteral("--help") });
+    const ProgramRun run = runTool({ QStringLiteral("--help") });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     for (const char *command :
@@ -295,7 +264,7 @@ void tst_jedilkoDb::fileProblems()
         = existing ? QStringLiteral("Jedilko.mdb") : QStringLiteral("mapa/nova.db");
     arguments.insert(1, target);
 
-    const Run run = runTool(arguments);
+    const ProgramRun run = runTool(arguments);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.startsWith(QStringLiteral("jedilko-db: ")) && run.err.size() > 20,
         qPrintable(run.err));
@@ -303,24 +272,24 @@ void tst_jedilkoDb::fileProblems()
     QCOMPARE(run.out, QString());
     QVERIFY(blocker.open(QIODevice::ReadOnly));
     QCOMPARE(blocker.readAll(), content);
-    QCOMPARE(filesIn(work), QStringList { QFileInfo(blocker).fileName() });
+    QCOMPARE(FolderContents(work), QStringList { QFileInfo(blocker).fileName() });
 }
 
 void tst_jedilkoDb::aCookbookThatCannotBeWrittenLeavesNoFile()
 {
     // Room for the empty database, not for two thousand recipes.
-    const Run run = runTool({ QStringLiteral("generate"), QStringLiteral("polna.db"),
-                                QStringLiteral("--recipes"), QStringLiteral("2000") },
+    const ProgramRun run = runTool({ QStringLiteral("generate"), QStringLiteral("polna.db"),
+                                       QStringLiteral("--recipes"), QStringLiteral("2000") },
         512 * 1024);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.startsWith(QStringLiteral("jedilko-db: ")), qPrintable(run.err));
     QCOMPARE(run.out, QString());
-    QCOMPARE(filesIn(m_folders->workDir()), QStringList());
+    QCOMPARE(FolderContents(m_folders->workDir()), QStringList());
 }
 
 void tst_jedilkoDb::createMakesAnEmptyDatabase()
 {
-    const Run run = runTool({ QStringLiteral("create"), QStringLiteral("prazna.db") });
+    const ProgramRun run = runTool({ QStringLiteral("create"), QStringLiteral("prazna.db") });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out + run.err, QString());
     const QString file = m_folders->workDir() + QStringLiteral("/prazna.db");
@@ -331,7 +300,7 @@ void tst_jedilkoDb::createMakesAnEmptyDatabase()
 
 void tst_jedilkoDb::sampleIsASmallRealCookbook()
 {
-    const Run run = runTool({ QStringLiteral("sample"), QStringLiteral("vzorec.db") });
+    const ProgramRun run = runTool({ QStringLiteral("sample"), QStringLiteral("vzorec.db") });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     const QString file = m_folders->workDir() + QStringLiteral("/vzorec.db");
@@ -376,8 +345,9 @@ void tst_jedilkoDb::sampleIsASmallRealCookbook()
 void tst_jedilkoDb::generateIsRepeatable()
 {
     const auto dumpOf = [](const QString &name, const char *seed) {
-        const Run run = runTool({ QStringLiteral("generate"), name, QStringLiteral("--recipes"),
-            QStringLiteral("40"), QStringLiteral("--seed"), QString::fromUtf8(seed) });
+        const ProgramRun run
+            = runTool({ QStringLiteral("generate"), name, QStringLiteral("--recipes"),
+                QStringLiteral("40"), QStringLiteral("--seed"), QString::fromUtf8(seed) });
         return run.exitCode == 0 ? sqliteShell(name, QStringLiteral(".dump")) : QByteArray();
     };
     const QByteArray first = dumpOf(QStringLiteral("a.db"), "7");
@@ -399,7 +369,7 @@ void tst_jedilkoDb::generateKeepsTheShape()
 {
     QFETCH(int, recipes);
 
-    const Run run = runTool({ QStringLiteral("generate"), QStringLiteral("umetna.db"),
+    const ProgramRun run = runTool({ QStringLiteral("generate"), QStringLiteral("umetna.db"),
         QStringLiteral("--recipes"), QString::number(recipes) });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());

@@ -2,11 +2,11 @@
 #include "safety/InstanceLock.h"
 #include "safety/OnlineCopy.h"
 #include "safety/SafetyFixture.h"
+#include "support/ProgramRun.h"
 #include "support/TestFolders.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -36,13 +36,7 @@ private slots:
     void helpNamesTheCommands();
 
 private:
-    struct Run
-    {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
-    Run Tool(const QStringList &arguments);
+    ProgramRun Tool(const QStringList &arguments);
     std::unique_ptr<TestFolders> m_folders;
     QString m_cookbook;
 };
@@ -54,22 +48,14 @@ void tst_safetyCommands::init()
     safetyFixture::MakeCookbook(m_cookbook);
 }
 
-tst_safetyCommands::Run tst_safetyCommands::Tool(const QStringList &arguments)
+ProgramRun tst_safetyCommands::Tool(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(JEDILKO_DB_PATH), arguments);
-    Run run;
-    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return RunProgram(QStringLiteral(JEDILKO_DB_PATH), arguments);
 }
 
 void tst_safetyCommands::backupWithoutDestGoesAmongTheCopies()
 {
-    const Run run = Tool({ u"backup"_s, m_cookbook });
+    const ProgramRun run = Tool({ u"backup"_s, m_cookbook });
     QCOMPARE(run.exitCode, 0);
     const QString dest = backups::Folder() + u"/Jedilko-kopija-"_s
         + QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u".mdb"_s;
@@ -95,7 +81,7 @@ void tst_safetyCommands::backupNeverOverwrites()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("moje");
     file.close();
-    const Run run = Tool({ u"backup"_s, m_cookbook, dest });
+    const ProgramRun run = Tool({ u"backup"_s, m_cookbook, dest });
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, u"jedilko-db: Datoteka že obstaja: "_s + dest + u'\n');
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -108,7 +94,7 @@ void tst_safetyCommands::backupNeverOverwrites()
 
 void tst_safetyCommands::checkSaysWhatItFinds()
 {
-    Run run = Tool({ u"check"_s, m_cookbook });
+    ProgramRun run = Tool({ u"check"_s, m_cookbook });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, m_cookbook + u": zbirka je brez napak.\n"_s);
     {
@@ -140,8 +126,8 @@ void tst_safetyCommands::killedSaveIsNoDamage()
     safetyFixture::LeaveHalfSave(m_cookbook);
     QVERIFY(QFileInfo::exists(m_cookbook + u"-journal"_s));
     const QString dest = m_folders->root() + u"/kopija.mdb"_s;
-    const Run run = Tool(command == u"check"_s ? QStringList { command, m_cookbook }
-                                               : QStringList { command, m_cookbook, dest });
+    const ProgramRun run = Tool(command == u"check"_s ? QStringList { command, m_cookbook }
+                                                      : QStringList { command, m_cookbook, dest });
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
     const QString result = command == u"check"_s ? m_cookbook : dest;
     QVERIFY(onlineCopy::QuickCheck(result).isEmpty());
@@ -165,7 +151,7 @@ void tst_safetyCommands::restoreKeepsThePresentCookbook()
     QFile::remove(m_cookbook);
     safetyFixture::MakeCookbook(m_cookbook, 50);
     const qint64 sizeBefore = QFileInfo(m_cookbook).size();
-    const Run run = Tool({ u"restore"_s, backup, m_cookbook });
+    const ProgramRun run = Tool({ u"restore"_s, backup, m_cookbook });
     QCOMPARE(run.exitCode, 0);
     const QList<backups::Copy> copies = backups::List(backups::Folder());
     QCOMPARE(copies.size(), 1);
@@ -183,7 +169,7 @@ void tst_safetyCommands::restoreRefusesWhileTheProgramRuns()
     QCOMPARE(Tool({ u"backup"_s, m_cookbook, backup }).exitCode, 0);
     InstanceLock running(InstanceLock::FileKey(m_cookbook));
     QVERIFY(running.acquire());
-    const Run run = Tool({ u"restore"_s, backup, m_cookbook });
+    const ProgramRun run = Tool({ u"restore"_s, backup, m_cookbook });
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err,
         u"jedilko-db: Zbirko ima odprto program Jedilko; zaprite ga in poskusite znova.\n"_s);
@@ -200,7 +186,7 @@ void tst_safetyCommands::restoreRefusesADamagedCopy()
         file.open(QIODevice::ReadOnly);
         return file.readAll();
     }();
-    const Run run = Tool({ u"restore"_s, backup, m_cookbook });
+    const ProgramRun run = Tool({ u"restore"_s, backup, m_cookbook });
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.startsWith(u"jedilko-db: Varnostna kopija je poškodovana: "_s),
         qPrintable(run.err));
@@ -227,7 +213,7 @@ void tst_safetyCommands::wrongArguments()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, error);
-    const Run run = Tool(arguments);
+    const ProgramRun run = Tool(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.startsWith(u"jedilko-db: "_s + error + u'\n'), qPrintable(run.err));
 }
@@ -236,7 +222,7 @@ void tst_safetyCommands::helpNamesTheCommands()
 {
     for (const QStringList &arguments :
         { QStringList { u"--help"_s }, QStringList { u"restore"_s, u"--help"_s } }) {
-        const Run run = Tool(arguments);
+        const ProgramRun run = Tool(arguments);
         QCOMPARE(run.exitCode, 0);
         for (const QString &usage : { u"jedilko-db backup ZBIRKA [CILJ]"_s,
                  u"jedilko-db check ZBIRKA"_s, u"jedilko-db restore KOPIJA ZBIRKA"_s })

@@ -3,6 +3,7 @@
 #include "support/LeakCheck.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
+#include "support/WriteFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,13 +39,6 @@ QByteArray PageBytes(
         + body + u"</body></html>"_s;
     QStringEncoder encoder(charset);
     return encoder(html);
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 // The text of a PDF, one entry per page, as pdftotext lays it out.
