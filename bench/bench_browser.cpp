@@ -3,6 +3,7 @@
 // nothing of ours between.
 #include "BenchDatabase.h"
 #include "PageFloor.h"
+#include "Require.h"
 #include "Screen.h"
 #include "app/controls/TreeView.h"
 #include "app/modGeneral.h"
@@ -16,8 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -28,15 +29,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using bench::Require;
+
 QSqlDatabase &Database()
 {
     return modDatabase::SharedConnection()->database();
-}
-
-void Require(bool ok, const char *what)
-{
-    if (!ok)
-        throw std::runtime_error(what);
 }
 
 // A recipe with five sections, as the node-click benchmark shows.

@@ -1,6 +1,7 @@
 // What a user waits for in the list editors, each beside its floor: the same rows read straight
 // into the same list, and the same statements with nothing of the program's own around them.
 #include "BenchDatabase.h"
+#include "Require.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
 #include "data/Connection.h"
@@ -23,16 +24,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using bench::Require;
+
 constexpr int kIngredients = 20000;
 constexpr int kUses = 50000;
 // What the user types into the filter and takes back again, one list refresh per key.
 const QStringList kTyping = { u"k"_s, u"ko"_s, u"kor"_s, u"ko"_s, u"k"_s, QString() };
-
-void Require(bool ok, const char *what)
-{
-    if (!ok)
-        throw std::runtime_error(what);
-}
 
 QSqlDatabase &Database()
 {

@@ -3,6 +3,7 @@
 // nothing; the same search through the window, and the same rows of available values, beside
 // those rows put into the same list as plain items in one insertion.
 #include "BenchDatabase.h"
+#include "Require.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
 #include "browser/frmMain.h"
@@ -21,7 +22,6 @@
 #include <malloc.h>
 #include <memory>
 #include <sqlite3.h>
-#include <stdexcept>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -29,11 +29,7 @@ using namespace searchStatement;
 
 namespace {
 
-void Require(bool ok, const char *what)
-{
-    if (!ok)
-        throw std::runtime_error(what);
-}
+using bench::Require;
 
 // A read-only connection with nothing of ours registered: SQLite's own LIKE and NOCASE. Its
 // page cache is as big as the program's on the same file, or a big cookbook would be read

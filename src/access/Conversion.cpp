@@ -2,13 +2,13 @@
 
 #include "access/CookbookTables.h"
 #include "access/MdbDatabase.h"
+#include "access/TemporaryCookbook.h"
 #include "core/Errors.h"
 #include "data/Schema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -236,29 +236,6 @@ void syncToDisk(const QString &path)
         throw AppError::fromProgram(QStringLiteral("Nove zbirke ni mogoče zapisati: ") + path);
 }
 
-// The temporary file is removed unless it was renamed.
-class TemporaryName
-{
-public:
-    explicit TemporaryName(const QFileInfo &target)
-        : m_path(target.absolutePath() + QStringLiteral("/.") + target.fileName()
-            + QStringLiteral(".pretvorba-") + QUuid::createUuid().toString(QUuid::Id128).left(12))
-    { }
-    ~TemporaryName()
-    {
-        if (!m_kept)
-            QFile::remove(m_path);
-    }
-    TemporaryName(const TemporaryName &) = delete;
-    TemporaryName &operator=(const TemporaryName &) = delete;
-    const QString &path() const { return m_path; }
-    void keep() { m_kept = true; }
-
-private:
-    QString m_path;
-    bool m_kept = false;
-};
-
 Report reportOf(const Cookbook &book, repairs::Repairs made)
 {
     const QList<qint64> counts { book.groups.size(), book.types.size(), book.sources.size(),
@@ -301,7 +278,7 @@ Report Convert(const QString &source, const QString &target, const Progress &pro
     Cookbook book = Read(database, [&] { steps.step(); });
     repairs::Repairs made = repairs::Mend(book);
 
-    TemporaryName temporary(targetInfo);
+    TemporaryCookbook temporary(targetInfo);
     schema::CreateDatabaseFile(temporary.path());
     {
         NewFile file(temporary.path());

@@ -197,10 +197,11 @@ QString Table::text(int column) const
     if (col->cur_value_len == 0)
         return {};
     MdbHandle *mdb = m_definition->mdb;
+    size_t stored = 0;
     if (col->col_type == MDB_MEMO && col->cur_value_len >= MDB_MEMO_OVERHEAD) {
         // libmdb writes a memo into a buffer of its bind size and cuts it there without a word.
         // A stored byte becomes at most three bytes of UTF-8, so this size always holds it.
-        const auto stored = static_cast<size_t>(
+        stored = static_cast<size_t>(
             static_cast<quint32>(mdb_get_int32(mdb->pg_buf, col->cur_value_start)) & 0x3FFFFFFF);
         mdb_set_bind_size(mdb, std::max<size_t>(MDB_BIND_SIZE, 3 * stored + 16));
     }
@@ -208,6 +209,12 @@ QString Table::text(int column) const
         mdb, mdb->pg_buf, col->cur_value_start, col->col_type, col->cur_value_len);
     const QString result = QString::fromUtf8(converted);
     g_free(converted);
+    // Even Jet 4's compression at its least favourable (every character switching between one
+    // and two bytes) keeps five bytes for two characters: a memo that comes back shorter than
+    // its stored length allows was not read, and libmdb says nothing about it.
+    if (5 * static_cast<size_t>(result.size()) + 6 < 2 * stored)
+        throw AppError::fromProgram(QStringLiteral("Datoteka je poškodovana: v tabeli »") + m_name
+            + QStringLiteral("« je besedilo, ki ga ni mogoče prebrati celega."));
     return result;
 }
 

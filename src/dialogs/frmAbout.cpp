@@ -1,5 +1,6 @@
 #include "dialogs/frmAbout.h"
 
+#include "app/DialogLayout.h"
 #include "app/FormHelpers.h"
 #include "app/ProgramIcon.h"
 #include "app/modGeneral.h"
@@ -98,9 +99,7 @@ frmAbout::frmAbout(QWidget *parent)
     layout->addWidget(Frame1);
     layout->addLayout(bottom, 1);
 
-    setDefaultButton(cmdOK);
-    setCancelButton(cmdOK);
-    KeepEnterForDefaultButton(this);
+    AnswerWith(this, cmdOK, cmdOK);
     // Enter must close the box, not open a link, so the button has the focus first.
     cmdOK->setFocus();
     setTabOrder(cmdOK, m_lblWeb);

@@ -1,6 +1,8 @@
 #include "dialogs/frmConvert.h"
 
+#include "app/DialogLayout.h"
 #include "app/FormHelpers.h"
+#include "app/ui/Ui.h"
 #include "core/Errors.h"
 
 #include <QApplication>
@@ -43,10 +45,10 @@ frmConvert::frmConvert(QWidget *parent, const QString &source, const QString &ta
     layout->addWidget(c.prgConvert);
     layout->addLayout(buttons);
 
-    setCancelButton(c.cmdCancel);
-    setDefaultButton(c.cmdCancel);
-    KeepEnterForDefaultButton(this);
+    AnswerWith(this, c.cmdCancel, c.cmdCancel);
     connect(c.cmdCancel, &QPushButton::clicked, this, &frmConvert::cmdCancel_Click);
+    // The window waits while it works; its cancel button does not.
+    c.cmdCancel->setCursor(Qt::ArrowCursor);
     MakeFixedSizeDialog(this, QSize(420, 0));
 }
 
@@ -61,6 +63,7 @@ int frmConvert::exec()
     m_started = true;
     setWindowModality(Qt::ApplicationModal);
     show();
+    const ui::WindowWaitPointer wait(this);
     try {
         m_report = conversion::Convert(m_source, m_target,
             [this](qint64 done, qint64 total) { return Progress(done, total); });

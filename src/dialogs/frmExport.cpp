@@ -1,5 +1,6 @@
 #include "dialogs/frmExport.h"
 
+#include "app/DialogLayout.h"
 #include "app/FormHelpers.h"
 #include "app/modGeneral.h"
 #include "app/ui/Report.h"
@@ -40,18 +41,11 @@ frmExport::frmExport(qint64 recipeID, qint64 typeID, qint64 groupID, QWidget *pa
 
     auto *cmdOK = named(new QPushButton(u"Potrdi"_s), u"cmdOK"_s);
     auto *cmdCancel = named(new QPushButton(u"Prekliči"_s), u"cmdCancel"_s);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    auto *layout = new QVBoxLayout(this);
-    const int margin = TwipsToPixels(120);
-    layout->setContentsMargins(margin, margin, margin, margin);
+    QHBoxLayout *buttons = ButtonRow({ cmdOK, cmdCancel });
+    QVBoxLayout *layout = DialogLayout(this);
     layout->addWidget(fraWhat);
     layout->addLayout(buttons);
-    setDefaultButton(cmdOK);
-    setCancelButton(cmdCancel);
-    KeepEnterForDefaultButton(this);
+    AnswerWith(this, cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, &frmExport::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this,
         [this] { report("frmExport:cmdCancel_Click", [&] { closeFromCode(QDialog::Rejected); }); });

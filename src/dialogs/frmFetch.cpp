@@ -1,5 +1,6 @@
 #include "dialogs/frmFetch.h"
 
+#include "app/DialogLayout.h"
 #include "app/FormHelpers.h"
 #include "app/modGeneral.h"
 #include "app/ui/Report.h"
@@ -23,12 +24,8 @@ frmFetch::frmFetch(const QString &address, QWidget *parent)
     lblStatus->setWordWrap(true);
     lblStatus->setTextFormat(Qt::PlainText);
     auto *cmdCancel = named(new QPushButton(u"Prekliči"_s), u"cmdCancel"_s);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdCancel);
-    auto *layout = new QVBoxLayout(this);
-    const int margin = TwipsToPixels(120);
-    layout->setContentsMargins(margin, margin, margin, margin);
+    QHBoxLayout *buttons = ButtonRow({ cmdCancel });
+    QVBoxLayout *layout = DialogLayout(this);
     layout->addWidget(lblStatus, 1);
     layout->addLayout(buttons);
     setCancelButton(cmdCancel);

@@ -1,5 +1,6 @@
 #include "dialogs/frmImport.h"
 
+#include "app/DialogLayout.h"
 #include "app/FileChooser.h"
 #include "app/FormHelpers.h"
 #include "app/controls/TextBox.h"
@@ -36,22 +37,15 @@ frmImport::frmImport(const QString &lastSource, QWidget *parent)
     auto *source = new QHBoxLayout;
     source->addWidget(m_txtSource, 1);
     source->addWidget(cmdBrowse);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    auto *layout = new QVBoxLayout(this);
-    const int margin = TwipsToPixels(120);
-    layout->setContentsMargins(margin, margin, margin, margin);
+    QHBoxLayout *buttons = ButtonRow({ cmdOK, cmdCancel });
+    QVBoxLayout *layout = DialogLayout(this);
     layout->addWidget(lblSource);
     layout->addLayout(source);
     layout->addWidget(lblHint);
     layout->addStretch(1);
     layout->addLayout(buttons);
 
-    setDefaultButton(cmdOK);
-    setCancelButton(cmdCancel);
-    KeepEnterForDefaultButton(this);
+    AnswerWith(this, cmdOK, cmdCancel);
     connect(cmdBrowse, &QPushButton::clicked, this, &frmImport::cmdBrowse_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmImport::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmImport::cmdCancel_Click);

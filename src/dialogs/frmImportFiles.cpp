@@ -1,5 +1,6 @@
 #include "dialogs/frmImportFiles.h"
 
+#include "app/DialogLayout.h"
 #include "app/FormHelpers.h"
 #include "app/controls/ComboBox.h"
 #include "app/modGeneral.h"
@@ -71,22 +72,15 @@ frmImportFiles::frmImportFiles(int fileCount, qint64 groupID, qint64 typeID, QWi
     grid->addWidget(lblType, 1, 0);
     grid->addWidget(m_cmbType, 1, 1);
     grid->setColumnStretch(1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    auto *layout = new QVBoxLayout(this);
-    const int margin = TwipsToPixels(120);
-    layout->setContentsMargins(margin, margin, margin, margin);
+    QHBoxLayout *buttons = ButtonRow({ cmdOK, cmdCancel });
+    QVBoxLayout *layout = DialogLayout(this);
     layout->addWidget(lblFiles);
     layout->addLayout(grid);
     layout->addWidget(m_lblNew);
     layout->addStretch(1);
     layout->addLayout(buttons);
 
-    setDefaultButton(cmdOK);
-    setCancelButton(cmdCancel);
-    KeepEnterForDefaultButton(this);
+    AnswerWith(this, cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, &frmImportFiles::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmImportFiles::cmdCancel_Click);
     connect(m_cmbGroup, &QComboBox::currentIndexChanged, this, [this] {

@@ -1,5 +1,6 @@
 #include "dialogs/frmImportProgress.h"
 
+#include "app/DialogLayout.h"
 #include "app/FormHelpers.h"
 #include "app/modGeneral.h"
 #include "app/ui/Report.h"
@@ -35,12 +36,8 @@ frmImportProgress::frmImportProgress(
     m_prgFiles->setFormat(u"Datoteka %v od %m"_s);
     m_prgRecipes->setAccessibleName(u"Shranjeni recepti datoteke"_s);
     auto *cmdCancel = named(new QPushButton(u"Prekliči"_s), u"cmdCancel"_s);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdCancel);
-    auto *layout = new QVBoxLayout(this);
-    const int margin = TwipsToPixels(120);
-    layout->setContentsMargins(margin, margin, margin, margin);
+    QHBoxLayout *buttons = ButtonRow({ cmdCancel });
+    QVBoxLayout *layout = DialogLayout(this);
     layout->addWidget(m_lblFile);
     layout->addWidget(m_prgFiles);
     layout->addWidget(m_prgRecipes);

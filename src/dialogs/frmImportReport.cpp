@@ -1,5 +1,6 @@
 #include "dialogs/frmImportReport.h"
 
+#include "app/DialogLayout.h"
 #include "app/FormHelpers.h"
 #include "app/controls/ListView.h"
 #include "app/modGeneral.h"
@@ -37,19 +38,13 @@ frmImportReport::frmImportReport(
     lstFiles->widenToContents();
     auto *lblFiles = labelling(named(new QLabel(u"&Datoteke:"_s), u"lblFiles"_s), lstFiles);
     auto *cmdOK = named(new QPushButton(u"V redu"_s), u"cmdOK"_s);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    auto *layout = new QVBoxLayout(this);
-    const int margin = TwipsToPixels(120);
-    layout->setContentsMargins(margin, margin, margin, margin);
+    QHBoxLayout *buttons = ButtonRow({ cmdOK });
+    QVBoxLayout *layout = DialogLayout(this);
     layout->addWidget(lblTotals);
     layout->addWidget(lblFiles);
     layout->addWidget(lstFiles, 1);
     layout->addLayout(buttons);
-    setDefaultButton(cmdOK);
-    setCancelButton(cmdOK);
-    KeepEnterForDefaultButton(this);
+    AnswerWith(this, cmdOK, cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         report("frmImportReport:cmdOK_Click", [&] { closeFromCode(QDialog::Accepted); });
     });
@@ -57,7 +52,8 @@ frmImportReport::frmImportReport(
     lstFiles->setFocus();
     // Wide enough for every column where the screen allows, so that the reasons are read whole.
     const int wanted = lstFiles->header()->length() + 2 * lstFiles->frameWidth()
-        + lstFiles->verticalScrollBar()->sizeHint().width() + 2 * margin;
+        + lstFiles->verticalScrollBar()->sizeHint().width() + layout->contentsMargins().left()
+        + layout->contentsMargins().right();
     const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const int most = screen ? screen->availableGeometry().width() * 9 / 10 : wanted;
     resize(QSize(std::min(wanted, most), TwipsToPixels(4800)).expandedTo(sizeHint()));

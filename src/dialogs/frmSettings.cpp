@@ -33,6 +33,9 @@ const int kServerDatabaseWidth = TwipsToPixels(2565);
 const int kBrowseButtonWidth = kServerDatabaseWidth - kAccessDatabaseWidth;
 
 const QString kDatabaseFilters = u"Zbirka podatkov (*.mdb *.db *.sqlite)"_s;
+// An existing cookbook may also be an Access file (Jet's .mdb, ACE's .accdb) to convert.
+const QString kExistingDatabaseFilters
+    = u"Zbirka podatkov (*.mdb *.accdb *.db *.sqlite);;Vse datoteke (*)"_s;
 
 QLabel *label(const QString &name, const QString &caption)
 {
@@ -205,8 +208,7 @@ void frmSettings::cmdDatabase_Click()
     report("frmSettings:cmdDatabase_Click", [&] {
         TextBox *box = m_controls->txtDatabase;
         const QString path = fileChooser::Choose(this, fileChooser::Mode::OpenExisting,
-            u"Izberite zbirko podatkov"_s, kDatabaseFilters % u";;Vse datoteke (*)"_s, u"mdb"_s,
-            box->text());
+            u"Izberite zbirko podatkov"_s, kExistingDatabaseFilters, u"mdb"_s, box->text());
         if (path.isEmpty())
             return;
         // A cookbook of the Windows version is offered for conversion; its new file is chosen.

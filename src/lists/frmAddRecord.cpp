@@ -1,5 +1,6 @@
 #include "lists/frmAddRecord.h"
 
+#include "app/DialogLayout.h"
 #include "app/FormHelpers.h"
 #include "app/controls/TextBox.h"
 #include "app/modGeneral.h"
@@ -69,9 +70,7 @@ frmAddRecord::frmAddRecord(QWidget *parent)
     QHBoxLayout *buttons
         = ConfirmButtons(this, &frmAddRecord::cmdOK_Click, &frmAddRecord::cmdCancel_Click);
 
-    auto *layout = new QVBoxLayout(this);
-    const int margin = TwipsToPixels(120);
-    layout->setContentsMargins(margin, margin, margin, margin);
+    QVBoxLayout *layout = DialogLayout(this);
     layout->addLayout(name);
     layout->addWidget(lblDescription);
     layout->addWidget(m_txtDescription, 1);

@@ -1,5 +1,6 @@
 #include "lists/frmChangeLink.h"
 
+#include "app/DialogLayout.h"
 #include "app/FormHelpers.h"
 #include "app/controls/ComboBox.h"
 #include "app/modGeneral.h"
@@ -37,9 +38,7 @@ frmChangeLink::frmChangeLink(QWidget *parent)
     QHBoxLayout *buttons
         = ConfirmButtons(this, &frmChangeLink::cmdOK_Click, &frmChangeLink::cmdCancel_Click);
 
-    auto *layout = new QVBoxLayout(this);
-    const int margin = TwipsToPixels(120);
-    layout->setContentsMargins(margin, margin, margin, margin);
+    QVBoxLayout *layout = DialogLayout(this);
     // The choice stays right under the explanation; spare height goes above the buttons.
     layout->addWidget(m_lblRecordInUse);
     layout->addWidget(m_cmbReplacement);

@@ -1,5 +1,6 @@
 #include "lists/frmEditList.h"
 
+#include "app/DialogLayout.h"
 #include "app/FormHelpers.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
@@ -53,9 +54,7 @@ frmEditList::frmEditList(QWidget *parent)
     buttons->addWidget(m_cmdEdit);
     buttons->addWidget(m_cmdDelete);
 
-    auto *layout = new QVBoxLayout(this);
-    const int margin = TwipsToPixels(120);
-    layout->setContentsMargins(margin, margin, margin, margin);
+    QVBoxLayout *layout = DialogLayout(this);
     layout->addLayout(filter);
     layout->addWidget(m_lstRecords, 1);
     layout->addLayout(buttons);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -106,10 +107,12 @@ private slots:
     void aCorpusFileThatIsNoCookbook();
     void aDamagedFileWritesNothing();
     void aFileCutShortWritesNothing();
+    void aMemoThatCannotBeReadWritesNothing();
     void aCancelLeavesNothing_data();
     void aCancelLeavesNothing();
     void aFailedWriteLeavesNothing();
     void anExistingFileIsNeverReplaced();
+    void aKilledConversionIsClearedByTheNext();
     void convertedName_data();
     void convertedName();
     void manyRecipes();
@@ -451,6 +454,29 @@ void tst_conversion::aFileCutShortWritesNothing()
     QCOMPARE(FolderContents(), QStringList({ u"Jedilko.mdb"_s }));
 }
 
+// A memo whose stored length is damaged comes back from libmdb empty, without an error.
+void tst_conversion::aMemoThatCannotBeReadWritesNothing()
+{
+    JetCookbook book = JetCookbook::Small();
+    book.rows(JetCookbook::Section).first()[2] = QString(20'000, u'a');
+    QVERIFY(book.write(u"Jedilko.mdb"_s, JetWriter::Compression::Plain));
+    QFile file(u"Jedilko.mdb"_s);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    // The memo's header in its row: the length in bytes, then where its pages are.
+    const char length[] = { '\x40', '\x9c', '\0', '\0' };
+    const qsizetype at = bytes.indexOf(QByteArray(length, 4));
+    QVERIFY(at > 0 && bytes.indexOf(QByteArray(length, 4), at + 1) < 0);
+    qToLittleEndian<quint32>(0x3FFFFFFF, bytes.data() + at);
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    QCOMPARE(failureOf(u"Jedilko.mdb"_s, u"Nova.mdb"_s),
+        u"Datoteka je poškodovana: v tabeli »Section« je besedilo, ki ga ni mogoče prebrati "
+        "celega."_s);
+    QCOMPARE(FolderContents(), QStringList({ u"Jedilko.mdb"_s }));
+}
+
 void tst_conversion::aCancelLeavesNothing_data()
 {
     QTest::addColumn<int>("cancelAt"); // the call of the progress that answers false
@@ -501,6 +527,60 @@ void tst_conversion::anExistingFileIsNeverReplaced()
         failureOf(u"Jedilko.mdb"_s, u"Nova.mdb"_s), u"Datoteka ali mapa že obstaja: Nova.mdb"_s);
     QVERIFY(existing.open(QIODevice::ReadOnly));
     QCOMPARE(existing.readAll(), QByteArray("moje"));
+}
+
+// A conversion killed with kill -9 leaves its hidden files and its lock; the next conversion into
+// the folder clears them, but not those of a conversion that still runs, nor anyone else's.
+void tst_conversion::aKilledConversionIsClearedByTheNext()
+{
+    QVERIFY(JetCookbook::Small().write(u"Jedilko.mdb"_s));
+    const auto touch = [](const QString &name) {
+        QFile file(name);
+        return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+    };
+    const QString killed = u"0123456789ab"_s;
+    const QStringList killedFiles { u".Nova.mdb.pretvorba-"_s + killed,
+        u".Nova.mdb.pretvorba-"_s + killed + u"-journal"_s,
+        u"..Nova.mdb.pretvorba-"_s + killed + u".aB3xYz"_s };
+    for (const QString &name : killedFiles)
+        QVERIFY(touch(name));
+    // The lock as its owner left it, naming a process that is gone.
+    QByteArray lockText;
+    {
+        QLockFile probe(u"probe.lock"_s);
+        QVERIFY(probe.tryLock(0));
+        QFile written(u"probe.lock"_s);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        lockText = written.readAll();
+    }
+    lockText = "4194305" + lockText.mid(lockText.indexOf('\n'));
+    QFile deadLock(u".pretvorba-"_s + killed + u".lock"_s);
+    QVERIFY(deadLock.open(QIODevice::WriteOnly));
+    deadLock.write(lockText);
+    deadLock.close();
+    // A lock left alone, without files.
+    QFile lonelyLock(u".pretvorba-00000000beef.lock"_s);
+    QVERIFY(lonelyLock.open(QIODevice::WriteOnly));
+    lonelyLock.write(lockText);
+    lonelyLock.close();
+
+    const QString running = u"fedcba987654"_s;
+    QLockFile runningLock(u".pretvorba-"_s + running + u".lock"_s);
+    runningLock.setStaleLockTime(0);
+    QVERIFY(runningLock.tryLock(0));
+    const QStringList kept { u".Nova.mdb.pretvorba-"_s + running,
+        u".Nova.mdb.pretvorba-"_s + running + u"-journal"_s, u".Nova.mdb.aB3xYz"_s,
+        u"Nova.mdb.pretvorba-"_s + killed, u".Nova.mdb.pretvorba-0123"_s };
+    for (const QString &name : kept)
+        QVERIFY(touch(name));
+
+    conversion::Convert(u"Jedilko.mdb"_s, u"Druga.mdb"_s);
+    QStringList expected = kept;
+    expected << u"Jedilko.mdb"_s << u"Druga.mdb"_s << runningLock.fileName();
+    expected.sort();
+    QStringList contents = FolderContents();
+    contents.sort();
+    QCOMPARE(contents.join(u", "_s), expected.join(u", "_s));
 }
 
 void tst_conversion::convertedName_data()

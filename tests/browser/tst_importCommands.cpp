@@ -14,6 +14,7 @@
 #include "support/SmallDisk.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
+#include "support/WriteFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,13 +61,6 @@ QByteArray RecipeFile(const QString &title, const QString &source)
                 supply(u"sol"_s, 10000, u"g"_s) } },
         { u"recipeInstructions"_s, u"Zmešamo in spečemo."_s } };
     return QJsonDocument(QJsonArray { recipe }).toJson();
-}
-
-void Write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
 }
 
 void Click(QWidget &dialog, const QString &button)
@@ -169,7 +163,7 @@ private slots:
         }
         UseDatabase(*m_folders, path);
         m_file = QDir(m_folders->workDir()).filePath(u"recept.json"_s);
-        Write(m_file, RecipeFile(kLongTitle, u"Kuhinja.si"_s));
+        WriteFile(m_file, RecipeFile(kLongTitle, u"Kuhinja.si"_s));
         m_script = std::make_unique<UiScript>();
         m_window = std::make_unique<frmMain>();
         m_window->show();
@@ -266,7 +260,7 @@ private slots:
     // HTML and script of a page's recipe are stored as text and shown as text.
     void markupInTheRecipeIsShownAsText()
     {
-        Write(m_file, RecipeFile(u"<script>alert(1)</script><b>Torta</b>"_s, u"<i>Vir</i>"_s));
+        WriteFile(m_file, RecipeFile(u"<script>alert(1)</script><b>Torta</b>"_s, u"<i>Vir</i>"_s));
         m_script->expectDialog(u"frmImport"_s, Source(m_file));
         m_script->expectDialog(u"frmNew"_s, [&](QDialog &editor) {
             m_script->expectQuestion(kSaveQuestion, true);
@@ -290,7 +284,7 @@ private slots:
     void windowsNameTheirControls()
     {
         const QString second = QDir(m_folders->workDir()).filePath(u"drugi.json"_s);
-        Write(second, RecipeFile(u"Kruh"_s, u"Pekarna"_s));
+        WriteFile(second, RecipeFile(u"Kruh"_s, u"Pekarna"_s));
         QStringList unnamed;
         const auto check = [&unnamed](QDialog &dialog) {
             for (const QString &problem : UnnamedControls(dialog))
@@ -397,7 +391,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         const QString path = QDir(m_folders->workDir()).filePath(name);
-        Write(path, bytes);
+        WriteFile(path, bytes);
         const QString before = ListRows();
         m_script->expectDialog(u"frmImport"_s, Source(path));
         m_script->expectMessageStartingWith(QString(), ui::Icon::Exclamation);
@@ -421,7 +415,7 @@ private slots:
         const QString source
             = fails ? QDir(m_folders->workDir()).filePath(u"brez recepta.html"_s) : m_file;
         if (fails)
-            Write(source, "<html><body><p>Samo besedilo.</p></body></html>");
+            WriteFile(source, "<html><body><p>Samo besedilo.</p></body></html>");
         m_script->expectDialog(u"frmImport"_s, Source(source));
         if (fails) {
             m_script->expectMessageStartingWith(QString(), ui::Icon::Exclamation);
@@ -524,9 +518,9 @@ private slots:
     void importsManyFiles()
     {
         const QString second = QDir(m_folders->workDir()).filePath(u"drugi.json"_s);
-        Write(second, RecipeFile(u"Kruh"_s, u"Pekarna"_s));
+        WriteFile(second, RecipeFile(u"Kruh"_s, u"Pekarna"_s));
         const QString broken = QDir(m_folders->workDir()).filePath(u"pokvarjen.json"_s);
-        Write(broken, "{ ni json");
+        WriteFile(broken, "{ ni json");
         m_script->expectDialog(u"QFileDialog"_s, ChooseFiles({ m_file, second, broken }));
         m_script->expectDialog(u"frmImportFiles"_s, [](QDialog &target) {
             [&] {
@@ -558,7 +552,7 @@ private slots:
     void cancelledImportStopsBeforeTheNextFile()
     {
         const QString second = QDir(m_folders->workDir()).filePath(u"drugi.json"_s);
-        Write(second, RecipeFile(u"Kruh"_s, u"Pekarna"_s));
+        WriteFile(second, RecipeFile(u"Kruh"_s, u"Pekarna"_s));
         const QString before = ListRows();
         m_script->expectDialog(u"QFileDialog"_s, ChooseFiles({ m_file, second }));
         m_script->expectDialog(u"frmImportFiles"_s, [](QDialog &target) {
@@ -610,7 +604,7 @@ private slots:
                 db.group(u"Juhe"_s);
         }
         const QString second = QDir(m_folders->workDir()).filePath(u"drugi.json"_s);
-        Write(second, RecipeFile(u"Kruh"_s, u"Pekarna"_s));
+        WriteFile(second, RecipeFile(u"Kruh"_s, u"Pekarna"_s));
         m_script->expectDialog(u"QFileDialog"_s, ChooseFiles({ m_file, second }));
         m_script->expectDialog(u"frmImportFiles"_s, [&](QDialog &target) {
             [&] {
@@ -652,7 +646,7 @@ private slots:
                             .array()
                             .first());
         const QString big = QDir(m_folders->workDir()).filePath(u"zbirka.json"_s);
-        Write(big, QJsonDocument(many).toJson());
+        WriteFile(big, QJsonDocument(many).toJson());
         const QString before = ListRows();
         m_script->expectDialog(u"QFileDialog"_s, ChooseFiles({ m_file, big }));
         m_script->expectDialog(u"frmImportFiles"_s, [](QDialog &target) {

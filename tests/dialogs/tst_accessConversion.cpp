@@ -35,22 +35,38 @@ QString smallReport(const QString &target)
     return accessConversion::ReportText(target, report);
 }
 
-// Runs the progress dialog as the program would, optionally pressing its cancel button at the
-// first step it shows.
-std::function<int(QDialog &)> runConversion(bool cancel = false)
+enum class Cancel { No, Button, Escape, WindowFrame };
+
+// Runs the progress dialog as the program would, optionally cancelling it at the first step it
+// shows.
+std::function<int(QDialog &)> runConversion(Cancel cancel = Cancel::No)
 {
     return [cancel](QDialog &dlg) {
         auto *convert = qobject_cast<frmConvert *>(&dlg);
         if (!convert)
             return int(QDialog::Rejected);
-        if (cancel)
-            QObject::connect(convert, &frmConvert::progressed, convert,
-                [convert] { convert->findChild<QPushButton *>(u"cmdCancel"_s)->click(); });
+        QObject::connect(convert, &frmConvert::progressed, convert, [convert, cancel] {
+            switch (cancel) {
+            case Cancel::No:
+                break;
+            case Cancel::Button:
+                convert->findChild<QPushButton *>(u"cmdCancel"_s)->click();
+                break;
+            case Cancel::Escape:
+                QTest::keyClick(convert->findChild<QPushButton *>(u"cmdCancel"_s), Qt::Key_Escape);
+                break;
+            case Cancel::WindowFrame:
+                convert->close();
+                break;
+            }
+        });
         return convert->exec();
     };
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Cancel)
 
 class tst_accessConversion : public QObject
 {
@@ -66,11 +82,15 @@ private slots:
     void noChangesNothing();
     void yesConvertsAndReports();
     void repairsAreReported();
+    void aCancelLeavesNothing_data();
     void aCancelLeavesNothing();
+    void theWindowWaitsButItsCancelDoesNot();
     void aFailureIsReported();
     void theSettingsDialogOffersAChosenFile_data();
     void okOnAnAccessFileSaysHowToConvertIt();
     void theSettingsDialogOffersAChosenFile();
+    void theSettingsDialogFindsAccessFiles_data();
+    void theSettingsDialogFindsAccessFiles();
 
 private:
     std::unique_ptr<TestFolders> m_folders;
@@ -155,15 +175,39 @@ void tst_accessConversion::repairsAreReported()
         qPrintable(script.shown().value(1)));
 }
 
+void tst_accessConversion::aCancelLeavesNothing_data()
+{
+    QTest::addColumn<Cancel>("cancel");
+    QTest::newRow("Prekliči") << Cancel::Button;
+    QTest::newRow("Esc") << Cancel::Escape;
+    QTest::newRow("the window's frame") << Cancel::WindowFrame;
+}
+
 void tst_accessConversion::aCancelLeavesNothing()
 {
+    QFETCH(Cancel, cancel);
     QVERIFY(JetCookbook::Generated(2000).write(u"Jedilko.mdb"_s));
     UiScript script;
     script.expectQuestion(accessConversion::Question(u"Jedilko.mdb"_s), true)
-        .expectDialog(u"frmConvert"_s, runConversion(true));
+        .expectDialog(u"frmConvert"_s, runConversion(cancel));
     QCOMPARE(accessConversion::Offer(nullptr, u"Jedilko.mdb"_s), QString());
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(FolderContents(), QStringList({ u"Jedilko.mdb"_s }));
+}
+
+void tst_accessConversion::theWindowWaitsButItsCancelDoesNot()
+{
+    QVERIFY(JetCookbook::Small().write(u"Jedilko.mdb"_s));
+    frmConvert dlg(nullptr, u"Jedilko.mdb"_s, u"Nova.mdb"_s);
+    const auto *cancel = dlg.findChild<QPushButton *>(u"cmdCancel"_s);
+    const Qt::CursorShape before = dlg.cursor().shape();
+    QList<Qt::CursorShape> whileWorking;
+    connect(&dlg, &frmConvert::progressed, this, [&] {
+        whileWorking = { dlg.cursor().shape(), cancel->cursor().shape() };
+    });
+    QCOMPARE(dlg.exec(), int(QDialog::Accepted));
+    QCOMPARE(whileWorking, QList<Qt::CursorShape>({ Qt::WaitCursor, Qt::ArrowCursor }));
+    QCOMPARE(dlg.cursor().shape(), before);
 }
 
 void tst_accessConversion::aFailureIsReported()
@@ -211,6 +255,36 @@ void tst_accessConversion::theSettingsDialogOffersAChosenFile()
     dlg.findChild<QPushButton *>(u"cmdDatabase"_s)->click();
     QVERIFY2(script.finished(), qPrintable(script.problems()));
     QCOMPARE(dlg.findChild<QLineEdit *>(u"txtDatabase"_s)->text(), convert ? target : chosen);
+}
+
+void tst_accessConversion::theSettingsDialogFindsAccessFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Jet") << u"Jedilko.mdb"_s;
+    QTest::newRow("Jet, as Windows spells it") << u"JEDILKO.MDB"_s;
+    QTest::newRow("ACE") << u"Recepti.accdb"_s;
+    QTest::newRow("SQLite") << u"recepti.sqlite"_s;
+}
+
+// The file dialog's first filter shows the file; the last one shows every file.
+void tst_accessConversion::theSettingsDialogFindsAccessFiles()
+{
+    QFETCH(QString, name);
+    QStringList filters;
+    UiScript script;
+    script.expectDialog(u"QFileDialog"_s, [&](QDialog &shown) {
+        filters = qobject_cast<QFileDialog *>(&shown)->nameFilters();
+        return int(QDialog::Rejected);
+    });
+    frmSettings dlg;
+    dlg.findChild<QPushButton *>(u"cmdDatabase"_s)->click();
+    QVERIFY2(script.finished(), qPrintable(script.problems()));
+    QCOMPARE(filters.value(filters.size() - 1), u"Vse datoteke (*)"_s);
+    const QString first = filters.value(0);
+    const qsizetype open = first.indexOf(u'(');
+    const QStringList patterns
+        = first.mid(open + 1, first.indexOf(u')') - open - 1).split(u' ', Qt::SkipEmptyParts);
+    QVERIFY2(QDir::match(patterns, name), qPrintable(first));
 }
 
 void tst_accessConversion::okOnAnAccessFileSaysHowToConvertIt()

@@ -559,8 +559,8 @@ void tst_frmSettings::fileDialogs_data()
 
     QTest::newRow("database") << u"cmdDatabase"_s << u"txtDatabase"_s
                               << u"Izberite zbirko podatkov"_s
-                              << u"Zbirka podatkov (*.mdb *.db *.sqlite)"_s << u"mdb"_s << false
-                              << u"druga.mdb"_s;
+                              << u"Zbirka podatkov (*.mdb *.accdb *.db *.sqlite)"_s << u"mdb"_s
+                              << false << u"druga.mdb"_s;
     QTest::newRow("page file") << u"cmdTempFilename"_s << u"txtTempFilename"_s
                                << u"Izberite začasno datoteko"_s << u"Dokument HTML (*.html)"_s
                                << u"html"_s << true << u"nova.html"_s;

@@ -5,6 +5,7 @@
 #include "display/modDisplay.h"
 #include "support/Cookbook.h"
 #include "support/TestFolders.h"
+#include "support/WriteFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,13 +48,6 @@ QByteArray ReadFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 } // namespace

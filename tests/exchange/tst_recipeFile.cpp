@@ -4,6 +4,7 @@
 #include "support/Cookbook.h"
 #include "support/MainWindowTest.h"
 #include "support/TestFolders.h"
+#include "support/WriteFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,13 +20,6 @@ namespace {
 QVariant Single(const QString &sql)
 {
     return modDatabase::GetRecordset(sql).field(0);
-}
-
-void Write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
 }
 
 // Two recipes as the export writes them; the second has a line that cannot be held exactly.
@@ -96,7 +90,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         const QString path = QDir(m_folders->workDir()).filePath(u"slika.json"_s);
-        Write(path, bytes);
+        WriteFile(path, bytes);
         const StoredSource stored = ImportRecipeSource(path, { .typeID = m_typeID });
         QCOMPARE(stored.recipes, 0);
         QVERIFY(!stored.whyNone.isEmpty());
@@ -106,7 +100,7 @@ private slots:
     void readsAFileByItsAddress()
     {
         const QString path = QDir(m_folders->workDir()).filePath(u"moji recepti.json"_s);
-        Write(path, kRecipes);
+        WriteFile(path, kRecipes);
         const ReadResult read = ReadRecipeFile(QUrl::fromLocalFile(path).toString());
         QCOMPARE(read.whyNone, QString());
         QCOMPARE(read.recipes.size(), 2);
@@ -115,7 +109,7 @@ private slots:
     void storesEveryRecipeOfTheFile()
     {
         const QString path = QDir(m_folders->workDir()).filePath(u"recepti.json"_s);
-        Write(path, kRecipes);
+        WriteFile(path, kRecipes);
         const StoredSource stored = ImportRecipeSource(path, { .typeID = m_typeID });
         QCOMPARE(stored.whyNone, QString());
         QCOMPARE(stored.recipes, 2);
@@ -127,7 +121,7 @@ private slots:
     void failedStoreLeavesNothing()
     {
         const QString path = QDir(m_folders->workDir()).filePath(u"recepti.json"_s);
-        Write(path, kRecipes);
+        WriteFile(path, kRecipes);
         const StoredSource stored = ImportRecipeSource(path, { .typeID = m_typeID + 100 });
         QCOMPARE(stored.recipes, 0);
         QCOMPARE(stored.whyNone, u"Receptov ni bilo mogoče shraniti."_s);
@@ -160,7 +154,7 @@ private slots:
         QFETCH(QString, subgroup);
         QFETCH(QStringList, subgroups);
         const QString path = QDir(m_folders->workDir()).filePath(u"recepti.json"_s);
-        Write(path, kRecipes);
+        WriteFile(path, kRecipes);
         ImportTarget target {
             .typeID = -1, .groupID = -1, .groupName = group, .typeName = subgroup
         };
@@ -199,7 +193,7 @@ private slots:
     {
         QFETCH(int, stopAt);
         const QString path = QDir(m_folders->workDir()).filePath(u"recepti.json"_s);
-        Write(path, kRecipes);
+        WriteFile(path, kRecipes);
         QList<qsizetype> asked;
         const StoredSource stored = ImportRecipeSource(path,
             { .typeID = -1, .groupID = -1, .groupName = u"Nova"_s, .typeName = u"Nova"_s },

@@ -85,7 +85,8 @@ void tst_convertCommand::failuresSayWhy()
     QCOMPARE(FolderContents(), QStringList({ u"Stara.mdb"_s }));
 }
 
-// Whenever the process dies, the target is either absent or the whole cookbook.
+// Whenever the process dies, the target is either absent or the whole cookbook, and what it
+// left is cleared by the next conversion.
 void tst_convertCommand::killedHalfWayLeavesNoCookbook()
 {
     QVERIFY(JetCookbook::Generated(20'000).write(u"Stara.mdb"_s));
@@ -108,9 +109,15 @@ void tst_convertCommand::killedHalfWayLeavesNoCookbook()
         for (const QString &left : FolderContents())
             QVERIFY2(left == u"Stara.mdb"_s || left == u"Nova.mdb"_s
                     || left.startsWith(u".Nova.mdb.pretvorba-"_s)
-                    || left.startsWith(u"..Nova.mdb.pretvorba-"_s),
+                    || left.startsWith(u"..Nova.mdb.pretvorba-"_s)
+                    || (left.startsWith(u".pretvorba-"_s) && left.endsWith(u".lock"_s)),
                 qPrintable(left));
     }
+    // The next conversion into the folder clears what the killed ones left.
+    QCOMPARE(convert({ u"Stara.mdb"_s, u"Druga.mdb"_s }).exitCode, 0);
+    for (const QString &left : FolderContents())
+        QVERIFY2(left == u"Stara.mdb"_s || left == u"Nova.mdb"_s || left == u"Druga.mdb"_s,
+            qPrintable(left));
 }
 
 void tst_convertCommand::aFullDiskLeavesNothing()
