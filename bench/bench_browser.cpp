@@ -4,16 +4,21 @@
 #include "BenchDatabase.h"
 #include "PageFloor.h"
 #include "Require.h"
+#include "Screen.h"
 #include "app/controls/TreeView.h"
 #include "app/modGeneral.h"
+#include "app/ui/Ui.h"
 #include "app/web/webDisplay.h"
 #include "browser/frmMain.h"
 #include "core/Settings.h"
 #include "data/Connection.h"
 #include "data/modDatabase.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -207,6 +212,85 @@ void BM_NodeClick_Floor(benchmark::State &state)
     for (auto _ : state) {
         ShowPageThroughFile(*shown.view, floor.recipe(recipeID), pageFile);
         shown.view->viewport()->repaint();
+    }
+}
+
+// Shows each modal window the program opens until the screen is quiet, notes the time since
+// start, and closes it unanswered.
+class OpenUntilQuiet : public ui::Backend
+{
+public:
+    QElapsedTimer started;
+    double seconds = 0;
+
+    bool ask(QWidget *, const QString &) override { return true; }
+    void inform(QWidget *, const QString &, ui::Icon) override { }
+    int runModal(QDialog &dlg) override
+    {
+        dlg.setWindowModality(Qt::ApplicationModal);
+        dlg.show();
+        bench::UntilQuiet(dlg);
+        seconds = double(started.nsecsElapsed()) / 1e9;
+        dlg.hide();
+        return QDialog::Rejected;
+    }
+};
+
+// "Uredi recept..." on the selected recipe, from the command to the editor shown and the screen
+// quiet, on a real screen. The tree brought up to date after the editor closes is not counted.
+void BM_EditRecipeOnScreen(benchmark::State &state)
+{
+    if (!bench::OnScreen()) {
+        state.SkipWithError("needs an X screen (QT_QPA_PLATFORM=xcb)");
+        return;
+    }
+    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    const Shown shown = WindowOn(u'R' + QString::number(RecipeWithFiveSections()));
+    auto *edit = shown.window->findChild<QAction *>(u"mnuDocumentEdit"_s);
+    Require(edit, "no mnuDocumentEdit");
+    OpenUntilQuiet backend;
+    ui::SetBackend(&backend);
+    bench::UntilQuiet(*shown.window);
+    for (auto _ : state) {
+        backend.started.start();
+        edit->trigger();
+        state.SetIterationTime(backend.seconds);
+        bench::Drain();
+    }
+    ui::SetBackend(nullptr);
+}
+
+// A click on a recipe's node, from the click to the page shown and the screen quiet.
+void BM_NodeClickOnScreen(benchmark::State &state)
+{
+    if (!bench::OnScreen()) {
+        state.SkipWithError("needs an X screen (QT_QPA_PLATFORM=xcb)");
+        return;
+    }
+    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    const Shown shown = WindowOn(u'R' + QString::number(RecipeWithFiveSections()));
+    bench::UntilQuiet(*shown.window);
+    for (auto _ : state) {
+        ClickSelectedNode(*shown.window);
+        bench::UntilQuiet(*shown.window);
+    }
+}
+
+void BM_NodeClickOnScreen_Floor(benchmark::State &state)
+{
+    if (!bench::OnScreen()) {
+        state.SkipWithError("needs an X screen (QT_QPA_PLATFORM=xcb)");
+        return;
+    }
+    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    const qint32 recipeID = RecipeWithFiveSections();
+    const Shown shown = WindowOn(u'R' + QString::number(recipeID));
+    bench::PageFloor floor;
+    const QString pageFile = CurrentSettings().TempFilename;
+    bench::UntilQuiet(*shown.window);
+    for (auto _ : state) {
+        ShowPageThroughFile(*shown.view, floor.recipe(recipeID), pageFile);
+        bench::UntilQuiet(*shown.window);
     }
 }
 
@@ -478,6 +562,15 @@ BENCHMARK(BM_RefreshTreeView)->Apply(Sizes);
 BENCHMARK(BM_RefreshTreeView_Floor)->Apply(Sizes);
 BENCHMARK(BM_NodeClick)->Apply(Sizes);
 BENCHMARK(BM_NodeClick_Floor)->Apply(Sizes);
+BENCHMARK(BM_NodeClickOnScreen)->Apply(Sizes);
+BENCHMARK(BM_NodeClickOnScreen_Floor)->Apply(Sizes);
+BENCHMARK(BM_EditRecipeOnScreen)
+    ->Args({ 1000 })
+    ->Args({ 10000 })
+    ->Args({ 100000 })
+    ->Args({ 250000 })
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(BM_TreeAfterEdit)->Apply(Sizes);
 BENCHMARK(BM_TreeAfterEdit_Floor)->Apply(Sizes);
 BENCHMARK(BM_StartUp)->Apply(Sizes);

@@ -1,6 +1,7 @@
 // What a user waits for in the recipe editor, each beside its floor: the same rows read straight
 // into the same widgets, or written with plain statements in one transaction.
 #include "BenchDatabase.h"
+#include "Screen.h"
 #include "app/controls/ComboBox.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
@@ -11,11 +12,13 @@
 #include "editor/frmNew.h"
 #include "editor/frmSelectSection.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QHash>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -137,6 +140,54 @@ void BM_OpenEditor_Floor(benchmark::State &state)
     for (auto _ : state) {
         frmNew editor;
         FillEditorWithOneQuery(editor, recipeID);
+    }
+}
+
+// The editor opened on a real screen until the event loop is quiet: its window made, shown,
+// polished and painted. Closing it is not counted.
+void BM_OpenEditorOnScreen(benchmark::State &state)
+{
+    if (!bench::OnScreen()) {
+        state.SkipWithError("needs an X screen (QT_QPA_PLATFORM=xcb)");
+        return;
+    }
+    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    const qint32 recipeID = FiveSectionRecipe();
+    for (auto _ : state) {
+        auto editor = std::make_unique<frmNew>();
+        editor->lngRecipeID = recipeID;
+        editor->show();
+        bench::UntilQuiet(*editor);
+        state.PauseTiming();
+        editor.reset();
+        bench::Drain();
+        state.ResumeTiming();
+    }
+}
+
+// The floor's rows in the same controls, shown on the same screen in a plain dialog of the
+// same size that they are moved into, so that no loading of ours runs when it shows.
+void BM_OpenEditorOnScreen_Floor(benchmark::State &state)
+{
+    if (!bench::OnScreen()) {
+        state.SkipWithError("needs an X screen (QT_QPA_PLATFORM=xcb)");
+        return;
+    }
+    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    const qint32 recipeID = FiveSectionRecipe();
+    for (auto _ : state) {
+        frmNew editor;
+        FillEditorWithOneQuery(editor, recipeID);
+        auto host = std::make_unique<QDialog>();
+        host->setFixedSize(editor.size());
+        for (QWidget *control : editor.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            control->setParent(host.get());
+        host->show();
+        bench::UntilQuiet(*host);
+        state.PauseTiming();
+        host.reset();
+        bench::Drain();
+        state.ResumeTiming();
     }
 }
 
@@ -315,6 +366,8 @@ void EditorSizes(benchmark::internal::Benchmark *b)
 
 BENCHMARK(BM_OpenEditor)->Apply(EditorSizes);
 BENCHMARK(BM_OpenEditor_Floor)->Apply(EditorSizes);
+BENCHMARK(BM_OpenEditorOnScreen)->Apply(EditorSizes);
+BENCHMARK(BM_OpenEditorOnScreen_Floor)->Apply(EditorSizes);
 BENCHMARK(BM_SaveRecipe)->Apply(EditorSizes);
 BENCHMARK(BM_SaveRecipe_Floor)->Apply(EditorSizes);
 BENCHMARK(BM_OpenSectionPicker)->Apply(EditorSizes);

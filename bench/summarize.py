@@ -6,10 +6,11 @@ import sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
 medians = {}
 for run in runs:
-    if run.get("aggregate_name", "median") != "median":
+    # Skipped ones (those that need an X screen, on another) have no time.
+    if run.get("aggregate_name", "median") != "median" or run.get("error_occurred"):
         continue
     name = run["run_name"] if "run_name" in run else run["name"]
-    medians[name.replace("/real_time", "")] = run["real_time"]
+    medians[name.replace("/real_time", "").replace("/manual_time", "")] = run["real_time"]
 
 print(f"{'benchmark':<28}{'recipes':>9}{'median ms':>12}{'floor ms':>11}{'ratio':>8}")
 for name, value in sorted(medians.items()):

@@ -11,7 +11,7 @@ packages=(
   libsodium-dev sqlite3 libsqlite3-dev libicu-dev
   unixodbc unixodbc-dev tdsodbc libsqliteodbc
   adwaita-icon-theme hicolor-icon-theme
-  xvfb xauth poppler-utils xdg-utils
+  xvfb xauth xdotool poppler-utils xdg-utils
   libbenchmark-dev libxml2-dev
   mdbtools mdbtools-dev
 )

@@ -1,6 +1,7 @@
 #include "app/controls/TreeLevel.h"
 #include "app/controls/TreeView.h"
 #include "app/modGeneral.h"
+#include "app/ui/QuietMark.h"
 #include "app/ui/Report.h"
 #include "app/ui/Ui.h"
 #include "app/web/webDisplay.h"
@@ -336,6 +337,7 @@ void frmMain::tvRecipes_NodeClick(QTreeWidgetItem *)
             modDisplay::DisplayGroup(TreeView::numberOf(key));
         snapshot.commit();
         m_webDisplay->navigate(CurrentSettings().TempFilename);
+        ui::MarkWhenQuiet(*this, "page shown");
     });
 }
 

@@ -5,6 +5,7 @@
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
 #include "app/modGeneral.h"
+#include "app/ui/QuietMark.h"
 #include "app/ui/Report.h"
 
 #include <QEvent>
@@ -179,6 +180,8 @@ void frmNew::BuildControls()
     lstIngredient->addColumn({}, width(170));
     // The titles get the whole width of their narrow list.
     lstSections->addColumn({}, width(100));
+    for (ListView *list : { lstSectionIngredient, lstIngredient, lstSections })
+        list->setWholeTextTips(true);
 
     const QList<QWidget *> tabOrder { cmbGroup, cmdGroupAdd, cmbType, cmdTypeAdd, cmbSource,
         cmdSourceAdd, txtRecipeTitle, txtSectionTitle, lstSectionIngredient,
@@ -258,5 +261,6 @@ void frmNew::showEvent(QShowEvent *event)
     if (!m_loaded) {
         m_loaded = true;
         Form_Load();
+        ui::MarkWhenQuiet(*this, "editor shown");
     }
 }

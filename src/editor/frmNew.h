@@ -63,7 +63,7 @@ private:
     void DisplaySection(int intIndex);
     void StoreSection(int intIndex);
     SectionEntry SectionFromControls() const;
-    // Long names widen their columns, which then scroll sideways; the tooltips show them too.
+    // Long names widen their columns, which then scroll sideways; the lists' tips show them too.
     static QTreeWidgetItem *ShowWholeText(QTreeWidgetItem *item);
     static void SetItemText(QTreeWidgetItem *item, int column, const QString &text);
     void FillCmbGroup();

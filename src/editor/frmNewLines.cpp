@@ -74,14 +74,19 @@ void frmNew::FillLstIngredient()
     passOn("frmNew:FillLstIngredient", [&] {
         lstIngredient->removeAll();
         // The filter text is bound, not pasted into the statement.
-        Recordset rs = modDatabase::GetRecordset(
-            u"SELECT * FROM [Ingredient] WHERE name LIKE ? ORDER BY name;"_s,
+        Recordset rs = modDatabase::GetForwardRecordset(
+            u"SELECT ingredientID, name FROM [Ingredient] WHERE name LIKE ? ORDER BY name;"_s,
             { QVariant(u"%"_s % txtFilter->text() % u"%"_s) });
-        for (; !rs.isEOF(); rs.moveNext())
-            ShowWholeText(lstIngredient->addItem(
-                u"I"_s % QString::number(rs.field(u"ingredientID"_s).toLongLong()),
-                { modDatabase::NullToStr(rs.field(u"name"_s)) }));
+        // Every ingredient of the cookbook: inserted and measured at once, not row by row.
+        QStringList keys;
+        QList<QStringList> rows;
+        for (; !rs.isEOF(); rs.moveNext()) {
+            keys.append(u"I"_s % QString::number(rs.field(u"ingredientID"_s).toLongLong()));
+            rows.append({ modDatabase::NullToStr(rs.field(u"name"_s)) });
+        }
         rs.close();
+        lstIngredient->addItems(keys, rows);
+        lstIngredient->widenToContents();
         AddPendingIngredients();
     });
 }

@@ -21,7 +21,7 @@ namespace {
 void FillCombo(ComboBox &combo, const QString &sql, const QString &keyColumn)
 {
     combo.removeAll();
-    Recordset rs = modDatabase::GetRecordset(sql);
+    Recordset rs = modDatabase::GetForwardRecordset(sql);
     for (; !rs.isEOF(); rs.moveNext())
         combo.addEntry(
             modDatabase::NullToStr(rs.field(u"name"_s)), rs.field(keyColumn).toLongLong());
@@ -37,8 +37,6 @@ qint64 SelectedData(const ComboBox &combo)
 
 QTreeWidgetItem *frmNew::ShowWholeText(QTreeWidgetItem *item)
 {
-    for (int column = 0; column < item->columnCount(); ++column)
-        item->setToolTip(column, item->text(column));
     if (auto *list = qobject_cast<ListView *>(item->treeWidget()))
         list->widenToItem(item);
     return item;
@@ -47,9 +45,7 @@ QTreeWidgetItem *frmNew::ShowWholeText(QTreeWidgetItem *item)
 void frmNew::SetItemText(QTreeWidgetItem *item, int column, const QString &text)
 {
     item->setText(column, text);
-    item->setToolTip(column, text);
-    if (auto *list = qobject_cast<ListView *>(item->treeWidget()))
-        list->widenToItem(item);
+    ShowWholeText(item);
 }
 
 void frmNew::Form_Load()

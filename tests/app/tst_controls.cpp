@@ -135,6 +135,7 @@ private slots:
     void listColumns();
     void listRowTextsAndAlignments();
     void listWidensToLongTextsAndBack();
+    void listTextsAreTheirOwnTips();
     void listUserClickRaisesItemClick();
     void listColumnClick();
     void viewsShowACutTextWhole_data();
@@ -642,6 +643,25 @@ void TestControls::listWidensToLongTextsAndBack()
     QVERIFY(list.columnWidth(0) > list.fontMetrics().horizontalAdvance(name));
     list.removeAll();
     QCOMPARE(list.columnWidth(0), 40);
+}
+
+void TestControls::listTextsAreTheirOwnTips()
+{
+    ListView list;
+    list.addColumn(QString(), 600);
+    list.addColumn(QString(), 600);
+    list.addItems({ u"I1"_s, u"I2"_s }, { { u"sol"_s, u"1"_s }, { u"poper"_s, u"2"_s } });
+    QTreeWidgetItem *item = list.topLevelItem(1);
+    QVERIFY(!item->data(0, Qt::ToolTipRole).isValid());
+    list.setWholeTextTips(true);
+    QCOMPARE(item->toolTip(0), u"poper"_s);
+    QCOMPARE(item->toolTip(1), u"2"_s);
+    // The tip follows a changed text; a tip of its own wins.
+    item->setText(0, u"črni poper"_s);
+    QCOMPARE(item->toolTip(0), u"črni poper"_s);
+    item->setToolTip(1, u"dve žlički"_s);
+    QCOMPARE(item->toolTip(1), u"dve žlički"_s);
+    QCOMPARE(item->toolTip(2), QString());
 }
 
 void TestControls::listUserClickRaisesItemClick()

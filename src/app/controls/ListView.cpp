@@ -73,6 +73,14 @@ public:
                 if (list->columnAlignment(column) != Qt::AlignLeft)
                     return int(list->columnAlignment(column) | Qt::AlignVCenter);
             return {};
+        } else if (role == Qt::ToolTipRole) {
+            const QVariant own = QTreeWidgetItem::data(column, role);
+            if (own.isValid())
+                return own;
+            if (const auto *list = qobject_cast<const ListView *>(treeWidget()))
+                if (list->wholeTextTips() && column >= 0 && column < m_texts.size())
+                    return m_texts.at(column);
+            return {};
         }
         return QTreeWidgetItem::data(column, role);
     }

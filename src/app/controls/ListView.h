@@ -32,6 +32,11 @@ public:
     // width: the same measure as widenToItem, over all items at once.
     void widenToContents();
 
+    // Each text is its own tool tip (unless the item was given one), so that a text cut off can
+    // be read whole; it costs nothing while the list fills.
+    void setWholeTextTips(bool on) { m_wholeTextTips = on; }
+    bool wholeTextTips() const { return m_wholeTextTips; }
+
     QTreeWidgetItem *selectedItem() const { return selectedEntry(); }
     void selectItem(QTreeWidgetItem *item); // selects and scrolls into view
 
@@ -52,4 +57,5 @@ private:
 
     QList<Qt::Alignment> m_alignments; // one per column
     QList<int> m_designedWidths; // in pixels, one per column
+    bool m_wholeTextTips = false;
 };
