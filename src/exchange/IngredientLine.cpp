@@ -192,6 +192,19 @@ QString withMeasureLast(QStringView text)
     return after.toString() + u' ' + text.left(close + 1).toString();
 }
 
+// The mark a list puts before its items ("- 300 g", "• 2 eggs", "▢ 1 cup"), with the blanks
+// after it; 0 where the line starts with none.
+qsizetype listMarkLength(QStringView text)
+{
+    static const QString kMarks = u"-–—•·*▢☐□▪◦‣✓✔"_s;
+    if (text.size() < 3 || !kMarks.contains(text[0]) || text[1] != u' ')
+        return 0;
+    qsizetype i = 1;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    return i;
+}
+
 } // namespace
 
 std::optional<Amount> amountAtStart(QStringView text, qsizetype *length)
@@ -225,7 +238,7 @@ std::optional<ImportedLine> exactLine(Amount amount, const Unit &unit, const QSt
 
 std::optional<ImportedLine> readIngredientLine(const QString &line)
 {
-    const QStringView text(line);
+    const QStringView text = QStringView(line).mid(listMarkLength(line));
     qsizetype at = 0;
     const auto amount = amountAtStart(text, &at);
     if (!amount)

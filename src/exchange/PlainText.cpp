@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <libxml/HTMLparser.h>
 
+using namespace Qt::StringLiterals;
+
 namespace exchange {
 
 namespace {
@@ -55,7 +57,79 @@ QString foldBlanks(QStringView decoded)
     return out;
 }
 
+enum class Formatting { None, LineBreak, Blank, Style };
+
+Formatting formattingOf(QStringView name)
+{
+    static const QStringList kLineBreaks { u"br"_s, u"p"_s, u"div"_s, u"li"_s, u"ul"_s, u"ol"_s,
+        u"h1"_s, u"h2"_s, u"h3"_s, u"h4"_s, u"h5"_s, u"h6"_s, u"tr"_s, u"table"_s, u"section"_s,
+        u"blockquote"_s, u"hr"_s, u"dd"_s, u"dt"_s };
+    static const QStringList kStyles { u"a"_s, u"abbr"_s, u"b"_s, u"em"_s, u"font"_s, u"i"_s,
+        u"mark"_s, u"small"_s, u"span"_s, u"strong"_s, u"sub"_s, u"sup"_s, u"u"_s };
+    if (kLineBreaks.contains(name, Qt::CaseInsensitive))
+        return Formatting::LineBreak;
+    if (name.compare(u"td"_s, Qt::CaseInsensitive) == 0
+        || name.compare(u"th"_s, Qt::CaseInsensitive) == 0)
+        return Formatting::Blank;
+    if (kStyles.contains(name, Qt::CaseInsensitive))
+        return Formatting::Style;
+    return Formatting::None;
+}
+
+// The end of the tag that starts at "<", past its ">", with its name; -1 where none starts there.
+qsizetype tagEnd(QStringView text, qsizetype at, QStringView *name)
+{
+    qsizetype i = at + 1;
+    if (i < text.size() && text[i] == u'/')
+        ++i;
+    const qsizetype nameStart = i;
+    while (i < text.size() && text[i].isLetterOrNumber() && text[i].unicode() < 0x80)
+        ++i;
+    if (i == nameStart || !text[nameStart].isLetter() || i >= text.size()
+        || !(text[i] == u'>' || text[i] == u'/' || text[i].isSpace()))
+        return -1;
+    *name = text.mid(nameStart, i - nameStart);
+    QChar quote;
+    for (; i < text.size(); ++i) {
+        if (!quote.isNull()) {
+            if (text[i] == quote)
+                quote = QChar();
+        } else if (text[i] == u'"' || text[i] == u'\'') {
+            quote = text[i];
+        } else if (text[i] == u'>') {
+            return i + 1;
+        } else if (text[i] == u'<') {
+            return -1;
+        }
+    }
+    return -1;
+}
+
 } // namespace
+
+QString formattingAsText(const QString &text)
+{
+    if (!text.contains(u'<') && !text.contains(u"&lt;"_s, Qt::CaseInsensitive))
+        return text;
+    const QString decoded = decodeEntities(text);
+    QString out;
+    out.reserve(decoded.size());
+    for (qsizetype i = 0; i < decoded.size();) {
+        QStringView name;
+        const qsizetype end = decoded[i] == u'<' ? tagEnd(decoded, i, &name) : -1;
+        const Formatting formatting = end < 0 ? Formatting::None : formattingOf(name);
+        if (formatting == Formatting::None) {
+            out += decoded[i++];
+            continue;
+        }
+        if (formatting == Formatting::LineBreak)
+            out += u'\n';
+        else if (formatting == Formatting::Blank)
+            out += u' ';
+        i = end;
+    }
+    return out;
+}
 
 QString decodeEntities(const QString &text)
 {

@@ -5,6 +5,7 @@
 #include "exchange/JsonLdRecipes.h"
 #include "exchange/MealMaster.h"
 #include "exchange/MicrodataRecipes.h"
+#include "exchange/PlainText.h"
 #include "exchange/RecipeAssembly.h"
 
 #include <QJsonArray>
@@ -87,6 +88,25 @@ QString unwrapped(const QString &block)
     return text;
 }
 
+// A page's data carry the formatting the site showed them with; a JSON file's texts stay as
+// they are written, so that a recipe exported and read back is the same.
+void withoutFormatting(FoundRecipe &recipe)
+{
+    for (QString *text : { &recipe.name, &recipe.yield, &recipe.publisher })
+        *text = formattingAsText(*text);
+    QStringList ingredients;
+    for (const QString &line : std::as_const(recipe.ingredients))
+        for (const QString &part : formattingAsText(line).split(u'\n'))
+            if (!part.trimmed().isEmpty())
+                ingredients.append(part);
+    recipe.ingredients = ingredients;
+    for (InstructionGroup &group : recipe.instructions) {
+        group.name = formattingAsText(group.name);
+        for (QString &step : group.steps)
+            step = formattingAsText(step);
+    }
+}
+
 ReadResult readPage(const QByteArray &bytes, const QString &address)
 {
     const QString text = decodeText(bytes, declaredCharset(bytes));
@@ -104,6 +124,8 @@ ReadResult readPage(const QByteArray &bytes, const QString &address)
     QList<FoundRecipe> found = jsonLd.recipes;
     if (found.isEmpty())
         found = findMicrodataRecipes(page);
+    for (FoundRecipe &recipe : found)
+        withoutFormatting(recipe);
     // A page whose data name the recipe but leave out its parts, or that has no data at all
     // but shows both parts under their headings.
     if (found.isEmpty() && !page.headedIngredients.isEmpty() && !page.headedSteps.isEmpty())

@@ -55,6 +55,11 @@ void IngredientLineTest::exactLines_data()
     QTest::newRow("measure in brackets goes last")
         << u"3 Tbsp (43g) butter, softened"_s << 3 << u"žlica"_s << u"butter, softened (43g)"_s;
     QTest::newRow("cup abbreviated") << u"3/4 c. flour"_s << 12 << u"žlica"_s << u"flour"_s;
+    QTest::newRow("list mark") << u"- 300 g d'emmental"_s << 300 << u"g"_s << u"emmental"_s;
+    QTest::newRow("checkbox mark") << u"▢ 1 cup warm water"_s << 1 << u"skodelica"_s
+                                   << u"warm water"_s;
+    QTest::newRow("bullet before a fraction")
+        << u"•  ½ L de bouillon"_s << 5 << u"dl"_s << u"bouillon"_s;
     QTest::newRow("glued to CJK") << u"120g淡奶油"_s << 120 << u"g"_s << u"淡奶油"_s;
 }
 
@@ -90,6 +95,8 @@ void IngredientLineTest::keptAsText_data()
     QTest::newRow("name longer than the list takes")
         << u"2 cups fresh baby spinach leaves, washed, dried and very roughly chopped"_s;
     QTest::newRow("zero") << u"0 g salt"_s;
+    QTest::newRow("minus glued to the number") << u"-2 g salt"_s;
+    QTest::newRow("only a list mark") << u"- ščepec soli"_s;
 }
 
 void IngredientLineTest::keptAsText()

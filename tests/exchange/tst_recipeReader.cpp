@@ -29,6 +29,7 @@ private slots:
     void badInput();
     void doubleEncodedText();
     void markupAndControlsKeptAsText();
+    void pageFormattingMadePlain();
     void wrongDeclaredCharset();
     void manyIngredientLines();
 };
@@ -166,7 +167,8 @@ void RecipeReaderTest::instructionsAsText()
       "recipeInstructions":"Zavri vodo.\n\n  Dodaj   zelenjavo.&lt;br&gt;"})";
     const auto result
         = onlyRecipe(exchange::readRecipes(page(jsonLd(recipe)), QString(), QString()));
-    QCOMPARE(result.sections.first().instructions, u"Zavri vodo.\r\nDodaj zelenjavo.<br>"_s);
+    // A line break the page wrote as entities is a line break there too.
+    QCOMPARE(result.sections.first().instructions, u"Zavri vodo.\r\nDodaj zelenjavo."_s);
 }
 
 void RecipeReaderTest::stepNames()
@@ -377,6 +379,35 @@ void RecipeReaderTest::markupAndControlsKeptAsText()
     QCOMPARE(result.title, u"<script>alert(1)</script>Torta"_s);
     QCOMPARE(result.sections.first().lines.first().ingredient, u"jajci <b>velika</b>"_s);
     QCOMPARE(result.sections.first().instructions, u"Speci pri 180 °C."_s);
+}
+
+void RecipeReaderTest::pageFormattingMadePlain()
+{
+    // Sites fill their data from the text they show, with its markup; the cook saw none of it.
+    const QByteArray recipe = R"({"@type":"Recipe","name":"<strong>Torta</strong> &lt;3",
+      "recipeIngredient":["<p>3 tablespoons olive oil<br />\n<b>2 eggs</b><br />butter<br>"],
+      "recipeInstructions":[{"@type":"HowToStep","text":"&lt;p&gt;Heat.&lt;/p&gt;"},
+        {"@type":"HowToStep","text":"<strong>Mix</strong> <a href=\"/x\">well</a><br>then <script>bake<\/script>"}]})";
+    const auto fromPage
+        = onlyRecipe(exchange::readRecipes(page(jsonLd(recipe)), u"a.html"_s, QString()));
+    QCOMPARE(fromPage.title, u"Torta <3"_s);
+    const exchange::ImportedSection &section = fromPage.sections.first();
+    QCOMPARE(section.lines.size(), 2);
+    QCOMPARE(section.lines[0].ingredient, u"olive oil"_s);
+    QCOMPARE(section.lines[1].ingredient, u"eggs"_s);
+    QCOMPARE(section.textLines, QStringList { u"butter"_s });
+    // What is no formatting stays as the page wrote it, to be shown as text.
+    QCOMPARE(section.instructions, u"Heat.\r\nMix well\r\nthen <script>bake</script>"_s);
+
+    // An itemprop's value in an attribute holds the markup as it stands.
+    const QByteArray body = R"(<div itemscope itemtype="https://schema.org/Recipe">
+      <meta itemprop="name" content="Juha"><meta itemprop="ingredients"
+        content="<p>1 cup heavy cream<br />
+      1/4 cup dry white wine</p>"></div>)";
+    const auto microdata
+        = onlyRecipe(exchange::readRecipes(page({}, body), u"a.html"_s, QString()));
+    QCOMPARE(microdata.sections.first().lines.size(), 2);
+    QCOMPARE(microdata.sections.first().lines[1].ingredient, u"dry white wine"_s);
 }
 
 void RecipeReaderTest::wrongDeclaredCharset()

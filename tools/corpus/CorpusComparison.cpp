@@ -100,7 +100,9 @@ bool leadingAmount(const QString &line, qint64 *numerator, qint64 *denominator, 
 // end, the same quantity in front of them in its unit or an equal one.
 bool saysTheSame(const exchange::ImportedLine &line, const QString &expectedLine)
 {
-    const QString expected = exchange::cleanLine(expectedLine);
+    // The careful reader kept the list's own mark before some lines ("▢ 1 cup water").
+    static const QRegularExpression kListMark(uR"(^[^\p{L}\p{N}(]\s+)"_s);
+    const QString expected = exchange::cleanLine(expectedLine).remove(kListMark);
     qint64 numerator = 0, denominator = 1;
     qsizetype end = 0;
     if (!leadingAmount(expected, &numerator, &denominator, &end))

@@ -1,10 +1,12 @@
 // Imports every saved page of the corpus into a fresh cookbook as the program does and compares
 // each stored recipe with what a careful reader took from the page; prints the figures and, with
-// --misses, what is missing or wrong on each page, with --text the lines it keeps as text.
+// --misses, what is missing or wrong on each page, with --text the lines it keeps as text, with
+// --show NAME what was stored from the pages whose name holds NAME.
 #include "CorpusComparison.h"
 #include "CorpusPages.h"
 #include "FreshCookbook.h"
 #include "core/Errors.h"
+#include "exchange/HtmlPage.h"
 #include "exchange/RecipeReader.h"
 
 #include <QCoreApplication>
@@ -29,9 +31,14 @@ int main(int argc, char *argv[])
     QStringList arguments = application.arguments().mid(1);
     const bool misses = arguments.removeAll(u"--misses"_s) > 0;
     const bool asText = arguments.removeAll(u"--text"_s) > 0;
+    QString shown;
+    if (const qsizetype at = arguments.indexOf(u"--show"_s); at >= 0 && at + 1 < arguments.size()) {
+        shown = arguments.at(at + 1);
+        arguments.remove(at, 2);
+    }
     QTextStream out(stdout);
     if (arguments.isEmpty()) {
-        out << "usage: jedilko-corpus-check PAGES.tar.xz|FOLDER [--misses] [--text]\n";
+        out << "usage: jedilko-corpus-check PAGES.tar.xz|FOLDER [--misses] [--text] [--show NAME]\n";
         return 2;
     }
     try {
@@ -72,6 +79,21 @@ int main(int argc, char *argv[])
                 for (const exchange::ImportedSection &section : read.recipes.first().sections)
                     for (const QString &line : section.textLines)
                         out << page.name << ": as text: " << line << '\n';
+            if (!shown.isEmpty() && page.name.contains(shown)) {
+                for (const QString &line : exchange::readHtmlPage(page.bytes).headedIngredients)
+                    out << page.name << ": under the heading: " << line << '\n';
+                for (qsizetype i = 0; i < stored.sections.size(); ++i) {
+                    const exchange::ImportedSection &section = stored.sections[i];
+                    out << page.name << ": section «" << section.title << "»\n";
+                    for (const exchange::ImportedLine &line : section.lines)
+                        out << "  " << line.amount << " | " << line.unit << " | "
+                            << line.ingredient << '\n';
+                    for (const QString &line : read.recipes.first().sections.value(i).textLines)
+                        out << "  as text: " << line << '\n';
+                    out << "  " << QString(section.instructions).replace(u"\r\n"_s, u"\n  "_s)
+                        << '\n';
+                }
+            }
             if (misses)
                 for (const QString &miss : c.misses)
                     out << page.name << ": " << miss << '\n';
