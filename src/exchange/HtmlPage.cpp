@@ -106,11 +106,24 @@ Headed headedPart(const QString &heading)
         u"gör så här"_s, u"instruktioner"_s, u"fremgangsmåde"_s, u"instrucciones"_s,
         u"preparación"_s, u"elaboración"_s, u"preparazione"_s, u"procedimento"_s,
         u"modo de preparo"_s, u"przygotowanie"_s, u"sposób przygotowania"_s, u"postup"_s,
-        u"príprava"_s, u"elkészítés"_s, u"yapılışı"_s, u"how to make it"_s };
+        u"príprava"_s, u"elkészítés"_s, u"yapılışı"_s, u"how to make it"_s,
+        u"zo maak je het"_s };
     QString text = heading.simplified().toLower();
     while (text.endsWith(u':') || text.endsWith(u'.'))
         text.chop(1);
     text = text.trimmed();
+    // "Ingrediënten voor 4 personen", "Sestavine za 4 osebe": the part, for how many.
+    static const QStringList kFor { u"for"_s, u"voor"_s, u"za"_s, u"für"_s, u"pour"_s, u"per"_s,
+        u"para"_s, u"dla"_s, u"na"_s, u"pro"_s, u"till"_s, u"til"_s };
+    const qsizetype blank = text.indexOf(u' ');
+    for (qsizetype at = blank; at > 0; at = text.indexOf(u' ', at + 1)) {
+        const QString rest = text.mid(at + 1);
+        if (kFor.contains(rest.section(u' ', 0, 0))
+            && std::any_of(rest.begin(), rest.end(), [](QChar c) { return c.isDigit(); })) {
+            text.truncate(at);
+            break;
+        }
+    }
     if (kIngredients.contains(text))
         return Headed::Ingredients;
     if (kSteps.contains(text))

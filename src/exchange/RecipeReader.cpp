@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -107,6 +108,33 @@ void withoutFormatting(FoundRecipe &recipe)
     }
 }
 
+// Whether the list a page shows under its heading says more than its data: the data name the
+// same ingredients, but fewer of them with an amount in front ("verse ravioli 500gr",
+// "popping corn" beside "½ cup popping corn").
+bool showsMore(const QStringList &data, const QStringList &shown)
+{
+    const auto withAmount = [](const QStringList &lines) {
+        return std::count_if(lines.begin(), lines.end(),
+            [](const QString &line) { return !line.isEmpty() && line.front().isNumber(); });
+    };
+    if (data.isEmpty() || withAmount(shown) <= withAmount(data))
+        return false;
+    QStringList shownLower;
+    for (const QString &line : shown)
+        shownLower.append(cleanLine(line).toLower());
+    static const QRegularExpression kNotLetters(u"[^\\p{L}]+"_s);
+    for (const QString &line : data) {
+        const QStringList words = cleanLine(line).toLower().split(kNotLetters, Qt::SkipEmptyParts);
+        const bool found = std::any_of(shownLower.begin(), shownLower.end(), [&](const QString &s) {
+            return std::all_of(words.begin(), words.end(),
+                [&](const QString &word) { return word.size() < 3 || s.contains(word); });
+        });
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
 ReadResult readPage(const QByteArray &bytes, const QString &address)
 {
     const QString text = decodeText(bytes, declaredCharset(bytes));
@@ -133,7 +161,7 @@ ReadResult readPage(const QByteArray &bytes, const QString &address)
     for (FoundRecipe &recipe : found) {
         if (recipe.name.isEmpty())
             recipe.name = page.heading.isEmpty() ? page.title : page.heading;
-        if (recipe.ingredients.isEmpty())
+        if (recipe.ingredients.isEmpty() || showsMore(recipe.ingredients, page.headedIngredients))
             recipe.ingredients = page.headedIngredients;
         if (recipe.instructions.isEmpty() && !page.headedSteps.isEmpty())
             recipe.instructions.append(InstructionGroup { QString(), page.headedSteps });

@@ -23,6 +23,8 @@ private slots:
     void jsonFileWithList();
     void partsUnderHeadings();
     void partsInParagraphs();
+    void shownListSaysMore_data();
+    void shownListSaysMore();
     void yieldLines_data();
     void yieldLines();
     void badInput_data();
@@ -285,6 +287,41 @@ void RecipeReaderTest::partsInParagraphs()
     QCOMPARE(section.lines[1].unit, u"vrečka"_s);
     QCOMPARE(section.textLines, QStringList { u"sol"_s });
     QCOMPARE(section.instructions, u"Zamesi.\r\nPeci eno uro."_s);
+}
+
+void RecipeReaderTest::shownListSaysMore_data()
+{
+    QTest::addColumn<QByteArray>("shown");
+    QTest::addColumn<QStringList>("ingredients");
+    QTest::addColumn<QStringList>("asText");
+    const QByteArray list = "<ul><li>500 gr verse ravioli</li><li>75 gr roomboter</li></ul>";
+    QTest::newRow("amounts after the names")
+        << "<h2>Ingrediënten voor 4 personen</h2>" + list
+        << QStringList({ u"verse ravioli"_s, u"roomboter"_s }) << QStringList();
+    // A list of other ingredients is another recipe's, however many amounts it has.
+    QTest::newRow("another recipe's list")
+        << QByteArray("<h2>Ingredients</h2><ul><li>2 cups flour</li><li>1 egg</li></ul>")
+        << QStringList() << QStringList({ u"verse ravioli 500gr"_s, u"roomboter 75gr"_s });
+    QTest::newRow("no heading of the part")
+        << "<h2>Ingrediënten van het seizoen</h2>" + list << QStringList()
+        << QStringList({ u"verse ravioli 500gr"_s, u"roomboter 75gr"_s });
+}
+
+void RecipeReaderTest::shownListSaysMore()
+{
+    QFETCH(QByteArray, shown);
+    QFETCH(QStringList, ingredients);
+    QFETCH(QStringList, asText);
+    const QByteArray recipe = R"({"@type":"Recipe","name":"Ravioli",
+      "recipeIngredient":["verse ravioli 500gr","roomboter 75gr"],"recipeInstructions":"Kook."})";
+    const auto result = onlyRecipe(
+        exchange::readRecipes(page(jsonLd(recipe), shown), u"ravioli.html"_s, QString()));
+    const exchange::ImportedSection &section = result.sections.first();
+    QStringList names;
+    for (const exchange::ImportedLine &line : section.lines)
+        names.append(line.ingredient);
+    QCOMPARE(names, ingredients);
+    QCOMPARE(section.textLines, asText);
 }
 
 void RecipeReaderTest::yieldLines_data()
