@@ -1,6 +1,7 @@
 #include "exchange/HtmlPage.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QStringList>
 #include <cstring>
 #include <libxml/HTMLparser.h>
@@ -81,6 +82,12 @@ bool breaksLines(const xmlChar *name)
         if (is(name, block))
             return true;
     return false;
+}
+
+// The elements that hold one item of a part: a list's item, a paragraph, a table's row.
+bool isItem(const xmlChar *name)
+{
+    return is(name, "li") || is(name, "p") || is(name, "tr");
 }
 
 // A paragraph that heads a part ranks below every heading element.
@@ -246,14 +253,16 @@ void startElement(void *context, const xmlChar *name, const xmlChar **attributes
             scan.headed = Headed::None;
         scan.headingLevel = level;
         scan.headingText.clear();
-    } else if (scan.itemDepth > 0 && (is(name, "li") || is(name, "p"))) {
+    } else if (scan.itemDepth > 0 && isItem(name)) {
         ++scan.itemDepth;
-    } else if (is(name, "p") || (scan.headed != Headed::None && is(name, "li"))) {
+    } else if (is(name, "p") || (scan.headed != Headed::None && isItem(name))) {
         // Every paragraph is read: a paragraph "Ingredientes:" heads a part as a heading does.
         scan.itemDepth = 1;
         scan.itemText.clear();
     } else if (scan.itemDepth > 0 && is(name, "br")) {
         scan.itemText.append('\n');
+    } else if (scan.itemDepth > 0 && (is(name, "td") || is(name, "th"))) {
+        scan.itemText.append(' ');
     }
 
     bool scoped = false;
@@ -321,7 +330,7 @@ void endElement(void *context, const xmlChar *name)
                                                                     : scan.page.headedSteps;
             lines.append(heading.endsWith(u':') ? heading : heading + u':');
         }
-    } else if (scan.itemDepth > 0 && (is(name, "li") || is(name, "p")) && --scan.itemDepth == 0) {
+    } else if (scan.itemDepth > 0 && isItem(name) && --scan.itemDepth == 0) {
         endItem(scan, is(name, "p"));
     }
     if (scan.inTitle && is(name, "title")) {
@@ -354,8 +363,12 @@ void characters(void *context, const xmlChar *characters, int length)
         scan.title.append(reinterpret_cast<const char *>(characters), length);
     if (scan.headingLevel > 0)
         scan.headingText.append(reinterpret_cast<const char *>(characters), length);
-    if (scan.itemDepth > 0)
+    if (scan.itemDepth > 0) {
+        // Only <br> breaks an item's line; the line breaks of the page's source are blanks.
+        const qsizetype from = scan.itemText.size();
         scan.itemText.append(reinterpret_cast<const char *>(characters), length);
+        std::replace(scan.itemText.begin() + from, scan.itemText.end(), '\n', ' ');
+    }
     if (!scan.collecting.empty())
         appendToCollectors(
             scan, QString::fromUtf8(reinterpret_cast<const char *>(characters), length));

@@ -109,7 +109,7 @@ void withoutFormatting(FoundRecipe &recipe)
 }
 
 // Whether the list a page shows under its heading says more than its data: the data name the
-// same ingredients, but fewer of them with an amount in front ("verse ravioli 500gr",
+// same ingredients, but most of them without an amount in front ("verse ravioli 500gr",
 // "popping corn" beside "½ cup popping corn").
 bool showsMore(const QStringList &data, const QStringList &shown)
 {
@@ -117,7 +117,10 @@ bool showsMore(const QStringList &data, const QStringList &shown)
         return std::count_if(lines.begin(), lines.end(),
             [](const QString &line) { return !line.isEmpty() && line.front().isNumber(); });
     };
-    if (data.isEmpty() || withAmount(shown) <= withAmount(data))
+    // Where most lines of the data have their amounts in front, the data are the page's list;
+    // what a list under a heading adds there is often the page's tags or another recipe.
+    if (data.isEmpty() || withAmount(data) * 2 >= data.size()
+        || withAmount(shown) <= withAmount(data))
         return false;
     QStringList shownLower;
     for (const QString &line : shown)

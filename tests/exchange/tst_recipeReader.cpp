@@ -25,6 +25,7 @@ private slots:
     void partsInParagraphs();
     void shownListSaysMore_data();
     void shownListSaysMore();
+    void dataWithAmountsWin();
     void yieldLines_data();
     void yieldLines();
     void badInput_data();
@@ -302,9 +303,28 @@ void RecipeReaderTest::shownListSaysMore_data()
     QTest::newRow("another recipe's list")
         << QByteArray("<h2>Ingredients</h2><ul><li>2 cups flour</li><li>1 egg</li></ul>")
         << QStringList() << QStringList({ u"verse ravioli 500gr"_s, u"roomboter 75gr"_s });
+    QTest::newRow("a table of amounts and names")
+        << QByteArray("<h2>Suroviny</h2><table><tr><td>500&nbsp;gr</td>\n<td><div>verse\n"
+                      "ravioli</div></td></tr><tr><th>75 gr</th><td>roomboter</td></tr></table>")
+        << QStringList({ u"verse ravioli"_s, u"roomboter"_s }) << QStringList();
     QTest::newRow("no heading of the part")
         << "<h2>Ingrediënten van het seizoen</h2>" + list << QStringList()
         << QStringList({ u"verse ravioli 500gr"_s, u"roomboter 75gr"_s });
+}
+
+// The data hold the page's list with its amounts; the list under the heading adds the page's
+// tags, which are no ingredients.
+void RecipeReaderTest::dataWithAmountsWin()
+{
+    const QByteArray recipe = R"({"@type":"Recipe","name":"Ragu","recipeInstructions":"Duši.",
+      "recipeIngredient":["1 kg marhalábszár","7 dl vörösbor","só"]})";
+    const QByteArray shown = "<h2>Hozzávalók</h2><ul><li>1 kg marhalábszár</li><li>7.5 dl "
+                             "vörösbor</li><li>só</li><li>francia</li><li>vacsora</li></ul>";
+    const auto result = onlyRecipe(
+        exchange::readRecipes(page(jsonLd(recipe), shown), u"ragu.html"_s, QString()));
+    QCOMPARE(result.sections.first().lines.size(), 2);
+    QCOMPARE(result.sections.first().lines[1].amount, 7);
+    QCOMPARE(result.sections.first().textLines, QStringList { u"só"_s });
 }
 
 void RecipeReaderTest::shownListSaysMore()
