@@ -122,19 +122,13 @@ bool showsMore(const QStringList &data, const QStringList &shown)
     if (data.isEmpty() || withAmount(data) * 2 >= data.size()
         || withAmount(shown) <= withAmount(data))
         return false;
-    QStringList shownLower;
-    for (const QString &line : shown)
-        shownLower.append(cleanLine(line).toLower());
+    // Some data hold only the recipe's keywords ("Cheese, Pasta, Za'atar"), not one line each.
+    const QString shownText = cleanLine(shown.join(u' ')).toLower();
     static const QRegularExpression kNotLetters(u"[^\\p{L}]+"_s);
-    for (const QString &line : data) {
-        const QStringList words = cleanLine(line).toLower().split(kNotLetters, Qt::SkipEmptyParts);
-        const bool found = std::any_of(shownLower.begin(), shownLower.end(), [&](const QString &s) {
-            return std::all_of(words.begin(), words.end(),
-                [&](const QString &word) { return word.size() < 3 || s.contains(word); });
-        });
-        if (!found)
-            return false;
-    }
+    for (const QString &line : data)
+        for (const QString &word : cleanLine(line).toLower().split(kNotLetters, Qt::SkipEmptyParts))
+            if (word.size() >= 3 && !shownText.contains(word))
+                return false;
     return true;
 }
 

@@ -55,6 +55,8 @@ const UnitWords kWords[] = {
         u"tsk|tesked|teskje|teskjeer|ts|"
         u"cucchiaino|cucchiaini|cucharadita|cucharaditas|colher de chá|colheres de chá|"
         u"lžička|lžičky|lžiček|lžičku|lyžička|lyžičky|lyžičiek|lyžičku|łyżeczka|łyżeczki|łyżeczek|"
+        u"čl|kl|čajová lžička|čajové lžičky|čajových lžiček|kávová lyžička|kávové lyžičky|"
+        u"kávových lyžičiek|"
         u"kk|tk|kávéskanál|teáskanál|çay kaşığı|茶匙|小匙|小勺" },
     { { u"žlica"_s, Measure::Kitchen, 3 }, true,
         u"žlica|žlice|žlici|žlic|žlico|žl|jedilna žlica|jedilne žlice|jedilni žlici|jedilnih žlic|"
@@ -67,6 +69,8 @@ const UnitWords kWords[] = {
         u"msk|matsked|ss|spiseskje|spiseskjeer|spsk|"
         u"cucchiaio|cucchiai|cucharada|cucharadas|colher de sopa|colheres de sopa|"
         u"lžíce|lžic|lžíci|lyžica|lyžice|lyžíc|lyžicu|łyżka|łyżki|łyżek|"
+        u"pl|polévková lžíce|polévkové lžíce|polévkových lžic|polievková lyžica|"
+        u"polievkové lyžice|polievkových lyžíc|"
         u"ek|evőkanál|yemek kaşığı|汤匙|大匙|大勺" },
     { { u"fl oz"_s, Measure::Kitchen, 6 }, false,
         u"fl oz|fl. oz|fl.oz|floz|fluid ounce|fluid ounces" },

@@ -55,6 +55,8 @@ void IngredientLineTest::exactLines_data()
     QTest::newRow("measure in brackets goes last")
         << u"3 Tbsp (43g) butter, softened"_s << 3 << u"žlica"_s << u"butter, softened (43g)"_s;
     QTest::newRow("cup abbreviated") << u"3/4 c. flour"_s << 12 << u"žlica"_s << u"flour"_s;
+    QTest::newRow("slovak spoon") << u"2 PL Olej"_s << 2 << u"žlica"_s << u"Olej"_s;
+    QTest::newRow("czech teaspoon") << u"1 čajová lžička soli"_s << 1 << u"žlička"_s << u"soli"_s;
     QTest::newRow("list mark") << u"- 300 g d'emmental"_s << 300 << u"g"_s << u"emmental"_s;
     QTest::newRow("checkbox mark") << u"▢ 1 cup warm water"_s << 1 << u"skodelica"_s
                                    << u"warm water"_s;

@@ -292,24 +292,49 @@ void RecipeReaderTest::partsInParagraphs()
 
 void RecipeReaderTest::shownListSaysMore_data()
 {
+    QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QByteArray>("shown");
     QTest::addColumn<QStringList>("ingredients");
     QTest::addColumn<QStringList>("asText");
+    const QByteArray reversed = R"("verse ravioli 500gr","roomboter 75gr")";
     const QByteArray list = "<ul><li>500 gr verse ravioli</li><li>75 gr roomboter</li></ul>";
     QTest::newRow("amounts after the names")
-        << "<h2>Ingrediënten voor 4 personen</h2>" + list
+        << reversed << "<h2>Ingrediënten voor 4 personen</h2>" + list
+        << QStringList({ u"verse ravioli"_s, u"roomboter"_s }) << QStringList();
+    QTest::newRow("keywords only")
+        << QByteArray(R"("Ravioli, Roomboter")") << "<h2>Ingrediënten</h2>" + list
         << QStringList({ u"verse ravioli"_s, u"roomboter"_s }) << QStringList();
     // A list of other ingredients is another recipe's, however many amounts it has.
     QTest::newRow("another recipe's list")
+        << reversed
         << QByteArray("<h2>Ingredients</h2><ul><li>2 cups flour</li><li>1 egg</li></ul>")
         << QStringList() << QStringList({ u"verse ravioli 500gr"_s, u"roomboter 75gr"_s });
     QTest::newRow("a table of amounts and names")
+        << reversed
         << QByteArray("<h2>Suroviny</h2><table><tr><td>500&nbsp;gr</td>\n<td><div>verse\n"
                       "ravioli</div></td></tr><tr><th>75 gr</th><td>roomboter</td></tr></table>")
         << QStringList({ u"verse ravioli"_s, u"roomboter"_s }) << QStringList();
     QTest::newRow("no heading of the part")
-        << "<h2>Ingrediënten van het seizoen</h2>" + list << QStringList()
+        << reversed << "<h2>Ingrediënten van het seizoen</h2>" + list << QStringList()
         << QStringList({ u"verse ravioli 500gr"_s, u"roomboter 75gr"_s });
+}
+
+void RecipeReaderTest::shownListSaysMore()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, shown);
+    QFETCH(QStringList, ingredients);
+    QFETCH(QStringList, asText);
+    const QByteArray recipe = R"({"@type":"Recipe","name":"Ravioli","recipeInstructions":"Kook.",
+      "recipeIngredient":[)" + data + "]}";
+    const auto result = onlyRecipe(
+        exchange::readRecipes(page(jsonLd(recipe), shown), u"ravioli.html"_s, QString()));
+    const exchange::ImportedSection &section = result.sections.first();
+    QStringList names;
+    for (const exchange::ImportedLine &line : section.lines)
+        names.append(line.ingredient);
+    QCOMPARE(names, ingredients);
+    QCOMPARE(section.textLines, asText);
 }
 
 // The data hold the page's list with its amounts; the list under the heading adds the page's
@@ -325,23 +350,6 @@ void RecipeReaderTest::dataWithAmountsWin()
     QCOMPARE(result.sections.first().lines.size(), 2);
     QCOMPARE(result.sections.first().lines[1].amount, 7);
     QCOMPARE(result.sections.first().textLines, QStringList { u"só"_s });
-}
-
-void RecipeReaderTest::shownListSaysMore()
-{
-    QFETCH(QByteArray, shown);
-    QFETCH(QStringList, ingredients);
-    QFETCH(QStringList, asText);
-    const QByteArray recipe = R"({"@type":"Recipe","name":"Ravioli",
-      "recipeIngredient":["verse ravioli 500gr","roomboter 75gr"],"recipeInstructions":"Kook."})";
-    const auto result = onlyRecipe(
-        exchange::readRecipes(page(jsonLd(recipe), shown), u"ravioli.html"_s, QString()));
-    const exchange::ImportedSection &section = result.sections.first();
-    QStringList names;
-    for (const exchange::ImportedLine &line : section.lines)
-        names.append(line.ingredient);
-    QCOMPARE(names, ingredients);
-    QCOMPARE(section.textLines, asText);
 }
 
 void RecipeReaderTest::yieldLines_data()
