@@ -32,6 +32,7 @@ enum class Headed { None, Ingredients, Steps };
 struct Scan
 {
     Headed headed = Headed::None;
+    Headed lastHeaded = Headed::None; // the part begun last, which a named part of it goes on
     int headedLevel = 0; // the level of the heading that began the part
     int headingLevel = 0; // of the heading being read, 0 outside any
     QByteArray headingText;
@@ -100,7 +101,9 @@ int headingLevel(const xmlChar *name)
     return 0;
 }
 
-Headed headedPart(const QString &heading)
+// The part a heading begins. Given name, a heading that names a part of one ("Zutaten für den
+// Teig") gives that one too, its name set to the rest.
+Headed headedPart(const QString &heading, QString *name = nullptr)
 {
     static const QStringList kIngredients { u"ingredients"_s, u"ingredient"_s, u"sestavine"_s,
         u"zutaten"_s, u"ingrédients"_s, u"ingredienten"_s, u"ingrediënten"_s, u"ingredienser"_s,
@@ -119,22 +122,34 @@ Headed headedPart(const QString &heading)
     while (text.endsWith(u':') || text.endsWith(u'.'))
         text.chop(1);
     text = text.trimmed();
-    // "Ingrediënten voor 4 personen", "Sestavine za 4 osebe": the part, for how many.
+    if (name != nullptr)
+        name->clear();
+    const auto partOf = [&](const QString &words) {
+        if (kIngredients.contains(words))
+            return Headed::Ingredients;
+        if (kSteps.contains(words))
+            return Headed::Steps;
+        return Headed::None;
+    };
+    if (const Headed part = partOf(text); part != Headed::None)
+        return part;
+    // "Ingrediënten voor 4 personen", "Sestavine za 4 osebe", "Ingrediënten 9-12 blondies": the
+    // part, for how many. "Ingrediënten topping": a named part of it.
     static const QStringList kFor { u"for"_s, u"voor"_s, u"za"_s, u"für"_s, u"pour"_s, u"per"_s,
         u"para"_s, u"dla"_s, u"na"_s, u"pro"_s, u"till"_s, u"til"_s };
-    const qsizetype blank = text.indexOf(u' ');
-    for (qsizetype at = blank; at > 0; at = text.indexOf(u' ', at + 1)) {
+    for (qsizetype at = text.indexOf(u' '); at > 0; at = text.indexOf(u' ', at + 1)) {
+        const Headed part = partOf(text.left(at));
+        if (part == Headed::None)
+            continue;
         const QString rest = text.mid(at + 1);
-        if (kFor.contains(rest.section(u' ', 0, 0))
-            && std::any_of(rest.begin(), rest.end(), [](QChar c) { return c.isDigit(); })) {
-            text.truncate(at);
-            break;
-        }
+        const QString forWhat = kFor.contains(rest.section(u' ', 0, 0)) ? rest.section(u' ', 1) : rest;
+        if (!forWhat.isEmpty() && forWhat.front().isDigit())
+            return part;
+        if (name == nullptr)
+            return Headed::None;
+        *name = heading.simplified().mid(at + 1);
+        return part;
     }
-    if (kIngredients.contains(text))
-        return Headed::Ingredients;
-    if (kSteps.contains(text))
-        return Headed::Steps;
     return Headed::None;
 }
 
@@ -210,6 +225,7 @@ void endItem(Scan &scan, bool paragraph)
                     .isEmpty()) {
                 scan.headed = part;
                 scan.headedLevel = kParagraphLevel;
+                scan.lastHeaded = part;
             }
             return;
         }
@@ -317,18 +333,30 @@ void endElement(void *context, const xmlChar *name)
         const QString heading = QString::fromUtf8(scan.headingText).simplified();
         if (level == 1 && scan.page.heading.isEmpty())
             scan.page.heading = heading;
-        if (const Headed part = headedPart(heading); part != Headed::None) {
-            const QStringList &lines
-                = part == Headed::Ingredients ? scan.page.headedIngredients : scan.page.headedSteps;
+        QString partName;
+        const Headed part = headedPart(heading, &partName);
+        QStringList *lines = part == Headed::Ingredients ? &scan.page.headedIngredients
+            : part == Headed::Steps                     ? &scan.page.headedSteps
+                                                        : nullptr;
+        if (part != Headed::None && partName.isEmpty()) {
             // The first such part of the page is the recipe's; later ones are other recipes'.
-            if (lines.isEmpty()) {
+            if (lines->isEmpty()) {
                 scan.headed = part;
                 scan.headedLevel = level;
+                scan.lastHeaded = part;
             }
+        } else if (part != Headed::None && scan.headed == Headed::None && !lines->isEmpty()
+            && scan.lastHeaded == part) {
+            // "Ingrediënten topping" right after the part goes on with it.
+            scan.headed = part;
+            scan.headedLevel = level;
+            lines->append(partName.endsWith(u':') ? partName : partName + u':');
         } else if (scan.headed != Headed::None && !heading.isEmpty()) {
-            QStringList &lines = scan.headed == Headed::Ingredients ? scan.page.headedIngredients
-                                                                    : scan.page.headedSteps;
-            lines.append(heading.endsWith(u':') ? heading : heading + u':');
+            QStringList &within = scan.headed == Headed::Ingredients ? scan.page.headedIngredients
+                                                                     : scan.page.headedSteps;
+            within.append(heading.endsWith(u':') ? heading : heading + u':');
+        } else if (scan.headed == Headed::None) {
+            scan.lastHeaded = Headed::None;
         }
     } else if (scan.itemDepth > 0 && isItem(name) && --scan.itemDepth == 0) {
         endItem(scan, is(name, "p"));

@@ -108,10 +108,11 @@ void withoutFormatting(FoundRecipe &recipe)
     }
 }
 
-// Whether the list a page shows under its heading says more than its data: the data name the
-// same ingredients, but most of them without an amount in front ("verse ravioli 500gr",
-// "popping corn" beside "½ cup popping corn").
-bool showsMore(const QStringList &data, const QStringList &shown)
+// The list a page shows under its heading where it says more than the page's data: the data
+// name the same ingredients, but most of them without an amount in front ("verse ravioli
+// 500gr", "popping corn" beside "½ cup popping corn"). A line of the data that the list leaves
+// out (a baking tin) comes after it. Nothing where the data are the better list.
+std::optional<QStringList> shownWhereRicher(const QStringList &data, const QStringList &shown)
 {
     const auto withAmount = [](const QStringList &lines) {
         return std::count_if(lines.begin(), lines.end(),
@@ -121,15 +122,21 @@ bool showsMore(const QStringList &data, const QStringList &shown)
     // what a list under a heading adds there is often the page's tags or another recipe.
     if (data.isEmpty() || withAmount(data) * 2 >= data.size()
         || withAmount(shown) <= withAmount(data))
-        return false;
+        return std::nullopt;
     // Some data hold only the recipe's keywords ("Cheese, Pasta, Za'atar"), not one line each.
     const QString shownText = cleanLine(shown.join(u' ')).toLower();
     static const QRegularExpression kNotLetters(u"[^\\p{L}]+"_s);
-    for (const QString &line : data)
-        for (const QString &word : cleanLine(line).toLower().split(kNotLetters, Qt::SkipEmptyParts))
-            if (word.size() >= 3 && !shownText.contains(word))
-                return false;
-    return true;
+    QStringList left;
+    for (const QString &line : data) {
+        const QStringList words = cleanLine(line).toLower().split(kNotLetters, Qt::SkipEmptyParts);
+        if (!std::all_of(words.begin(), words.end(),
+                [&](const QString &word) { return word.size() < 3 || shownText.contains(word); }))
+            left.append(line);
+    }
+    // The list of another recipe shares a word or two with the data, not nearly all their lines.
+    if (left.size() * 5 > data.size())
+        return std::nullopt;
+    return shown + left;
 }
 
 ReadResult readPage(const QByteArray &bytes, const QString &address)
@@ -158,8 +165,10 @@ ReadResult readPage(const QByteArray &bytes, const QString &address)
     for (FoundRecipe &recipe : found) {
         if (recipe.name.isEmpty())
             recipe.name = page.heading.isEmpty() ? page.title : page.heading;
-        if (recipe.ingredients.isEmpty() || showsMore(recipe.ingredients, page.headedIngredients))
+        if (recipe.ingredients.isEmpty())
             recipe.ingredients = page.headedIngredients;
+        else if (const auto shown = shownWhereRicher(recipe.ingredients, page.headedIngredients))
+            recipe.ingredients = *shown;
         if (recipe.instructions.isEmpty() && !page.headedSteps.isEmpty())
             recipe.instructions.append(InstructionGroup { QString(), page.headedSteps });
     }

@@ -26,6 +26,7 @@ private slots:
     void shownListSaysMore_data();
     void shownListSaysMore();
     void dataWithAmountsWin();
+    void namedPartsOfTheList();
     void yieldLines_data();
     void yieldLines();
     void badInput_data();
@@ -314,6 +315,14 @@ void RecipeReaderTest::shownListSaysMore_data()
         << QByteArray("<h2>Suroviny</h2><table><tr><td>500&nbsp;gr</td>\n<td><div>verse\n"
                       "ravioli</div></td></tr><tr><th>75 gr</th><td>roomboter</td></tr></table>")
         << QStringList({ u"verse ravioli"_s, u"roomboter"_s }) << QStringList();
+    QTest::newRow("a line the list leaves out comes after it")
+        << QByteArray(R"("verse ravioli 500gr","roomboter 75gr","verse salie 10gr",)"
+                      R"("Parmezaanse kaas 100gr","bakvorm")")
+        << QByteArray("<h2>Ingrediënten</h2><ul><li>500 gr verse ravioli</li><li>75 gr "
+                      "roomboter</li><li>10 gr verse salie</li><li>100 gr Parmezaanse kaas</li></ul>")
+        << QStringList({ u"verse ravioli"_s, u"roomboter"_s, u"verse salie"_s,
+               u"Parmezaanse kaas"_s })
+        << QStringList { u"bakvorm"_s };
     QTest::newRow("no heading of the part")
         << reversed << "<h2>Ingrediënten van het seizoen</h2>" + list << QStringList()
         << QStringList({ u"verse ravioli 500gr"_s, u"roomboter 75gr"_s });
@@ -350,6 +359,24 @@ void RecipeReaderTest::dataWithAmountsWin()
     QCOMPARE(result.sections.first().lines.size(), 2);
     QCOMPARE(result.sections.first().lines[1].amount, 7);
     QCOMPARE(result.sections.first().textLines, QStringList { u"só"_s });
+}
+
+void RecipeReaderTest::namedPartsOfTheList()
+{
+    // A heading that names a part of the list goes on with it right after it, not elsewhere.
+    const QByteArray body = R"(<h1>Blondies</h1>
+      <h2>Ingrediënten 9-12 blondies</h2><ul><li>200 gr bloem</li></ul>
+      <h2>Ingrediënten topping</h2><ul><li>2 eiwitten</li></ul>
+      <h2>Zo maak je het</h2><p>Bak.</p>
+      <h2>Reacties</h2><p>Lekker!</p>
+      <h3>Ingrediënten van het seizoen</h3><ul><li>Aardappel</li></ul>)";
+    const auto recipe
+        = onlyRecipe(exchange::readRecipes(page({}, body), u"blondies.html"_s, QString()));
+    const exchange::ImportedSection &section = recipe.sections.first();
+    QCOMPARE(section.lines.size(), 2);
+    QCOMPARE(section.lines[1].ingredient, u"eiwitten"_s);
+    QCOMPARE(section.textLines, QStringList { u"topping:"_s });
+    QCOMPARE(section.instructions, u"Bak."_s);
 }
 
 void RecipeReaderTest::yieldLines_data()
