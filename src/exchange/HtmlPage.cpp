@@ -18,6 +18,8 @@ struct OpenElement
     int openedItem = -1; // an item this element's itemscope opened
     int collector = -1; // index into the collectors of the text this element's itemprop takes
     bool lineBreaks = false;
+    bool item = false; // holds an item of a part, or is inside one
+    bool endsPart = false; // began the part of ingredients by its class, which ends with it
 };
 
 struct Collector
@@ -55,12 +57,28 @@ QString text(const xmlChar *value)
     return value == nullptr ? QString() : QString::fromUtf8(reinterpret_cast<const char *>(value));
 }
 
+const xmlChar *attribute(const xmlChar **attributes, const char *name, bool *present = nullptr);
+
+// Within a part of ingredients, an element whose class names one ingredient holds a line
+// ("recipe__ingredient"), the amount and the name in elements of their own inside it.
+bool namesAnIngredient(const Scan &scan, const xmlChar **attributes)
+{
+    if (scan.headed != Headed::Ingredients)
+        return false;
+    const QString classes = text(attribute(attributes, "class"));
+    for (const QStringView token : QStringView(classes).split(u' ', Qt::SkipEmptyParts))
+        if (token.endsWith(u"ingredient", Qt::CaseInsensitive)
+            || token.endsWith(u"ingredient-item", Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 bool is(const xmlChar *name, const char *what)
 {
     return name != nullptr && std::strcmp(reinterpret_cast<const char *>(name), what) == 0;
 }
 
-const xmlChar *attribute(const xmlChar **attributes, const char *name, bool *present = nullptr)
+const xmlChar *attribute(const xmlChar **attributes, const char *name, bool *present)
 {
     if (present != nullptr)
         *present = false;
@@ -91,8 +109,21 @@ bool isItem(const xmlChar *name)
     return is(name, "li") || is(name, "p") || is(name, "tr");
 }
 
+bool hasClass(const xmlChar **attributes, QStringView name)
+{
+    const QString classes = text(attribute(attributes, "class"));
+    if (!classes.contains(name, Qt::CaseInsensitive))
+        return false;
+    for (const QStringView token : QStringView(classes).split(u' ', Qt::SkipEmptyParts))
+        if (token.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 // A paragraph that heads a part ranks below every heading element.
 constexpr int kParagraphLevel = 7;
+// A part begun by the class of the element around it ends with that element, at no heading.
+constexpr int kClassLevel = 0;
 
 int headingLevel(const xmlChar *name)
 {
@@ -230,10 +261,11 @@ void endItem(Scan &scan, bool paragraph)
             return;
         }
     }
-    // Under a heading of its own, a part of ingredients is in paragraphs; under a real heading
-    // its paragraphs are notes around the list.
+    // Under a heading of its own or in an element of its class, a part of ingredients is in
+    // paragraphs; under a real heading its paragraphs are notes around the list.
     if (scan.headed == Headed::None
-        || (paragraph && scan.headed == Headed::Ingredients && scan.headedLevel != kParagraphLevel))
+        || (paragraph && scan.headed == Headed::Ingredients && scan.headedLevel != kParagraphLevel
+            && scan.headedLevel != kClassLevel))
         return;
     QStringList &lines
         = scan.headed == Headed::Ingredients ? scan.page.headedIngredients : scan.page.headedSteps;
@@ -269,15 +301,28 @@ void startElement(void *context, const xmlChar *name, const xmlChar **attributes
             scan.headed = Headed::None;
         scan.headingLevel = level;
         scan.headingText.clear();
-    } else if (scan.itemDepth > 0 && isItem(name)) {
+    } else if (scan.itemDepth > 0 && (isItem(name) || namesAnIngredient(scan, attributes))) {
         ++scan.itemDepth;
-    } else if (is(name, "p") || (scan.headed != Headed::None && isItem(name))) {
+        element.item = true;
+    } else if (is(name, "p")
+        || (scan.headed != Headed::None && (isItem(name) || namesAnIngredient(scan, attributes)))) {
         // Every paragraph is read: a paragraph "Ingredientes:" heads a part as a heading does.
         scan.itemDepth = 1;
         scan.itemText.clear();
+        element.item = true;
+    } else if (scan.headed == Headed::None
+        && (scan.page.headedIngredients.isEmpty() || scan.lastHeaded == Headed::Ingredients)
+        && hasClass(attributes, u"ingredients")) {
+        // A page that heads its list by nothing but the class of the element around it, once
+        // or for each part of the list; headings inside it name the parts.
+        scan.headed = Headed::Ingredients;
+        scan.headedLevel = kClassLevel;
+        scan.lastHeaded = Headed::Ingredients;
+        element.endsPart = true;
     } else if (scan.itemDepth > 0 && is(name, "br")) {
         scan.itemText.append('\n');
-    } else if (scan.itemDepth > 0 && (is(name, "td") || is(name, "th"))) {
+    } else if (scan.itemDepth > 0 && (is(name, "td") || is(name, "th") || breaksLines(name))) {
+        // The amount and the name of a line in cells or blocks of their own.
         scan.itemText.append(' ');
     }
 
@@ -358,9 +403,11 @@ void endElement(void *context, const xmlChar *name)
         } else if (scan.headed == Headed::None) {
             scan.lastHeaded = Headed::None;
         }
-    } else if (scan.itemDepth > 0 && isItem(name) && --scan.itemDepth == 0) {
+    } else if (element.item && --scan.itemDepth == 0) {
         endItem(scan, is(name, "p"));
     }
+    if (element.endsPart && scan.headed == Headed::Ingredients)
+        scan.headed = Headed::None;
     if (scan.inTitle && is(name, "title")) {
         scan.inTitle = false;
         scan.page.title = QString::fromUtf8(scan.title).simplified();

@@ -27,6 +27,7 @@ private slots:
     void shownListSaysMore();
     void dataWithAmountsWin();
     void namedPartsOfTheList();
+    void listsMarkedByClass();
     void yieldLines_data();
     void yieldLines();
     void badInput_data();
@@ -377,6 +378,37 @@ void RecipeReaderTest::namedPartsOfTheList()
     QCOMPARE(section.lines[1].ingredient, u"eiwitten"_s);
     QCOMPARE(section.textLines, QStringList { u"topping:"_s });
     QCOMPARE(section.instructions, u"Bak."_s);
+}
+
+void RecipeReaderTest::listsMarkedByClass()
+{
+    // Parts of the list known by the class of the element around each, their names in headings.
+    const QByteArray parts = R"(<h1>Bûche</h1><div class="Ingredients"><h2>Décor</h2>
+      <div><p>50g de chocolat</p> <p>Cacao en poudre</p></div></div>
+      <div class="x Ingredients"><h2>Biscuit</h2><div><p>2 oeufs</p></div></div>
+      <div class="Step"><h2>Etape 1</h2><p>Fondez.</p></div><ul><li>Partager</li></ul>)";
+    const auto bouche = onlyRecipe(exchange::readRecipes(
+        page(jsonLd(R"({"@type":"Recipe","name":"Bûche","recipeInstructions":"Fondez."})"), parts),
+        u"buche.html"_s, QString()));
+    QCOMPARE(bouche.sections.first().lines.size(), 2);
+    QCOMPARE(bouche.sections.first().lines[1].ingredient, u"oeufs"_s);
+    QCOMPARE(bouche.sections.first().textLines,
+        QStringList({ u"Décor:"_s, u"Cacao en poudre"_s, u"Biscuit:"_s }));
+
+    // Lines known by their class under a paragraph that heads the part, amount and name apart.
+    const QByteArray lines = R"(<p class="h2">Ingredients</p><div class="calculator">
+      <div class="calculator__ingredient"><div class="calculator__ingredient__amount"> ½ cup</div>
+        <div class="calculator__ingredient__label"> popping corn </div></div>
+      <div class="calculator__ingredient"><div>2 tbsp</div><div>oil</div></div></div>)";
+    const auto popcorn = onlyRecipe(exchange::readRecipes(
+        page(jsonLd(R"({"@type":"Recipe","name":"Popcorn","recipeIngredient":["popping corn",)"
+                    R"("oil"],"recipeInstructions":"Heat."})"),
+            lines),
+        u"popcorn.html"_s, QString()));
+    QCOMPARE(popcorn.sections.first().lines.size(), 2);
+    QCOMPARE(popcorn.sections.first().lines[0].amount, 8);
+    QCOMPARE(popcorn.sections.first().lines[0].ingredient, u"popping corn"_s);
+    QCOMPARE(popcorn.sections.first().lines[1].ingredient, u"oil"_s);
 }
 
 void RecipeReaderTest::yieldLines_data()
