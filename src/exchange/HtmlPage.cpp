@@ -1,8 +1,8 @@
 #include "exchange/HtmlPage.h"
 
 #include <QHash>
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 #include <cstring>
 #include <libxml/HTMLparser.h>
 #include <vector>
@@ -147,8 +147,7 @@ Headed headedPart(const QString &heading, QString *name = nullptr)
         u"gör så här"_s, u"instruktioner"_s, u"fremgangsmåde"_s, u"instrucciones"_s,
         u"preparación"_s, u"elaboración"_s, u"preparazione"_s, u"procedimento"_s,
         u"modo de preparo"_s, u"przygotowanie"_s, u"sposób przygotowania"_s, u"postup"_s,
-        u"príprava"_s, u"elkészítés"_s, u"yapılışı"_s, u"how to make it"_s,
-        u"zo maak je het"_s };
+        u"príprava"_s, u"elkészítés"_s, u"yapılışı"_s, u"how to make it"_s, u"zo maak je het"_s };
     QString text = heading.simplified().toLower();
     while (text.endsWith(u':') || text.endsWith(u'.'))
         text.chop(1);
@@ -173,7 +172,8 @@ Headed headedPart(const QString &heading, QString *name = nullptr)
         if (part == Headed::None)
             continue;
         const QString rest = text.mid(at + 1);
-        const QString forWhat = kFor.contains(rest.section(u' ', 0, 0)) ? rest.section(u' ', 1) : rest;
+        const QString forWhat
+            = kFor.contains(rest.section(u' ', 0, 0)) ? rest.section(u' ', 1) : rest;
         if (!forWhat.isEmpty() && forWhat.front().isDigit())
             return part;
         if (name == nullptr)
@@ -381,8 +381,8 @@ void endElement(void *context, const xmlChar *name)
         QString partName;
         const Headed part = headedPart(heading, &partName);
         QStringList *lines = part == Headed::Ingredients ? &scan.page.headedIngredients
-            : part == Headed::Steps                     ? &scan.page.headedSteps
-                                                        : nullptr;
+            : part == Headed::Steps                      ? &scan.page.headedSteps
+                                                         : nullptr;
         if (part != Headed::None && partName.isEmpty()) {
             // The first such part of the page is the recipe's; later ones are other recipes'.
             if (lines->isEmpty()) {

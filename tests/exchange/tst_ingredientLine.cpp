@@ -58,8 +58,8 @@ void IngredientLineTest::exactLines_data()
     QTest::newRow("slovak spoon") << u"2 PL Olej"_s << 2 << u"žlica"_s << u"Olej"_s;
     QTest::newRow("czech teaspoon") << u"1 čajová lžička soli"_s << 1 << u"žlička"_s << u"soli"_s;
     QTest::newRow("list mark") << u"- 300 g d'emmental"_s << 300 << u"g"_s << u"emmental"_s;
-    QTest::newRow("checkbox mark") << u"▢ 1 cup warm water"_s << 1 << u"skodelica"_s
-                                   << u"warm water"_s;
+    QTest::newRow("checkbox mark")
+        << u"▢ 1 cup warm water"_s << 1 << u"skodelica"_s << u"warm water"_s;
     QTest::newRow("bullet before a fraction")
         << u"•  ½ L de bouillon"_s << 5 << u"dl"_s << u"bouillon"_s;
     QTest::newRow("glued to CJK") << u"120g淡奶油"_s << 120 << u"g"_s << u"淡奶油"_s;

@@ -319,10 +319,11 @@ void RecipeReaderTest::shownListSaysMore_data()
     QTest::newRow("a line the list leaves out comes after it")
         << QByteArray(R"("verse ravioli 500gr","roomboter 75gr","verse salie 10gr",)"
                       R"("Parmezaanse kaas 100gr","bakvorm")")
-        << QByteArray("<h2>Ingrediënten</h2><ul><li>500 gr verse ravioli</li><li>75 gr "
-                      "roomboter</li><li>10 gr verse salie</li><li>100 gr Parmezaanse kaas</li></ul>")
-        << QStringList({ u"verse ravioli"_s, u"roomboter"_s, u"verse salie"_s,
-               u"Parmezaanse kaas"_s })
+        << QByteArray(
+               "<h2>Ingrediënten</h2><ul><li>500 gr verse ravioli</li><li>75 gr "
+               "roomboter</li><li>10 gr verse salie</li><li>100 gr Parmezaanse kaas</li></ul>")
+        << QStringList(
+               { u"verse ravioli"_s, u"roomboter"_s, u"verse salie"_s, u"Parmezaanse kaas"_s })
         << QStringList { u"bakvorm"_s };
     QTest::newRow("no heading of the part")
         << reversed << "<h2>Ingrediënten van het seizoen</h2>" + list << QStringList()
@@ -336,7 +337,8 @@ void RecipeReaderTest::shownListSaysMore()
     QFETCH(QStringList, ingredients);
     QFETCH(QStringList, asText);
     const QByteArray recipe = R"({"@type":"Recipe","name":"Ravioli","recipeInstructions":"Kook.",
-      "recipeIngredient":[)" + data + "]}";
+      "recipeIngredient":[)"
+        + data + "]}";
     const auto result = onlyRecipe(
         exchange::readRecipes(page(jsonLd(recipe), shown), u"ravioli.html"_s, QString()));
     const exchange::ImportedSection &section = result.sections.first();
@@ -355,8 +357,8 @@ void RecipeReaderTest::dataWithAmountsWin()
       "recipeIngredient":["1 kg marhalábszár","7 dl vörösbor","só"]})";
     const QByteArray shown = "<h2>Hozzávalók</h2><ul><li>1 kg marhalábszár</li><li>7.5 dl "
                              "vörösbor</li><li>só</li><li>francia</li><li>vacsora</li></ul>";
-    const auto result = onlyRecipe(
-        exchange::readRecipes(page(jsonLd(recipe), shown), u"ragu.html"_s, QString()));
+    const auto result
+        = onlyRecipe(exchange::readRecipes(page(jsonLd(recipe), shown), u"ragu.html"_s, QString()));
     QCOMPARE(result.sections.first().lines.size(), 2);
     QCOMPARE(result.sections.first().lines[1].amount, 7);
     QCOMPARE(result.sections.first().textLines, QStringList { u"só"_s });

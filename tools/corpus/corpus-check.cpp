@@ -38,7 +38,8 @@ int main(int argc, char *argv[])
     }
     QTextStream out(stdout);
     if (arguments.isEmpty()) {
-        out << "usage: jedilko-corpus-check PAGES.tar.xz|FOLDER [--misses] [--text] [--show NAME]\n";
+        out << "usage: jedilko-corpus-check PAGES.tar.xz|FOLDER [--misses] [--text] [--show "
+               "NAME]\n";
         return 2;
     }
     try {
@@ -86,8 +87,8 @@ int main(int argc, char *argv[])
                     const exchange::ImportedSection &section = stored.sections[i];
                     out << page.name << ": section «" << section.title << "»\n";
                     for (const exchange::ImportedLine &line : section.lines)
-                        out << "  " << line.amount << " | " << line.unit << " | "
-                            << line.ingredient << '\n';
+                        out << "  " << line.amount << " | " << line.unit << " | " << line.ingredient
+                            << '\n';
                     for (const QString &line : read.recipes.first().sections.value(i).textLines)
                         out << "  as text: " << line << '\n';
                     out << "  " << QString(section.instructions).replace(u"\r\n"_s, u"\n  "_s)
