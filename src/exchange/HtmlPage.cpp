@@ -19,6 +19,7 @@ struct OpenElement
     int collector = -1; // index into the collectors of the text this element's itemprop takes
     bool lineBreaks = false;
     bool item = false; // holds an item of a part, or is inside one
+    bool nestedLine = false; // a list's item or a paragraph inside an item: a line of its own
     bool endsPart = false; // began the part of ingredients by its class, which ends with it
 };
 
@@ -302,8 +303,12 @@ void startElement(void *context, const xmlChar *name, const xmlChar **attributes
         scan.headingLevel = level;
         scan.headingText.clear();
     } else if (scan.itemDepth > 0 && (isItem(name) || namesAnIngredient(scan, attributes))) {
+        // A list inside an item ("Seasonings" and its lines) gives a line for each of its items.
         ++scan.itemDepth;
         element.item = true;
+        element.nestedLine = isItem(name);
+        if (element.nestedLine)
+            scan.itemText.append('\n');
     } else if (is(name, "p")
         || (scan.headed != Headed::None && (isItem(name) || namesAnIngredient(scan, attributes)))) {
         // Every paragraph is read: a paragraph "Ingredientes:" heads a part as a heading does.
@@ -405,6 +410,8 @@ void endElement(void *context, const xmlChar *name)
         }
     } else if (element.item && --scan.itemDepth == 0) {
         endItem(scan, is(name, "p"));
+    } else if (element.nestedLine) {
+        scan.itemText.append('\n');
     }
     if (element.endsPart && scan.headed == Headed::Ingredients)
         scan.headed = Headed::None;

@@ -316,6 +316,12 @@ void RecipeReaderTest::shownListSaysMore_data()
         << QByteArray("<h2>Suroviny</h2><table><tr><td>500&nbsp;gr</td>\n<td><div>verse\n"
                       "ravioli</div></td></tr><tr><th>75 gr</th><td>roomboter</td></tr></table>")
         << QStringList({ u"verse ravioli"_s, u"roomboter"_s }) << QStringList();
+    QTest::newRow("a list inside an item")
+        << QByteArray(R"("Ravioli, Roomboter")")
+        << QByteArray("<h2>Ingrediënten</h2><ul><li>500 gr verse ravioli</li><li><b>Saus</b>\n"
+                      "<ul><li>75 gr roomboter</li>\n<li>zout</li></ul></li></ul>")
+        << QStringList({ u"verse ravioli"_s, u"roomboter"_s })
+        << QStringList({ u"Saus"_s, u"zout"_s });
     QTest::newRow("a line the list leaves out comes after it")
         << QByteArray(R"("verse ravioli 500gr","roomboter 75gr","verse salie 10gr",)"
                       R"("Parmezaanse kaas 100gr","bakvorm")")
