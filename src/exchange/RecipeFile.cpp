@@ -35,16 +35,16 @@ ReadResult ReadRecipeFile(const QString &fileOrUrl)
         return None(u"Datoteke %1 ni."_s.arg(path));
     if (info.isDir())
         return None(u"%1 je mapa, ne datoteka."_s.arg(path));
-    if (info.size() > kMostFileBytes)
+    if (info.size() > kLargestImport)
         return None(u"Datoteka %1 je večja od %2 MB."_s.arg(
-            path, QString::number(kMostFileBytes / (1024 * 1024))));
+            path, QString::number(kLargestImport / (1024 * 1024))));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return None(u"Datoteke %1 ni mogoče brati: %2"_s.arg(path, file.errorString()));
-    const QByteArray bytes = file.read(kMostFileBytes + 1);
-    if (bytes.size() > kMostFileBytes)
+    const QByteArray bytes = file.read(kLargestImport + 1);
+    if (bytes.size() > kLargestImport)
         return None(u"Datoteka %1 je večja od %2 MB."_s.arg(
-            path, QString::number(kMostFileBytes / (1024 * 1024))));
+            path, QString::number(kLargestImport / (1024 * 1024))));
     // A file's own place on this computer is no source worth keeping on the recipe: a saved
     // page names its address itself.
     return readRecipes(bytes, info.fileName(), QString());

@@ -8,10 +8,6 @@
 
 namespace exchange {
 
-// The largest file that is read, larger ones are refused before they are read: room for the
-// export of some 35,000 recipes.
-constexpr qint64 kMostFileBytes = 128 * 1024 * 1024;
-
 // Every recipe of a saved page, a JSON file or a MealMaster file, named by its path or its
 // file:// address; a file that cannot be read gives no recipe and says why.
 ReadResult ReadRecipeFile(const QString &fileOrUrl);

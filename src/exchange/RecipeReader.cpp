@@ -21,9 +21,6 @@ namespace exchange {
 
 namespace {
 
-// Larger than any page or recipe collection a cook saves; a larger file is something else.
-constexpr qsizetype kLargestFile = 64 * 1024 * 1024;
-
 enum class Kind { Page, Json, Text };
 
 Kind kindOf(const QByteArray &bytes, const QString &fileName)
@@ -201,8 +198,10 @@ ReadResult readRecipes(const QByteArray &bytes, const QString &fileName, const Q
 {
     if (bytes.trimmed().isEmpty())
         return { {}, u"Datoteka je prazna."_s };
-    if (bytes.size() > kLargestFile)
-        return { {}, u"Datoteka je prevelika za uvoz (več kot 64 MB)."_s };
+    if (bytes.size() > kLargestImport)
+        return { {},
+            u"Datoteka je prevelika za uvoz (več kot %1 MB)."_s.arg(
+                kLargestImport / (1024 * 1024)) };
     if (looksBinary(bytes))
         return { {},
             u"Datoteka ni besedilo: ni ne spletna stran ne datoteka JSON ali MealMaster."_s };

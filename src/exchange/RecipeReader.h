@@ -8,6 +8,10 @@
 
 namespace exchange {
 
+// The largest file or page that is read: room for the export of some 35,000 recipes. A larger
+// one is refused before it is read.
+constexpr qint64 kLargestImport = 128 * 1024 * 1024;
+
 struct ReadResult
 {
     QList<ImportedRecipe> recipes;

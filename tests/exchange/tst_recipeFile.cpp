@@ -71,7 +71,7 @@ private slots:
         if (kind == u"huge"_s) {
             QFile huge(path);
             QVERIFY(huge.open(QIODevice::WriteOnly));
-            QVERIFY(huge.resize(kMostFileBytes + 1));
+            QVERIFY(huge.resize(exchange::kLargestImport + 1));
         }
         const ReadResult read = ReadRecipeFile(path);
         QVERIFY(read.recipes.isEmpty());

@@ -476,8 +476,8 @@ void RecipeReaderTest::badInput_data()
         {}, QByteArray("<p>Dolga stran brez recepta.</p>\n").repeated(50 * 1024 * 1024 / 34));
     QTest::newRow("50 MB page without recipe")
         << large << u"a.html"_s << u"Na strani ni recepta: nima podatkov schema.org Recipe."_s;
-    QTest::newRow("too large") << QByteArray(65 * 1024 * 1024, ' ').append("x") << u"a.html"_s
-                               << u"Datoteka je prevelika za uvoz (več kot 64 MB)."_s;
+    QTest::newRow("too large") << QByteArray(exchange::kLargestImport, ' ').append("x") << u"a.html"_s
+                               << u"Datoteka je prevelika za uvoz (več kot 128 MB)."_s;
 }
 
 void RecipeReaderTest::badInput()
