@@ -18,6 +18,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
+#include <iterator>
+#include <utility>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -30,6 +32,16 @@ constexpr int kIngredients = 20000;
 constexpr int kUses = 50000;
 // What the user types into the filter and takes back again, one list refresh per key.
 const QStringList kTyping = { u"k"_s, u"ko"_s, u"kor"_s, u"ko"_s, u"k"_s, QString() };
+// One key at a time as a user presses it: the filter before the key and after it. "q" is in no
+// name, so it empties the list; taking it back fills the list again, and so does the last letter.
+const std::pair<QString, QString> kKeys[] = {
+    { QString(), u"k"_s },
+    { u"k"_s, u"ko"_s },
+    { u"ko"_s, u"kor"_s },
+    { u"kor"_s, u"korq"_s },
+    { u"korq"_s, u"kor"_s },
+    { u"k"_s, QString() },
+};
 
 QSqlDatabase &Database()
 {
@@ -198,6 +210,61 @@ void BM_FilterIngredients_Floor(benchmark::State &state)
     }
 }
 
+QString KeyLabel(const std::pair<QString, QString> &key)
+{
+    return (u'"' + key.first + u"\" -> \""_s + key.second + u'"');
+}
+
+void BM_FilterKey(benchmark::State &state)
+{
+    bench::UseCookbook(ListsCookbook());
+    const auto &key = kKeys[state.range(0)];
+    frmEditList dlg;
+    dlg.rtMode = rtIngredient;
+    dlg.show();
+    QApplication::processEvents();
+    auto *filter = dlg.findChild<TextBox *>(u"txtFilter"_s);
+    auto *list = dlg.findChild<ListView *>(u"lstRecords"_s);
+    Require(filter && list, "no txtFilter or lstRecords");
+    for (auto _ : state) {
+        state.PauseTiming();
+        filter->setText(key.first);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        filter->setText(key.second);
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = list->topLevelItemCount();
+    state.SetLabel(KeyLabel(key).toStdString());
+}
+
+void BM_FilterKey_Floor(benchmark::State &state)
+{
+    bench::UseCookbook(ListsCookbook());
+    const auto &key = kKeys[state.range(0)];
+    ListView list;
+    list.addColumn(QString(), 3500);
+    list.resize(ListSize());
+    FillList(list, QString());
+    list.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        FillList(list, key.first);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        FillList(list, key.second);
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = list.topLevelItemCount();
+    state.SetLabel(KeyLabel(key).toStdString());
+}
+
+void Keys(benchmark::internal::Benchmark *b)
+{
+    b->DenseRange(0, int(std::size(kKeys)) - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 // The ingredient that the lines use, and a new one to move them to; outside the timing.
 std::pair<qint32, qint32> NextReplacement()
 {
@@ -257,5 +324,7 @@ BENCHMARK(BM_OpenIngredientList)->Apply(Ingredients);
 BENCHMARK(BM_OpenIngredientList_Floor)->Apply(Ingredients);
 BENCHMARK(BM_FilterIngredients)->Apply(Ingredients);
 BENCHMARK(BM_FilterIngredients_Floor)->Apply(Ingredients);
+BENCHMARK(BM_FilterKey)->Apply(Keys);
+BENCHMARK(BM_FilterKey_Floor)->Apply(Keys);
 BENCHMARK(BM_ReplaceIngredient)->Apply(Uses);
 BENCHMARK(BM_ReplaceIngredient_Floor)->Apply(Uses);
