@@ -34,10 +34,16 @@ QString UsageText()
         "      isto seme S (privzeto 1) vedno da enako vsebino\n"
         "  jedilko-db convert STARA.mdb NOVA.mdb\n"
         "      pretvori kuharsko knjigo Jedilka za Windows (datoteko Access) v novo\n"
-        "      zbirko; izpiše, koliko vrstic je prevzela iz vsake tabele in kaj je popravila\n"
+        "      zbirko; izpiše, koliko vrstic je prevzela iz vsake tabele in kaj je popravila\n");
+}
+
+QString UsageEndText()
+{
+    return QStringLiteral(
+        "Pomoč:\n"
         "  jedilko-db --help\n"
         "      izpiše to pomoč\n"
-        "Obstoječe datoteke jedilko-db nikoli ne prepiše.\n");
+        "Obstoječe datoteke jedilko-db nikoli ne prepiše; le restore zamenja zbirko.\n");
 }
 
 bool AsksForHelp(const QStringList &arguments)

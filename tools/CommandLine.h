@@ -24,3 +24,5 @@ bool AsksForHelp(const QStringList &arguments);
 CommandLine ParseCommandLine(const QStringList &arguments);
 
 QString UsageText();
+// The closing lines of the help, after the commands of every kind.
+QString UsageEndText();

@@ -33,7 +33,7 @@ int run(const CommandLine &command, QTextStream &out)
 {
     switch (command.action) {
     case CommandLine::Action::Help:
-        out << UsageText() << SafetyUsageText() << ExchangeUsageText();
+        out << UsageText() << SafetyUsageText() << ExchangeUsageText() << UsageEndText();
         break;
     case CommandLine::Action::Create:
         schema::CreateDatabaseFile(command.file);
@@ -73,7 +73,7 @@ int main(int argc, char *argv[])
     if (!command.error.isEmpty()) {
         err << QStringLiteral("jedilko-db: ") << command.error << u'\n';
         if (application.arguments().size() == 1)
-            err << UsageText() << SafetyUsageText() << ExchangeUsageText();
+            err << UsageText() << SafetyUsageText() << ExchangeUsageText() << UsageEndText();
         else
             err << QStringLiteral("Za pomoč: jedilko-db --help\n");
         return 2;
