@@ -12,7 +12,7 @@
 #include "support/LeakCheck.h"
 #include "support/MainWindowTest.h"
 #include "support/RootObeysPermissions.h"
-#include "support/SmallDisk.h"
+#include "support/UnwritableFolder.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 
@@ -175,20 +175,9 @@ void tst_backupCommands::backupThatCannotBeWrittenNamesItsPlace()
 {
     QFETCH(bool, full);
     const QString folder = m_folders->root() + u"/usb"_s;
-    QDir().mkpath(folder);
-    std::unique_ptr<SmallDisk> disk;
-    std::unique_ptr<RootObeysPermissions> permissions;
-    if (full) {
-        disk = std::make_unique<SmallDisk>(folder, 256);
-        if (!disk->mounted())
-            QSKIP(qPrintable(disk->why()));
-        disk->Fill();
-    } else {
-        permissions = std::make_unique<RootObeysPermissions>();
-        if (!permissions->inForce())
-            QSKIP("root cannot give up its override of file permissions here");
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    }
+    const UnwritableFolder place(folder, full);
+    if (!place.ready())
+        QSKIP(qPrintable(place.why()));
     const QString dest = folder + u"/kopija.mdb"_s;
     UiScript script;
     script.expectDialog(u"QFileDialog"_s, [&](QDialog &dlg) {

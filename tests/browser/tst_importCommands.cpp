@@ -10,8 +10,7 @@
 #include "support/Cookbook.h"
 #include "support/LeakCheck.h"
 #include "support/MainWindowTest.h"
-#include "support/RootObeysPermissions.h"
-#include "support/SmallDisk.h"
+#include "support/UnwritableFolder.h"
 #include "support/TestFolders.h"
 #include "support/UiScript.h"
 #include "support/WriteFile.h"
@@ -724,24 +723,15 @@ private slots:
     {
         QFETCH(bool, full);
         const QString folder = m_folders->root() + u"/usb"_s;
-        QDir().mkpath(folder);
-        std::unique_ptr<SmallDisk> disk;
-        std::unique_ptr<RootObeysPermissions> permissions;
+        const UnwritableFolder place(folder, full);
+        if (!place.ready())
+            QSKIP(qPrintable(place.why()));
         if (full) {
-            disk = std::make_unique<SmallDisk>(folder, 256);
-            if (!disk->mounted())
-                QSKIP(qPrintable(disk->why()));
-            disk->Fill();
             // More than the few KiB left on the disk.
             Cookbook db(m_path);
             for (int i = 0; i < 200; ++i)
                 db.section(db.recipe(m_cakes, 1, u"Torta %1"_s.arg(i)), 1, {},
                     QString(200, u'x'));
-        } else {
-            permissions = std::make_unique<RootObeysPermissions>();
-            if (!permissions->inForce())
-                QSKIP("root cannot give up its override of file permissions here");
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
         }
         const QString out = folder + u"/izvoz.json"_s;
         m_script->expectDialog(u"frmExport"_s, [](QDialog &dialog) {
