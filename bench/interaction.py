@@ -24,7 +24,7 @@ import statistics
 import subprocess
 import time
 
-from startup import ROOT, Folders, cookbook, start_screen
+from startup import Folders, add_run_arguments, programs_and_cookbooks, start_screen
 
 
 class Program:
@@ -150,22 +150,9 @@ def one_run(path, source, timeout):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", action="append",
-                        help="the jedilko to start; repeat it to compare builds "
-                        "(default: build-rel/src/jedilko)")
-    parser.add_argument("--tool", help="jedilko-db, for a missing cookbook "
-                        "(default: the one of the first program's build)")
-    parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--sizes", default="1000,10000,100000,250000")
-    parser.add_argument("--timeout", type=float, default=60)
+    add_run_arguments(parser)
     args = parser.parse_args()
-
-    programs = [os.path.abspath(p) for p in args.program or [f"{ROOT}/build-rel/src/jedilko"]]
-    tool = args.tool or os.path.join(os.path.dirname(os.path.dirname(programs[0])),
-                                     "tools/jedilko-db")
-    data = os.environ.get("JEDILKO_BENCH_DATA") or os.path.join(ROOT, "build-bench/bench-data")
-    sizes = [int(size) for size in args.sizes.split(",")]
-    sources = {size: cookbook(data, size, tool) for size in sizes}
+    programs, sizes, sources = programs_and_cookbooks(args)
 
     screen = None
     if not os.environ.get("DISPLAY"):

@@ -188,8 +188,8 @@ def count_reads(program, source, timeout, returning):
         folders.remove()
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def add_run_arguments(parser):
+    """The choices every timing from outside takes: programs, tool, runs, sizes, time limit."""
     parser.add_argument("--program", action="append",
                         help="the jedilko to start; repeat it to compare builds "
                         "(default: build-rel/src/jedilko)")
@@ -197,20 +197,30 @@ def main():
                         "(default: the one of the first program's build)")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--sizes", default="1000,10000,100000,250000")
-    parser.add_argument("--returning", action="store_true",
-                        help="time a second start in the same folders, as a returning user's")
-    parser.add_argument("--reads", action="store_true",
-                        help="also count the reads of the cookbook to idle, in one more start "
-                        "per size under strace")
     parser.add_argument("--timeout", type=float, default=60)
-    args = parser.parse_args()
 
+
+def programs_and_cookbooks(args):
+    """The programs to time, the sizes and a cookbook of each size, made when missing."""
     programs = [os.path.abspath(p) for p in args.program or [f"{ROOT}/build-rel/src/jedilko"]]
     tool = args.tool or os.path.join(os.path.dirname(os.path.dirname(programs[0])),
                                      "tools/jedilko-db")
     data = os.environ.get("JEDILKO_BENCH_DATA") or os.path.join(ROOT, "build-bench/bench-data")
     sizes = [int(size) for size in args.sizes.split(",")]
     sources = {size: cookbook(data, size, tool) for size in sizes}
+    return programs, sizes, sources
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    add_run_arguments(parser)
+    parser.add_argument("--returning", action="store_true",
+                        help="time a second start in the same folders, as a returning user's")
+    parser.add_argument("--reads", action="store_true",
+                        help="also count the reads of the cookbook to idle, in one more start "
+                        "per size under strace")
+    args = parser.parse_args()
+    programs, sizes, sources = programs_and_cookbooks(args)
 
     screen = None
     if not os.environ.get("DISPLAY"):
