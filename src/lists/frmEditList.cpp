@@ -8,6 +8,7 @@
 #include "app/ui/Report.h"
 #include "app/ui/Ui.h"
 #include "core/Errors.h"
+#include "data/LikeNarrowing.h"
 #include "data/modDatabase.h"
 #include "lists/frmAddRecord.h"
 #include "lists/frmChangeLink.h"
@@ -122,27 +123,60 @@ void frmEditList::RefreshList()
         m_lstRecords->setUpdatesEnabled(false);
         const auto thaw = qScopeGuard([this] { m_lstRecords->setUpdatesEnabled(true); });
         m_lstRecords->removeAll();
+        m_narrowing = LikeNarrowing::fitsSharedConnection();
+        // A file's list is read whole once and narrowed in memory on every key, by the same
+        // LIKE; a server's LIKE follows its own collation, so its statement runs for each key.
         // The filter never holds an apostrophe; it is bound all the same. "%" and "_" in it
         // are wildcards, as the user of the old program knew them.
-        Recordset rs = modDatabase::GetForwardRecordset(
-            u"SELECT * FROM "_s % m_list.strTable % u" WHERE name LIKE ? ORDER BY name;"_s,
-            { QString(u'%' + m_txtFilter->text() + u'%') });
-        // Every row read first, then all in one insertion: each letter of the filter fills the
-        // list anew, and 20,000 insertions one by one cost more than the query.
+        Recordset rs = m_narrowing
+            ? modDatabase::GetForwardRecordset(
+                u"SELECT * FROM "_s % m_list.strTable % u" ORDER BY name;"_s)
+            : modDatabase::GetForwardRecordset(
+                u"SELECT * FROM "_s % m_list.strTable % u" WHERE name LIKE ? ORDER BY name;"_s,
+                { FilterPattern() });
+        // Every row read first, then all in one insertion: 20,000 insertions one by one cost
+        // more than the query.
         int name = -1;
         for (int position = 0; position < rs.fieldCount(); ++position)
             if (rs.fieldName(position).compare(u"name"_s, Qt::CaseInsensitive) == 0)
                 name = position;
         QStringList keys;
         QList<QStringList> rows;
+        QStringList names;
         for (; !rs.isEOF(); rs.moveNext()) {
+            // LIKE never matches a missing name.
+            if (m_narrowing && rs.field(name).isNull())
+                continue;
             keys.append(u"I"_s + QString::number(rs.field(0).toLongLong()));
-            rows.append({ modDatabase::NullToStr(rs.field(name)) });
+            names.append(modDatabase::NullToStr(rs.field(name)));
+            rows.append({ names.back() });
         }
         rs.close();
-        m_lstRecords->addItems(keys, rows);
+        if (m_narrowing) {
+            m_names = LikeNarrowing(names);
+            m_lstRecords->keepRows(keys, rows);
+            m_lstRecords->showKeptRows(m_names.matching(FilterPattern()));
+        } else {
+            m_names = LikeNarrowing();
+            m_lstRecords->addItems(keys, rows);
+        }
         EnableControls();
     });
+}
+
+void frmEditList::ShowFiltered()
+{
+    passOn("frmEditList:ShowFiltered", [&] {
+        m_lstRecords->setUpdatesEnabled(false);
+        const auto thaw = qScopeGuard([this] { m_lstRecords->setUpdatesEnabled(true); });
+        m_lstRecords->showKeptRows(m_names.matching(FilterPattern()));
+        EnableControls();
+    });
+}
+
+QString frmEditList::FilterPattern() const
+{
+    return u'%' + m_txtFilter->text() + u'%';
 }
 
 void frmEditList::EnableControls()
@@ -165,7 +199,10 @@ void frmEditList::txtFilter_Change()
         if (modGeneral::RemoveQuotes(*m_txtFilter))
             return;
         const QString key = m_lstRecords->selectedKey();
-        RefreshList();
+        if (m_narrowing)
+            ShowFiltered();
+        else
+            RefreshList();
         modGeneral::SelectListItem(*m_lstRecords, key);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "app/RecordType.h"
 #include "app/controls/Dialog.h"
+#include "data/LikeNarrowing.h"
 #include "lists/MoveLinks.h"
 
 class ListView;
@@ -23,7 +24,11 @@ protected:
 
 private:
     void Form_Load();
+    // Reads the list anew and shows the entries the filter matches.
     void RefreshList();
+    // Narrows the list read last to the filter, without reading it again.
+    void ShowFiltered();
+    QString FilterPattern() const;
     void EnableControls();
     void txtFilter_Change();
     void cmdAdd_Click();
@@ -39,4 +44,6 @@ private:
     QPushButton *m_cmdDelete;
     LinkedList m_list;
     QString m_strRelKey; // the key column of the using table
+    bool m_narrowing = false; // the names below, read whole, are narrowed in memory
+    LikeNarrowing m_names;
 };

@@ -135,6 +135,8 @@ private slots:
     void listColumns();
     void listRowTextsAndAlignments();
     void listWidensToLongTextsAndBack();
+    void listShowsKeptRowsInPart_data();
+    void listShowsKeptRowsInPart();
     void listTextsAreTheirOwnTips();
     void listUserClickRaisesItemClick();
     void listColumnClick();
@@ -624,6 +626,48 @@ void TestControls::listColumns()
     withCaptions.addColumn(u"Naslov"_s, 3000);
     QVERIFY(!withCaptions.isHeaderHidden());
     QCOMPARE(withCaptions.headerItem()->text(0), u"Naslov"_s);
+}
+
+void TestControls::listShowsKeptRowsInPart_data()
+{
+    QTest::addColumn<QList<qsizetype>>("first");
+    QTest::addColumn<QList<qsizetype>>("then");
+    QTest::addRow("fewer") << QList<qsizetype> { 0, 1, 2 } << QList<qsizetype> { 2 };
+    QTest::addRow("more") << QList<qsizetype> { 1 } << QList<qsizetype> { 0, 1, 2 };
+    QTest::addRow("none, then some") << QList<qsizetype> {} << QList<qsizetype> { 0, 2 };
+    QTest::addRow("some, then none") << QList<qsizetype> { 0, 2 } << QList<qsizetype> {};
+    QTest::addRow("another order") << QList<qsizetype> { 2, 0 } << QList<qsizetype> { 0, 2 };
+}
+
+// Each part shown as if the list were filled anew with it; the rows not shown at the end are
+// deleted with the list, the shown ones once.
+void TestControls::listShowsKeptRowsInPart()
+{
+    QFETCH(QList<qsizetype>, first);
+    QFETCH(QList<qsizetype>, then);
+    const QStringList keys = { u"I1"_s, u"I2"_s, u"I3"_s };
+    const QList<QStringList> rows = { { u"cimet"_s },
+        { u"sveže nastrgana muškatna orehova kaša iz Prekmurja"_s }, { u"žafran"_s } };
+    ListView list;
+    list.addColumn(QString(), 600);
+    list.addItem(u"I9"_s, { u"prej"_s });
+    list.keepRows(keys, rows);
+    QCOMPARE(list.topLevelItemCount(), 0);
+    QSignalSpy clicks(&list, &ListView::itemClick);
+    for (const QList<qsizetype> &positions : { first, then }) {
+        list.showKeptRows(positions);
+        QCOMPARE(list.topLevelItemCount(), positions.size());
+        for (int i = 0; i < int(positions.size()); ++i) {
+            QCOMPARE(ListView::keyOf(list.topLevelItem(i)), keys.at(positions.at(i)));
+            QCOMPARE(list.topLevelItem(i)->text(0), rows.at(positions.at(i)).front());
+        }
+        QCOMPARE(list.selectedKey(), positions.isEmpty() ? QString() : keys.at(positions.front()));
+        // A row added by itself goes with the next part; a widened column narrows again.
+        list.widenToItem(list.addItem(u"I8"_s, { rows.at(1).front() }));
+    }
+    QCOMPARE(clicks.count(), 0);
+    list.showKeptRows(then);
+    QCOMPARE(list.columnWidth(0), 40);
 }
 
 void TestControls::listWidensToLongTextsAndBack()

@@ -3,6 +3,9 @@
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
 #include "app/modGeneral.h"
+#include "core/Settings.h"
+#include "data/Connection.h"
+#include "data/ServerDriver.h"
 #include "data/modDatabase.h"
 #include "lists/frmChangeLink.h"
 #include "lists/frmEditList.h"
@@ -15,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <memory>
 
@@ -74,10 +78,14 @@ private slots:
     void filter_data();
     void filter();
     void filterKeepsTheSelection();
+    void serverMatchesByItsOwnRule_data();
+    void serverMatchesByItsOwnRule();
     void apostropheDisappearsAtOnce();
     void add_data();
     void add();
     void editReselectsAtTheNewPlace();
+    void changeShowsUnderTheNextFilter_data();
+    void changeShowsUnderTheNextFilter();
     void doubleClick();
     void deleteUnused_data();
     void deleteUnused();
@@ -273,6 +281,38 @@ void tst_frmEditList::filterKeepsTheSelection()
     QCOMPARE(selected(), u"moka"_s);
 }
 
+void tst_frmEditList::serverMatchesByItsOwnRule_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("letter case") << u"MOKA"_s << QStringList { u"Koruzna moka"_s, u"moka"_s };
+    QTest::newRow("č as it stands") << u"č"_s << QStringList { u"čebula"_s };
+    QTest::newRow("Č by the server's rule") << u"Č"_s << QStringList {};
+}
+
+// A server's LIKE follows its own collation, so the filter runs there on every key. The SQLite
+// ODBC driver stands in for the server; its LIKE ignores the case of ASCII letters only.
+void tst_frmEditList::serverMatchesByItsOwnRule()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, entries);
+    Settings &settings = CurrentSettings();
+    settings.DatabaseType = 2;
+    settings.DatabaseName = modDatabase::SharedConnection()->filePath();
+    const QString kept = serverDriver::Current().connectionTemplate;
+    const auto restore = qScopeGuard([&] { serverDriver::Current().connectionTemplate = kept; });
+    serverDriver::Current().connectionTemplate
+        = u"DRIVER={SQLite3};Database="_s + settings.DatabaseName + u';';
+    modDatabase::CloseConnection();
+    modDatabase::OpenConnection();
+    QVERIFY2(modDatabase::IsConnectionOpen(), qPrintable(modDatabase::LastConnectionError()));
+    QCOMPARE(modDatabase::SharedConnection()->kind(), Connection::Kind::Server);
+    open(rtIngredient);
+    TypeText(&filterBox(), typed);
+    QCOMPARE(items(), entries);
+    QCOMPARE(selected(), entries.value(0));
+}
+
 void tst_frmEditList::apostropheDisappearsAtOnce()
 {
     open(rtUnit);
@@ -336,6 +376,59 @@ void tst_frmEditList::editReselectsAtTheNewPlace()
     QCOMPARE(items().last(), u"Zimet"_s);
     QCOMPARE(selected(), u"Zimet"_s);
     QCOMPARE(ListView::keyOf(list().selectedItem()), u"I"_s + QString::number(m_cimet));
+}
+
+void tst_frmEditList::changeShowsUnderTheNextFilter_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("entry"); // the one changed or deleted
+    QTest::addColumn<QString>("name"); // what the record dialog is given
+    QTest::addColumn<QString>("filter"); // while the command runs
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("nextFilter");
+    QTest::addColumn<QStringList>("nextShown");
+    QTest::newRow("added outside the filter")
+        << u"cmdAdd"_s << QString() << u"Ajdova moka"_s << u"ci"_s << QStringList { u"cimet"_s }
+        << u"mo"_s << QStringList { u"Ajdova moka"_s, u"Koruzna moka"_s, u"moka"_s };
+    QTest::newRow("renamed out of the filter")
+        << u"cmdEdit"_s << u"cimet"_s << u"Zimet"_s << u"ci"_s << QStringList {} << u"ZI"_s
+        << QStringList { u"Zimet"_s };
+    QTest::newRow("renamed within the filter")
+        << u"cmdEdit"_s << u"moka"_s << u"Ajdova moka"_s << u"moka"_s
+        << QStringList { u"Ajdova moka"_s, u"Koruzna moka"_s } << QString()
+        << QStringList { u"Ajdova moka"_s, u"cimet"_s, u"čebula"_s, u"Koruzna moka"_s, u"Sol"_s };
+    QTest::newRow("deleted") << u"cmdDelete"_s << u"Koruzna moka"_s << QString() << u"mo"_s
+                             << QStringList { u"moka"_s } << u"o"_s
+                             << QStringList { u"moka"_s, u"Sol"_s };
+}
+
+// The list read anew after each command, so that the next filter narrows the new state.
+void tst_frmEditList::changeShowsUnderTheNextFilter()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, entry);
+    QFETCH(QString, name);
+    QFETCH(QString, filter);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, nextFilter);
+    QFETCH(QStringList, nextShown);
+    open(rtIngredient);
+    filterBox().setText(filter);
+    if (!entry.isEmpty())
+        selectText(entry);
+    if (command == u"cmdDelete") {
+        m_script->expectQuestion(kDeleteQuestion, true);
+    } else {
+        m_script->expectDialog(u"frmAddRecord"_s, [&](QDialog &dlg) {
+            Child<TextBox>(dlg, u"txtName"_s).setText(name);
+            QTest::mouseClick(&Child<QPushButton>(dlg, u"cmdOK"_s), Qt::LeftButton);
+            return QDialog::Accepted;
+        });
+    }
+    QTest::mouseClick(&button(command), Qt::LeftButton);
+    QCOMPARE(items(), shown);
+    filterBox().setText(nextFilter);
+    QCOMPARE(items(), nextShown);
 }
 
 void tst_frmEditList::doubleClick()

@@ -26,6 +26,13 @@ ListView::ListView(QWidget *parent)
     connect(header(), &QHeaderView::sectionClicked, this, &ListView::columnClick);
 }
 
+ListView::~ListView()
+{
+    for (QTreeWidgetItem *row : std::as_const(m_keptRows))
+        if (!row->treeWidget())
+            delete row;
+}
+
 void ListView::addColumn(const QString &caption, int widthTwips, Qt::Alignment alignment)
 {
     const int column = m_alignments.size();
@@ -56,8 +63,9 @@ namespace {
 class ListRow : public QTreeWidgetItem
 {
 public:
-    explicit ListRow(const QStringList &texts)
-        : m_texts(texts)
+    ListRow(const QStringList &texts, int type)
+        : QTreeWidgetItem(type)
+        , m_texts(texts)
     { }
 
     QVariant data(int column, int role) const override
@@ -113,9 +121,12 @@ Qt::Alignment ListView::columnAlignment(int column) const
     return m_alignments.value(column, Qt::AlignLeft);
 }
 
-QTreeWidgetItem *ListView::newItem(const QString &key, const QStringList &texts) const
+// Kept rows are told apart from the items added one by one by their type.
+constexpr int kKeptRow = QTreeWidgetItem::UserType;
+
+QTreeWidgetItem *ListView::newItem(const QString &key, const QStringList &texts, int type) const
 {
-    auto *item = new ListRow(texts);
+    auto *item = new ListRow(texts, type);
     // No key is what an item shows unless told otherwise; a long fill spends much of its time
     // storing them.
     if (!key.isEmpty())
@@ -125,7 +136,7 @@ QTreeWidgetItem *ListView::newItem(const QString &key, const QStringList &texts)
 
 QTreeWidgetItem *ListView::addItem(const QString &key, const QStringList &texts)
 {
-    QTreeWidgetItem *item = newItem(key, texts);
+    QTreeWidgetItem *item = newItem(key, texts, QTreeWidgetItem::Type);
     const bool wasEmpty = topLevelItemCount() == 0;
     addTopLevelItem(item);
     if (wasEmpty)
@@ -140,7 +151,7 @@ void ListView::addItems(const QStringList &keys, const QList<QStringList> &rows)
     QList<QTreeWidgetItem *> items;
     items.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
-        items.append(newItem(keys.value(i), rows.at(i)));
+        items.append(newItem(keys.value(i), rows.at(i), QTreeWidgetItem::Type));
     const bool wasEmpty = topLevelItemCount() == 0;
     addTopLevelItems(items);
     if (wasEmpty)
@@ -149,10 +160,43 @@ void ListView::addItems(const QStringList &keys, const QList<QStringList> &rows)
 
 void ListView::removeAll()
 {
+    // clear() deletes the kept rows that are shown.
+    for (QTreeWidgetItem *row : std::as_const(m_keptRows))
+        if (!row->treeWidget())
+            delete row;
+    m_keptRows.clear();
     clear();
+    resetColumnWidths();
+}
+
+void ListView::resetColumnWidths()
+{
     for (int column = 0; column < m_designedWidths.size(); ++column)
         if (!isColumnHidden(column))
             setColumnWidth(column, m_designedWidths.at(column));
+}
+
+void ListView::keepRows(const QStringList &keys, const QList<QStringList> &rows)
+{
+    removeAll();
+    m_keptRows.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        m_keptRows.append(newItem(keys.value(i), rows.at(i), kKeptRow));
+}
+
+void ListView::showKeptRows(const QList<qsizetype> &positions)
+{
+    for (QTreeWidgetItem *item : invisibleRootItem()->takeChildren())
+        if (item->type() != kKeptRow)
+            delete item;
+    resetColumnWidths();
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(positions.size());
+    for (const qsizetype position : positions)
+        rows.append(m_keptRows.at(position));
+    addTopLevelItems(rows);
+    if (!rows.isEmpty())
+        selectItem(rows.front());
 }
 
 void ListView::widenToItem(QTreeWidgetItem *item)

@@ -12,6 +12,7 @@ class ListView : public KeyedView
     Q_OBJECT
 public:
     explicit ListView(QWidget *parent = nullptr);
+    ~ListView() override;
 
     void addColumn(const QString &caption, int widthTwips, Qt::Alignment alignment = Qt::AlignLeft);
     void setHeaderShown(bool shown);
@@ -23,7 +24,15 @@ public:
     // The same as addItem for each row in turn, in one insertion: thousands of rows are laid out
     // once instead of once a row. keys[i] belongs to rows[i]; missing keys are empty.
     void addItems(const QStringList &keys, const QList<QStringList> &rows);
+    // Drops the kept rows as well.
     void removeAll();
+
+    // Rows made once and shown in part: a filter that narrows a long list on every key then
+    // makes no new items. keys[i] belongs to rows[i]; the list is emptied first.
+    void keepRows(const QStringList &keys, const QList<QStringList> &rows);
+    // Shows the kept rows at these positions, in this order, in place of every item shown; as
+    // after addItems into an empty list, the first one is selected.
+    void showKeptRows(const QList<qsizetype> &positions);
 
     // Widens the item's visible columns where its texts do not fit, so that they scroll sideways
     // instead of being cut off; removeAll gives the columns their designed widths back.
@@ -52,10 +61,12 @@ protected:
     void userSelected(QTreeWidgetItem *item) override { emit itemClick(item); }
 
 private:
-    QTreeWidgetItem *newItem(const QString &key, const QStringList &texts) const;
+    QTreeWidgetItem *newItem(const QString &key, const QStringList &texts, int type) const;
+    void resetColumnWidths();
     int widestText(int column) const;
 
     QList<Qt::Alignment> m_alignments; // one per column
     QList<int> m_designedWidths; // in pixels, one per column
     bool m_wholeTextTips = false;
+    QList<QTreeWidgetItem *> m_keptRows; // those not shown are owned here
 };
