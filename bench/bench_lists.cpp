@@ -1,5 +1,6 @@
 // What a user waits for in the list editors, each beside its floor: the same rows read straight
-// into the same list, and the same statements with nothing of the program's own around them.
+// into the same list (for a filter key, the same rows already in memory put straight into it),
+// and the same statements with nothing of the program's own around them.
 #include "BenchDatabase.h"
 #include "Require.h"
 #include "app/controls/ListView.h"
@@ -13,14 +14,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QHeaderView>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <iterator>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -139,6 +142,70 @@ void FillList(ListView &list, const QString &filter)
     list.setUpdatesEnabled(true);
 }
 
+// The floor of a key once the list is in memory: the rows of the same statement for each
+// filter, read before the timing, their items made once, and the matching ones put straight
+// into the same list view in one batch. The program's own work on top is the narrowing and the
+// selection.
+class KeptFloor
+{
+public:
+    explicit KeptFloor(ListView &list)
+        : m_list(list)
+    {
+        QSqlQuery query(Database());
+        query.setForwardOnly(true);
+        Exec(query, u"SELECT * FROM [Ingredient] ORDER BY name;"_s);
+        while (query.next())
+            m_items.append(item(query.value(0).toInt(), query.value(1).toString()));
+    }
+    ~KeptFloor()
+    {
+        m_list.invisibleRootItem()->takeChildren();
+        qDeleteAll(m_items);
+    }
+    KeptFloor(const KeptFloor &) = delete;
+    KeptFloor &operator=(const KeptFloor &) = delete;
+
+    // The statement's rows for the filter, as items already made; outside the timing.
+    QList<QTreeWidgetItem *> rows(const QString &filter) const
+    {
+        QSqlQuery query(Database());
+        query.setForwardOnly(true);
+        Require(query.prepare(u"SELECT ingredientID FROM [Ingredient] WHERE name LIKE ? "
+                              u"ORDER BY name;"_s),
+            "prepare");
+        query.addBindValue(QString(u'%' + filter + u'%'));
+        Require(query.exec(), "list query failed");
+        QList<QTreeWidgetItem *> rows;
+        while (query.next())
+            rows.append(m_byKey.value(query.value(0).toInt()));
+        return rows;
+    }
+
+    void show(const QList<QTreeWidgetItem *> &rows)
+    {
+        m_list.setUpdatesEnabled(false);
+        m_list.invisibleRootItem()->takeChildren();
+        m_list.addTopLevelItems(rows);
+        if (!rows.isEmpty())
+            m_list.setCurrentItem(rows.first());
+        m_list.setUpdatesEnabled(true);
+    }
+
+private:
+    QTreeWidgetItem *item(int id, const QString &name)
+    {
+        auto *made = new QTreeWidgetItem(QStringList { name });
+        made->setData(0, Qt::UserRole, QString(u'I' + QString::number(id)));
+        m_byKey.insert(id, made);
+        return made;
+    }
+
+    ListView &m_list;
+    QList<QTreeWidgetItem *> m_items;
+    QHash<int, QTreeWidgetItem *> m_byKey;
+};
+
 // The list's size in the list editor, so that the floor paints as many rows.
 QSize ListSize()
 {
@@ -148,6 +215,27 @@ QSize ListSize()
     QApplication::processEvents();
     return dlg.findChild<ListView *>(u"lstRecords"_s)->size();
 }
+
+// The list in a window of the list editor's size at the list editor's place, so that the floor
+// paints and flushes as much as the list editor does.
+struct ListInWindow
+{
+    ListInWindow()
+        : list(&window)
+    {
+        frmEditList dlg;
+        dlg.rtMode = rtUnit;
+        dlg.show();
+        QApplication::processEvents();
+        window.resize(dlg.size());
+        list.setGeometry(dlg.findChild<ListView *>(u"lstRecords"_s)->geometry());
+        list.addColumn(QString(), 3500);
+        list.header()->setStretchLastSection(true);
+    }
+
+    QWidget window;
+    ListView list;
+};
 
 void BM_OpenIngredientList(benchmark::State &state)
 {
@@ -196,15 +284,18 @@ void BM_FilterIngredients(benchmark::State &state)
 void BM_FilterIngredients_Floor(benchmark::State &state)
 {
     bench::UseCookbook(ListsCookbook());
-    ListView list;
-    list.addColumn(QString(), 3500);
-    list.resize(ListSize());
-    FillList(list, QString());
-    list.show();
+    ListInWindow shown;
+    ListView &list = shown.list;
+    KeptFloor floor(list);
+    QList<QList<QTreeWidgetItem *>> typed;
+    for (const QString &text : kTyping)
+        typed.append(floor.rows(text));
+    floor.show(typed.back());
+    shown.window.show();
     QApplication::processEvents();
     for (auto _ : state) {
-        for (const QString &text : kTyping) {
-            FillList(list, text);
+        for (const QList<QTreeWidgetItem *> &rows : std::as_const(typed)) {
+            floor.show(rows);
             QApplication::processEvents();
         }
     }
@@ -242,18 +333,20 @@ void BM_FilterKey_Floor(benchmark::State &state)
 {
     bench::UseCookbook(ListsCookbook());
     const auto &key = kKeys[state.range(0)];
-    ListView list;
-    list.addColumn(QString(), 3500);
-    list.resize(ListSize());
-    FillList(list, QString());
-    list.show();
+    ListInWindow shown;
+    ListView &list = shown.list;
+    KeptFloor floor(list);
+    const QList<QTreeWidgetItem *> before = floor.rows(key.first);
+    const QList<QTreeWidgetItem *> after = floor.rows(key.second);
+    floor.show(floor.rows(QString()));
+    shown.window.show();
     QApplication::processEvents();
     for (auto _ : state) {
         state.PauseTiming();
-        FillList(list, key.first);
+        floor.show(before);
         QApplication::processEvents();
         state.ResumeTiming();
-        FillList(list, key.second);
+        floor.show(after);
         QApplication::processEvents();
     }
     state.counters["rows"] = list.topLevelItemCount();

@@ -26,9 +26,13 @@ private slots:
 private:
     std::unique_ptr<TestFolders> m_folders;
     LikeNarrowing m_names;
+    QStringList m_rows; // name, a tab and the key, in the order of the names
 };
 
 namespace {
+
+// Each row with its key, so that rows of equal names are told apart.
+const QString kRows = u"SELECT name || char(9) || ingredientID FROM [Ingredient]"_s;
 
 // Names of a cookbook's lists, with Slovenian letters in both cases, blanks, apostrophes and the
 // wildcard signs among them, and names that differ only in case.
@@ -62,7 +66,12 @@ void tst_LikeNarrowing::initTestCase()
             Run(u"INSERT INTO [Ingredient] (name) VALUES (?)"_s, { name });
         transaction.commit();
     }
-    m_names = LikeNarrowing(Column(u"SELECT name FROM [Ingredient] ORDER BY name"_s));
+    QStringList names;
+    for (const QString &row : Column(kRows + u" ORDER BY name"_s)) {
+        m_rows.append(row);
+        names.append(row.section(u'\t', 0, 0));
+    }
+    m_names = LikeNarrowing(names);
 }
 
 void tst_LikeNarrowing::cleanupTestCase()
@@ -89,9 +98,11 @@ void tst_LikeNarrowing::agreesWithTheQuery_data()
 void tst_LikeNarrowing::agreesWithTheQuery()
 {
     QFETCH(QString, pattern);
-    const QStringList expected
-        = Column(u"SELECT name FROM [Ingredient] WHERE name LIKE ? ORDER BY name"_s, { pattern });
-    QCOMPARE(m_names.narrowed(pattern), expected);
+    const QStringList expected = Column(kRows + u" WHERE name LIKE ? ORDER BY name"_s, { pattern });
+    QStringList narrowed;
+    for (const qsizetype position : m_names.matching(pattern))
+        narrowed.append(m_rows.at(position));
+    QCOMPARE(narrowed, expected);
 }
 
 void tst_LikeNarrowing::positionsPointIntoTheTexts()
