@@ -182,12 +182,17 @@ public:
         return rows;
     }
 
+    // The selected row stays selected where it is among the rows, as in the list editor, so
+    // that the same rows are painted.
     void show(const QList<QTreeWidgetItem *> &rows)
     {
         m_list.setUpdatesEnabled(false);
+        QTreeWidgetItem *selected = m_list.currentItem();
         m_list.invisibleRootItem()->takeChildren();
         m_list.addTopLevelItems(rows);
-        if (!rows.isEmpty())
+        if (selected && selected->treeWidget() == &m_list)
+            m_list.setCurrentItem(selected);
+        else if (!rows.isEmpty())
             m_list.setCurrentItem(rows.first());
         m_list.setUpdatesEnabled(true);
     }
