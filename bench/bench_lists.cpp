@@ -155,8 +155,19 @@ public:
         QSqlQuery query(Database());
         query.setForwardOnly(true);
         Exec(query, u"SELECT * FROM [Ingredient] ORDER BY name;"_s);
+        QList<std::pair<int, QString>> rows;
         while (query.next())
-            m_items.append(item(query.value(0).toInt(), query.value(1).toString()));
+            rows.append({ query.value(0).toInt(), query.value(1).toString() });
+        // The items one after another in memory, their texts and keys after them: the list
+        // lays out every row it holds on each key, and reads each item as it goes.
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            m_items.append(new QTreeWidgetItem);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            m_items.at(i)->setText(0, rows.at(i).second);
+            m_items.at(i)->setData(
+                0, Qt::UserRole, QString(u'I' + QString::number(rows.at(i).first)));
+            m_byKey.insert(rows.at(i).first, m_items.at(i));
+        }
     }
     ~KeptFloor()
     {
@@ -198,14 +209,6 @@ public:
     }
 
 private:
-    QTreeWidgetItem *item(int id, const QString &name)
-    {
-        auto *made = new QTreeWidgetItem(QStringList { name });
-        made->setData(0, Qt::UserRole, QString(u'I' + QString::number(id)));
-        m_byKey.insert(id, made);
-        return made;
-    }
-
     ListView &m_list;
     QList<QTreeWidgetItem *> m_items;
     QHash<int, QTreeWidgetItem *> m_byKey;
