@@ -202,6 +202,11 @@ void Connection::close()
         m_database.close();
 }
 
+sqlite3 *Connection::sqliteHandle() const
+{
+    return isOpen() ? ::sqliteHandle(m_database) : nullptr;
+}
+
 AppError Connection::error(const QSqlError &sqlError) const
 {
     const QString source
@@ -220,7 +225,7 @@ AppError::Cause Connection::fileCause(const QSqlError &sqlError) const
         return Cause::Unexpected;
     // The handle's extended code belongs to this error only when it extends the same code.
     int extended = primary;
-    if (sqlite3 *db = sqliteHandle(m_database);
+    if (sqlite3 *db = ::sqliteHandle(m_database);
         db && (sqlite3_extended_errcode(db) & 0xff) == primary)
         extended = sqlite3_extended_errcode(db);
     if (fileGone())

@@ -8,6 +8,7 @@
 
 class QSqlError;
 struct Settings;
+struct sqlite3;
 
 // One open (or failed) database connection under its own Qt connection name. Closed and
 // removed when the last owner lets go of it.
@@ -37,6 +38,9 @@ public:
     Kind kind() const { return m_kind; }
     Dialect dialect() const { return m_dialect; }
     QSqlDatabase &database() { return m_database; }
+    // The open file's SQLite connection; null for a server, also when SQLite is reached
+    // through ODBC.
+    sqlite3 *sqliteHandle() const;
     void close();
 
     // The error as the program raises it: the driver's name as source, its text as description,

@@ -424,18 +424,12 @@ void frmFind::RunSearch()
         StoreSelected();
         m_criteria.condition = m_cmbCondition->currentIndex();
         const Statement statement = GenerateStatement(m_criteria);
-        // Read forward: a result of 50,000 rows is held once, in the list, not twice.
-        Recordset rs = modDatabase::GetForwardRecordset(statement.sql, statement.params);
-        QList<QStringList> rows;
-        for (; !rs.isEOF(); rs.moveNext())
-            rows.append(
-                { modDatabase::NullToStr(rs.field(0)), QString::number(rs.field(1).toLongLong()),
-                    modDatabase::NullToStr(rs.field(2)), modDatabase::NullToStr(rs.field(3)) });
+        // The rows' texts are what the list holds: a result of 50,000 rows is not held twice.
+        const QList<QStringList> rows = modDatabase::GetTextRows(statement.sql, statement.params);
         const auto repaint = Unpainted(*m_lstResults);
         m_lstResults->removeAll();
         m_lstResults->addItems({}, rows);
         m_lstResults->widenToContents();
-        rs.close();
     });
 }
 
