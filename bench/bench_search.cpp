@@ -255,19 +255,19 @@ void BM_SearchWindow_Floor(benchmark::State &state)
     for (auto _ : state) {
         sqlite3_stmt *query = connection.prepare(statement.sql, statement.params);
         list.clear();
-        // Plain items straight into the tree widget, the first one selected as the window shows
-        // it: nothing of the list view's own in between.
-        QList<QTreeWidgetItem *> items;
+        // The texts straight from SQLite into the list's own rows, which cost less than plain
+        // tree widget items, in its one insertion that selects the first row as the window
+        // shows it; no column is measured.
+        QList<QStringList> rows;
         while (sqlite3_step(query) == SQLITE_ROW) {
             QStringList texts;
+            texts.reserve(4);
             for (int column = 0; column < 4; ++column)
                 texts.append(Text(query, column));
-            items.append(new QTreeWidgetItem(texts));
+            rows.append(std::move(texts));
         }
         sqlite3_finalize(query);
-        list.addTopLevelItems(items);
-        if (!items.isEmpty())
-            list.setCurrentItem(items.first());
+        list.addItems({}, rows);
     }
 }
 
