@@ -259,16 +259,11 @@ void frmFind::FillAvailable()
         const ui::WindowWaitPointer wait(this);
         const Statement statement = AvailableStatement(
             Field(m_currentField), modGeneral::RemoveQuotes(m_txtFilter->text()));
-        Recordset rs = modDatabase::GetRecordset(statement.sql, statement.params);
-        QList<QStringList> rows;
-        rows.reserve(rs.recordCount());
-        for (; !rs.isEOF(); rs.moveNext())
-            rows.append({ modDatabase::NullToStr(rs.field(0)) });
+        const QList<QStringList> rows = modDatabase::GetTextRows(statement.sql, statement.params);
         const auto repaint = Unpainted(*m_lstAvailable);
         m_lstAvailable->removeAll();
         m_lstAvailable->addItems({}, rows);
         m_lstAvailable->widenToContents();
-        rs.close();
     });
 }
 
