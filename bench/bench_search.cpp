@@ -1,7 +1,7 @@
 // What a user waits for in the search window, each beside its floor on a connection without the
 // program's Slovenian text rules: the same statement run by SQLite alone, its rows read into
 // nothing; the same search through the window, and the same rows of available values, beside
-// those rows put into the same list as plain items in one insertion.
+// those rows' texts put into the same list in one insertion.
 #include "BenchDatabase.h"
 #include "Require.h"
 #include "app/controls/ListView.h"
@@ -74,6 +74,23 @@ QString Text(sqlite3_stmt *query, int column)
 {
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(query, column)),
         sqlite3_column_bytes(query, column));
+}
+
+// The texts of the statement's rows straight from SQLite, for the list's own rows: they cost
+// less than plain tree widget items, and the list's one insertion selects the first row as the
+// windows show it. No column is measured.
+QList<QStringList> TextRows(sqlite3_stmt *query, int columns)
+{
+    QList<QStringList> rows;
+    while (sqlite3_step(query) == SQLITE_ROW) {
+        QStringList texts;
+        texts.reserve(columns);
+        for (int column = 0; column < columns; ++column)
+            texts.append(Text(query, column));
+        rows.append(std::move(texts));
+    }
+    sqlite3_finalize(query);
+    return rows;
 }
 
 void ReadIntoNothing(PlainConnection &connection, const Statement &statement)
@@ -255,19 +272,7 @@ void BM_SearchWindow_Floor(benchmark::State &state)
     for (auto _ : state) {
         sqlite3_stmt *query = connection.prepare(statement.sql, statement.params);
         list.clear();
-        // The texts straight from SQLite into the list's own rows, which cost less than plain
-        // tree widget items, in its one insertion that selects the first row as the window
-        // shows it; no column is measured.
-        QList<QStringList> rows;
-        while (sqlite3_step(query) == SQLITE_ROW) {
-            QStringList texts;
-            texts.reserve(4);
-            for (int column = 0; column < 4; ++column)
-                texts.append(Text(query, column));
-            rows.append(std::move(texts));
-        }
-        sqlite3_finalize(query);
-        list.addItems({}, rows);
+        list.addItems({}, TextRows(query, 4));
     }
 }
 
@@ -340,15 +345,7 @@ void BM_AvailableValues_Floor(benchmark::State &state)
     for (auto _ : state) {
         sqlite3_stmt *query = connection.prepare(sql);
         list.clear();
-        // Plain items straight into the tree widget, the first one selected as the window shows
-        // it: nothing of the list view's own in between.
-        QList<QTreeWidgetItem *> items;
-        while (sqlite3_step(query) == SQLITE_ROW)
-            items.append(new QTreeWidgetItem(QStringList { Text(query, 0) }));
-        sqlite3_finalize(query);
-        list.addTopLevelItems(items);
-        if (!items.isEmpty())
-            list.setCurrentItem(items.first());
+        list.addItems({}, TextRows(query, 1));
     }
 }
 
@@ -378,13 +375,7 @@ void BM_FieldValues_Floor(benchmark::State &state)
     for (auto _ : state) {
         sqlite3_stmt *query = connection.prepare(statement.sql, statement.params);
         list.clear();
-        QList<QTreeWidgetItem *> items;
-        while (sqlite3_step(query) == SQLITE_ROW)
-            items.append(new QTreeWidgetItem(QStringList { Text(query, 0) }));
-        sqlite3_finalize(query);
-        list.addTopLevelItems(items);
-        if (!items.isEmpty())
-            list.setCurrentItem(items.first());
+        list.addItems({}, TextRows(query, 1));
     }
 }
 
