@@ -12,7 +12,7 @@ namespace {
 
 using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
 
-// Worded as the driver words its own errors, so that a failure reads the same on either way.
+// Worded as the driver words its own errors, so that a failure reads the same either way.
 AppError failure(const Connection &connection, sqlite3 *db, const char *step, int rc)
 {
     return connection.error(QSqlError(QString::fromUtf8(step),
