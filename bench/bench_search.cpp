@@ -388,6 +388,77 @@ void BM_FieldValues_Floor(benchmark::State &state)
     }
 }
 
+// The letters a user types into the filter box of a field with many values, and takes back.
+const std::pair<const char16_t *, const char16_t *> kLetters[] = {
+    { u"", u"k" },
+    { u"k", u"ko" },
+    { u"ko", u"kor" },
+    { u"kor", u"koro" },
+    { u"", u"č" },
+    { u"k", u"" },
+};
+
+std::string LetterLabel(int step)
+{
+    const QString label = u'"' + QString::fromUtf16(kLetters[step].first) + u"\" → \""_s
+        + QString::fromUtf16(kLetters[step].second) + u'"';
+    return label.toStdString();
+}
+
+// A letter typed into (or taken from) the filter box of the search window on a big cookbook.
+void BM_FilterLetter(benchmark::State &state)
+{
+    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    frmFind window;
+    auto *criteria = window.findChild<ListView *>(u"lstCriteria"_s);
+    auto *filter = window.findChild<TextBox *>(u"txtFilter"_s);
+    auto *available = window.findChild<ListView *>(u"lstAvailable"_s);
+    Require(criteria && filter && available, "no search controls");
+    const auto &step = kLetters[state.range(2)];
+    emit criteria->itemClick(criteria->topLevelItem(int(state.range(1))));
+    for (auto _ : state) {
+        state.PauseTiming();
+        filter->setText(QString::fromUtf16(step.first));
+        state.ResumeTiming();
+        filter->setText(QString::fromUtf16(step.second));
+    }
+    state.counters["rows"] = available->topLevelItemCount();
+    state.SetLabel(LetterLabel(int(state.range(2))));
+}
+
+// The same statement run by SQLite alone for the new text, its rows straight into the list.
+void BM_FilterLetter_Floor(benchmark::State &state)
+{
+    PlainConnection connection(bench::CookbookWithRecipes(int(state.range(0))));
+    const auto &step = kLetters[state.range(2)];
+    const Statement statement
+        = AvailableStatement(Field(state.range(1)), QString::fromUtf16(step.second));
+    ListView list;
+    list.addColumn({}, 3900);
+    for (auto _ : state) {
+        sqlite3_stmt *query = connection.prepare(statement.sql, statement.params);
+        list.clear();
+        QList<QTreeWidgetItem *> items;
+        while (sqlite3_step(query) == SQLITE_ROW)
+            items.append(new QTreeWidgetItem(QStringList { Text(query, 0) }));
+        sqlite3_finalize(query);
+        list.addTopLevelItems(items);
+        if (!items.isEmpty())
+            list.setCurrentItem(items.first());
+    }
+    state.counters["rows"] = list.topLevelItemCount();
+    state.SetLabel(LetterLabel(int(state.range(2))));
+}
+
+void Letters(benchmark::internal::Benchmark *b)
+{
+    for (int field : { fldRecipeTitle, fldSectionTitle })
+        for (int step = 0; step < int(std::size(kLetters)); ++step)
+            b->Args({ 250000, field, step });
+    b->ArgNames({ "recipes", "field", "letter" });
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 void Searches(benchmark::internal::Benchmark *b)
 {
     for (int recipes : { 10000, 50000, 250000 })
@@ -433,3 +504,5 @@ BENCHMARK(BM_FieldValues_Floor)
     ->UseRealTime();
 BENCHMARK(BM_AvailableValues)->Apply(Filters);
 BENCHMARK(BM_AvailableValues_Floor)->Apply(Filters);
+BENCHMARK(BM_FilterLetter)->Apply(Letters);
+BENCHMARK(BM_FilterLetter_Floor)->Apply(Letters);
