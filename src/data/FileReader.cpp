@@ -2,9 +2,11 @@
 
 #include "core/Errors.h"
 #include "data/NoCaseIndexes.h"
+#include "data/SlovenianText.h"
 
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
 #include <sqlite3.h>
 
 FileReader::FileReader(const QString &path)
@@ -17,6 +19,7 @@ FileReader::FileReader(const QString &path)
         sqlite3_close_v2(m_db);
         throw failure;
     }
+    m_sqliteNoCase = !keptIndexes.isEmpty();
 }
 
 FileReader::~FileReader()
@@ -36,6 +39,23 @@ QString FileReader::Row::text(int column) const
     return QString::fromUtf8(
         reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
         sqlite3_column_bytes(m_statement, column));
+}
+
+std::string_view FileReader::Row::utf8(int column) const
+{
+    return std::string_view(
+        reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
+        static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)));
+}
+
+int FileReader::compareNoCase(std::string_view left, std::string_view right) const
+{
+    if (!m_sqliteNoCase)
+        return slovenianText::CompareNoCase(left, right);
+    // SQLite's own NOCASE: ASCII letters without case, byte by byte, then the shorter first.
+    const std::size_t common = std::min(left.size(), right.size());
+    const int start = sqlite3_strnicmp(left.data(), right.data(), static_cast<int>(common));
+    return start != 0 ? start : static_cast<int>(left.size()) - static_cast<int>(right.size());
 }
 
 qint64 FileReader::Row::number(int column) const

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -25,6 +26,8 @@ public:
     {
     public:
         QString text(int column) const;
+        // The text's UTF-8 bytes as the file holds them.
+        std::string_view utf8(int column) const;
         qint64 number(int column) const;
 
     private:
@@ -35,6 +38,10 @@ public:
         sqlite3_stmt *m_statement;
     };
 
+    // Compares as NOCASE does on this connection: the Slovenian order, or SQLite's own for a
+    // file whose indexes keep it.
+    int compareNoCase(std::string_view left, std::string_view right) const;
+
     // Runs the query and calls row for each of its rows in turn. Throws AppError when it fails.
     void forEachRow(const QString &sql, const std::function<void(const Row &)> &row);
 
@@ -42,4 +49,5 @@ private:
     AppError error() const;
 
     sqlite3 *m_db = nullptr;
+    bool m_sqliteNoCase = false;
 };

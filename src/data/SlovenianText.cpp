@@ -589,6 +589,12 @@ bool Like::matches(const QByteArray &utf8) const
         reinterpret_cast<const unsigned char *>(utf8.constData()), static_cast<int>(utf8.size()));
 }
 
+int CompareNoCase(std::string_view left, std::string_view right)
+{
+    return order().compare(
+        left.data(), static_cast<int>(left.size()), right.data(), static_cast<int>(right.size()));
+}
+
 int Register(sqlite3 *db)
 {
     const int rc

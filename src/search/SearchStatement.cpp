@@ -210,17 +210,14 @@ Statement AvailableStatement(Field field, const QString &strFilter)
         { Pattern(strFilter) } };
 }
 
-QString AllValuesStatement(Field field)
+QString StoredValuesStatement(Field field)
 {
     const ValueSource &source = kValueSources.at(field);
     if (!source.column)
         return {};
     const QString column = QString::fromUtf16(source.column);
-    return u"SELECT [value], dense_rank() OVER (ORDER BY [value] COLLATE NOCASE) AS [group], "
-           "[key] FROM (SELECT "_s
-        + column + u" AS [value], min(rowid) AS [key] FROM "_s + QString::fromUtf16(source.table)
-        + u" WHERE "_s + column + u" IS NOT NULL GROUP BY "_s + column
-        + u" COLLATE BINARY) ORDER BY [group], [key];"_s;
+    return u"SELECT "_s + column + u" FROM "_s + QString::fromUtf16(source.table) + u" WHERE "_s
+        + column + u" IS NOT NULL ORDER BY rowid;"_s;
 }
 
 qint16 SortStateAfterClick(qint16 sortState, int p)

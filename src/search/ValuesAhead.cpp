@@ -4,10 +4,26 @@
 #include "data/FileReader.h"
 #include "data/modDatabase.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using namespace searchStatement;
 
 namespace {
+
+// Lets the texts seen be looked up by the bytes of a row, without a copy for each.
+struct TextHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const
+    {
+        return std::hash<std::string_view>()(text);
+    }
+};
 
 std::optional<Connection::ChangeStamp> CurrentStamp()
 {
@@ -40,19 +56,34 @@ ValuesAhead::Values ValuesAhead::read(const QString &path, Field field)
 {
     return passOn("ValuesAhead:read", [&] {
         Values values;
-        const QString sql = AllValuesStatement(field);
+        const QString sql = StoredValuesStatement(field);
         if (sql.isEmpty())
             return values;
-        QStringList texts;
+        // Each text once, byte for byte, in the order of its first row; then sorted, equal texts
+        // under NOCASE kept in that order: what the statement makes of the rows that match.
         FileReader reader(path);
+        std::unordered_set<std::string, TextHash, std::equal_to<>> seen;
+        std::vector<std::string_view> texts;
         reader.forEachRow(sql, [&](const FileReader::Row &row) {
-            texts.append(row.text(0));
-            const qint64 group = row.number(1);
-            if (values.groups.isEmpty() || values.groups.constLast() != group)
-                values.firsts.append(texts.constLast());
-            values.groups.append(group);
+            const std::string_view text = row.utf8(0);
+            if (seen.find(text) == seen.end())
+                texts.push_back(*seen.emplace(text).first);
         });
-        values.texts = LikeNarrowing(texts);
+        std::stable_sort(texts.begin(), texts.end(),
+            [&](std::string_view a, std::string_view b) { return reader.compareNoCase(a, b) < 0; });
+        QStringList ordered;
+        ordered.reserve(qsizetype(texts.size()));
+        values.groups.reserve(qsizetype(texts.size()));
+        qint64 group = 0;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            ordered.append(QString::fromUtf8(texts[i].data(), qsizetype(texts[i].size())));
+            if (i == 0 || reader.compareNoCase(texts[i - 1], texts[i]) != 0) {
+                ++group;
+                values.firsts.append(ordered.constLast());
+            }
+            values.groups.append(group);
+        }
+        values.texts = LikeNarrowing(ordered);
         return values;
     });
 }

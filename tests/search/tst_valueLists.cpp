@@ -12,7 +12,9 @@
 #include "support/MainWindowTest.h"
 #include "support/TestFolders.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <memory>
 
@@ -43,15 +45,21 @@ private slots:
     void cleanupTestCase();
     void sameAsTheStatement_data();
     void sameAsTheStatement();
+    void sameUnderSqliteOrder_data();
+    void sameUnderSqliteOrder();
 
 private:
+    void compare(int field, const QString &filter);
+
     std::unique_ptr<TestFolders> m_folders;
+    QString m_path;
 };
 
 void tst_valueLists::initTestCase()
 {
     m_folders = std::make_unique<TestFolders>();
-    const QString path = m_folders->workDir() + u"/generated.mdb"_s;
+    m_path = m_folders->workDir() + u"/generated.mdb"_s;
+    const QString &path = m_path;
     QProcess tool;
     tool.start(QStringLiteral(JEDILKO_DB_PATH),
         { u"generate"_s, path, u"--recipes"_s, u"3000"_s, u"--seed"_s, u"5"_s });
@@ -106,6 +114,32 @@ void tst_valueLists::sameAsTheStatement()
 {
     QFETCH(int, field);
     QFETCH(QString, filter);
+    compare(field, filter);
+}
+
+void tst_valueLists::sameUnderSqliteOrder_data()
+{
+    sameAsTheStatement_data();
+}
+
+// A file whose own index sorts by SQLite's NOCASE keeps that order on the program's connection:
+// the values read ahead follow it too.
+void tst_valueLists::sameUnderSqliteOrder()
+{
+    QFETCH(int, field);
+    QFETCH(QString, filter);
+    const QString copy = m_folders->workDir() + u"/sqlite-order.mdb"_s;
+    if (!QFile::exists(copy)) {
+        QVERIFY(QFile::copy(m_path, copy));
+        Cookbook(copy).exec(u"CREATE INDEX UnitName ON [Unit] (name COLLATE NOCASE)"_s);
+    }
+    UseDatabase(*m_folders, copy);
+    const auto back = qScopeGuard([&] { UseDatabase(*m_folders, m_path); });
+    compare(field, filter);
+}
+
+void tst_valueLists::compare(int field, const QString &filter)
+{
     frmFind window;
     window.show();
     ListView &available = *Find<ListView>(window, u"lstAvailable"_s);
