@@ -78,6 +78,9 @@ void tst_valueLists::initTestCase()
              "WHERE recipeID = 11"_s,
              u"UPDATE [Recipe] SET title = 'PEČENKA PO DOMAČE' WHERE recipeID = 12"_s,
              u"UPDATE [Recipe] SET title = 'Pečenka po domače' WHERE recipeID = 13"_s,
+             u"UPDATE [Recipe] SET title = 'S' || char(780) || 'c' || char(780) || 'uka v omaki' "
+             "WHERE recipeID = 50"_s,
+             u"UPDATE [Recipe] SET title = 'Ščuka v omaki' WHERE recipeID = 2995"_s,
              u"UPDATE [Section] SET title = upper(title) WHERE sectionID % 7 = 0"_s,
              u"UPDATE [Section] SET title = 'Z' || char(780) || 'li' || char(269) || 'niki' "
              "WHERE sectionID = 4"_s,
@@ -103,8 +106,8 @@ void tst_valueLists::sameAsTheStatement_data()
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("filter");
     const QStringList filters = { QString(), u"a"_s, u"K"_s, u"ko"_s, u"č"_s, u"Č"_s, u"š"_s,
-        u"Š"_s, u"ž"_s, u"Ž"_s, u"pečenka"_s, u"ALOT"_s, u"%"_s, u"_"_s, u"a%e"_s, u"_r"_s, u"'"_s,
-        u"'ta p"_s, u" "_s, u"qqq"_s };
+        u"Š"_s, u"ž"_s, u"Ž"_s, u"pečenka"_s, u"šču"_s, u"ALOT"_s, u"%"_s, u"_"_s, u"a%e"_s,
+        u"_r"_s, u"'"_s, u"'ta p"_s, u" "_s, u"qqq"_s };
     for (int field = 0; field < kFieldCount; ++field)
         for (const QString &filter : filters)
             QTest::addRow("field %d, \"%s\"", field, qPrintable(filter)) << field << filter;
