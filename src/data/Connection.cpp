@@ -234,7 +234,8 @@ std::optional<Connection::ChangeStamp> Connection::changeStamp()
     QSqlQuery version(m_database);
     if (!version.exec(QStringLiteral("PRAGMA data_version")) || !version.next())
         throw error(version.lastError());
-    return ChangeStamp { version.value(0).toLongLong(), sqlite3_total_changes64(db) };
+    return ChangeStamp { m_database.connectionName(), version.value(0).toLongLong(),
+        sqlite3_total_changes64(db) };
 }
 
 void Connection::rememberFile(const QString &path)

@@ -52,9 +52,11 @@ public:
     bool fileGone() const;
 
     // Two stamps of a file connection differ when rows of the file were written in between,
-    // through this connection or any other. None for a server, which cannot tell as cheaply.
+    // through this connection or any other, and stamps of two connections always differ. None
+    // for a server, which cannot tell as cheaply.
     struct ChangeStamp
     {
+        QString connection;
         qint64 othersCommits = 0;
         qint64 ownChanges = 0;
         bool operator==(const ChangeStamp &) const = default;

@@ -10,7 +10,6 @@
 #include <unordered_set>
 #include <vector>
 
-using namespace Qt::StringLiterals;
 using namespace searchStatement;
 
 namespace {

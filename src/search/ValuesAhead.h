@@ -19,7 +19,7 @@ class ValuesAhead
 public:
     // Starts the reads when the shared connection is on a file. Throws when the connection fails.
     ValuesAhead();
-    // Waits for the reads still running.
+    // Waits for the reads still running: the futures of std::async do.
     ~ValuesAhead() = default;
     ValuesAhead(const ValuesAhead &) = delete;
     ValuesAhead &operator=(const ValuesAhead &) = delete;

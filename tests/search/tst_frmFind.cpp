@@ -15,6 +15,7 @@
 #include <QAbstractItemDelegate>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMenu>
@@ -92,6 +93,7 @@ private slots:
     void failingAvailableValuesKeepTheList();
     void valuesFollowChangesWhileOpen_data();
     void valuesFollowChangesWhileOpen();
+    void valuesFollowAFileOpenedAnew();
     void closes_data();
     void closes();
 
@@ -755,6 +757,22 @@ void tst_frmFind::valuesFollowChangesWhileOpen()
                           "WHERE name = 'bazilika'"_s);
     TypeText(Find<TextBox>(window, u"txtFilter"_s), u"bazil"_s);
     QCOMPARE(Texts(list(u"lstAvailable"_s)), QStringList { u"bazilikin list"_s });
+}
+
+// A file that another program replaced is opened anew when an error names it gone: the values are
+// then the new file's.
+void tst_frmFind::valuesFollowAFileOpenedAnew()
+{
+    frmFind &window = open();
+    PickField(window, rowIngredient);
+    const QString other = m_folders->makeDatabase(u"Nova.mdb"_s);
+    AddIngredients(other, { u"bazilika"_s });
+    QVERIFY(QFile::remove(m_path));
+    QVERIFY(QFile::rename(other, m_path));
+    QVERIFY(modDatabase::ReopenReplacedFile());
+    PickField(window, rowGroup);
+    PickField(window, rowIngredient);
+    QCOMPARE(Texts(list(u"lstAvailable"_s)), QStringList { u"bazilika"_s });
 }
 
 void tst_frmFind::closes_data()
