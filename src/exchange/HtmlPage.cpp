@@ -357,6 +357,8 @@ void startElement(void *context, const xmlChar *name, const xmlChar **attributes
     element.lineBreaks = breaksLines(name);
     if (element.lineBreaks)
         appendToCollectors(scan, QStringLiteral("\n"));
+    else if (is(name, "td") || is(name, "th"))
+        appendToCollectors(scan, QStringLiteral(" "));
     if (element.collector >= 0)
         scan.collecting.push_back(element.collector);
     scan.open.push_back(element);
@@ -452,8 +454,9 @@ void characters(void *context, const xmlChar *characters, int length)
         std::replace(scan.itemText.begin() + from, scan.itemText.end(), '\n', ' ');
     }
     if (!scan.collecting.empty())
-        appendToCollectors(
-            scan, QString::fromUtf8(reinterpret_cast<const char *>(characters), length));
+        appendToCollectors(scan,
+            QString::fromUtf8(reinterpret_cast<const char *>(characters), length)
+                .replace(u'\n', u' '));
 }
 
 void ignoreError(void *, xmlErrorPtr) { }

@@ -261,4 +261,16 @@ std::optional<ImportedLine> readIngredientLine(const QString &line)
     return exactLine(*amount, pieceUnit(), rest.toString());
 }
 
+bool isAmountAlone(QStringView text)
+{
+    text = text.trimmed();
+    qsizetype at = 0;
+    if (!amountAtStart(text, &at))
+        return false;
+    const QStringView rest = text.mid(at).trimmed();
+    qsizetype unitLength = 0;
+    return rest.isEmpty()
+        || (unitAtStart(rest, &unitLength) != nullptr && unitLength == rest.size());
+}
+
 } // namespace exchange

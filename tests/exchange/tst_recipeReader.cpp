@@ -20,6 +20,8 @@ private slots:
     void sourceFromSiteOrHost();
     void microdataRecipe();
     void microdataSteps();
+    void microdataIngredients_data();
+    void microdataIngredients();
     void jsonFileWithList();
     void partsUnderHeadings();
     void partsInParagraphs();
@@ -240,6 +242,53 @@ void RecipeReaderTest::microdataSteps()
         = onlyRecipe(exchange::readRecipes(page({}, body), u"kruh.html"_s, QString()));
     QCOMPARE(recipe.source, u"Pekarna"_s);
     QCOMPARE(recipe.sections.first().instructions, u"Zamesi.\r\nPeci."_s);
+}
+
+void RecipeReaderTest::microdataIngredients_data()
+{
+    QTest::addColumn<QByteArray>("ingredients");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("asText");
+    QTest::newRow("amount and name in blocks of their own")
+        << QByteArray(R"(<dl><div itemprop="recipeIngredient"><dt>40 gr </dt>
+             <dd>slanine</dd></div><div itemprop="recipeIngredient"><dt>1</dt><dd>čebula</dd>
+             </div></dl>)")
+        << QStringList({ u"40 g slanine"_s, u"1 kos čebula"_s }) << QStringList();
+    QTest::newRow("cells of a row, the source's line breaks inside them")
+        << QByteArray(R"(<table><tr itemprop="recipeIngredient"><td><span>150</span><span>
+             g</span></td><th>riža za rižoto</th></tr><tr itemprop="recipeIngredient">
+             <td><span>½</span></td><th>čebule, sesekljane</th></tr></table>)")
+        << QStringList { u"150 g riža za rižoto"_s } << QStringList { u"½ čebule, sesekljane"_s };
+    QTest::newRow("a value of several lines keeps them")
+        << QByteArray(R"(<div itemprop="ingredients"><p>200 g moke</p><p>2 jajci</p>
+             <p>sol</p></div>)")
+        << QStringList({ u"200 g moke"_s, u"2 kos jajci"_s }) << QStringList { u"sol"_s };
+    QTest::newRow("a list joined by commas")
+        << QByteArray(R"(<meta itemprop="recipeIngredient"
+             content="1,5 dl mleka, 2 žlici kisa, 1 lupinica limone">)")
+        << QStringList({ u"150 ml mleka"_s, u"2 žlica kisa"_s, u"1 kos lupinica limone"_s })
+        << QStringList();
+    QTest::newRow("commas within a line")
+        << QByteArray(R"(<meta itemprop="recipeIngredient"
+             content="2 zreli papriki, olupljeni, narezani">)")
+        << QStringList { u"2 kos zreli papriki, olupljeni, narezani"_s } << QStringList();
+}
+
+void RecipeReaderTest::microdataIngredients()
+{
+    QFETCH(QByteArray, ingredients);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, asText);
+    const QByteArray body = R"(<div itemscope itemtype="http://schema.org/Recipe">
+      <h1 itemprop="name">Rižota</h1>)"
+        + ingredients + R"(<p itemprop="recipeInstructions">Kuhaj.</p></div>)";
+    const auto recipe
+        = onlyRecipe(exchange::readRecipes(page({}, body), u"rizota.html"_s, QString()));
+    QStringList held;
+    for (const exchange::ImportedLine &line : recipe.sections.first().lines)
+        held.append(u"%1 %2 %3"_s.arg(line.amount).arg(line.unit, line.ingredient));
+    QCOMPARE(held, lines);
+    QCOMPARE(recipe.sections.first().textLines, asText);
 }
 
 void RecipeReaderTest::jsonFileWithList()
@@ -476,7 +525,8 @@ void RecipeReaderTest::badInput_data()
         {}, QByteArray("<p>Dolga stran brez recepta.</p>\n").repeated(50 * 1024 * 1024 / 34));
     QTest::newRow("50 MB page without recipe")
         << large << u"a.html"_s << u"Na strani ni recepta: nima podatkov schema.org Recipe."_s;
-    QTest::newRow("too large") << QByteArray(exchange::kLargestImport, ' ').append("x") << u"a.html"_s
+    QTest::newRow("too large") << QByteArray(exchange::kLargestImport, ' ').append("x")
+                               << u"a.html"_s
                                << u"Datoteka je prevelika za uvoz (več kot 128 MB)."_s;
 }
 
