@@ -192,6 +192,30 @@ QString withMeasureLast(QStringView text)
     return after.toString() + u' ' + text.left(close + 1).toString();
 }
 
+// A measure of the same amount in other units ("100g/3½oz butter", "1 lb 5 oz"): where it
+// ends, 0 where text does not start with a slash and such a measure.
+qsizetype alternativeLength(QStringView text)
+{
+    if (!text.startsWith(u'/'))
+        return 0;
+    qsizetype end = 0;
+    for (qsizetype at = 1, measures = 0; measures < 2; ++measures) {
+        while (at < text.size() && text[at] == u' ')
+            ++at;
+        qsizetype length = 0;
+        if (!amountAtStart(text.mid(at), &length))
+            break;
+        at += length;
+        while (at < text.size() && text[at] == u' ')
+            ++at;
+        if (unitAtStart(text.mid(at), &length) == nullptr)
+            break;
+        at += length;
+        end = at;
+    }
+    return end;
+}
+
 // The mark a list puts before its items ("- 300 g", "• 2 eggs", "▢ 1 cup"), with the blanks
 // after it; 0 where the line starts with none.
 qsizetype listMarkLength(QStringView text)
@@ -256,7 +280,12 @@ std::optional<ImportedLine> readIngredientLine(const QString &line)
                 rest = rest.mid(ending.size());
                 break;
             }
-        return exactLine(*amount, *unit, withMeasureLast(withoutJoiningWord(rest.trimmed())));
+        rest = rest.trimmed();
+        if (const qsizetype alternative = alternativeLength(rest); alternative > 0)
+            return exactLine(*amount, *unit,
+                withMeasureLast(QString(u'(' + rest.mid(1, alternative - 1).trimmed() + u") "
+                    + rest.mid(alternative).trimmed())));
+        return exactLine(*amount, *unit, withMeasureLast(withoutJoiningWord(rest)));
     }
     return exactLine(*amount, pieceUnit(), rest.toString());
 }
