@@ -137,7 +137,10 @@ bool saysTheSame(const exchange::ImportedLine &line, const QString &expectedLine
         if (unitWords.endsWith(plural))
             unitWords.chop(plural.size());
     unitWords = unitWords.trimmed();
-    unitWords = unitWords.trimmed();
+    // "100g/3½oz butter": the slash joins the unit to the same measure in other units, which
+    // the reader writes in brackets after the ingredient.
+    if (unitWords.endsWith(u'/'))
+        unitWords = unitWords.chopped(1).trimmed();
     const exchange::Unit *pageUnit = &exchange::pieceUnit();
     if (!unitWords.isEmpty()) {
         qsizetype length = 0;
