@@ -121,6 +121,15 @@ bool hasClass(const xmlChar **attributes, QStringView name)
     return false;
 }
 
+// What the page does not show: the substitutes a line keeps hidden until asked for them.
+bool isHidden(const xmlChar **attributes)
+{
+    bool hidden = false;
+    attribute(attributes, "hidden", &hidden);
+    const QString style = text(attribute(attributes, "style")).remove(u' ').toLower();
+    return hidden || hasClass(attributes, u"hidden") || style.contains(u"display:none"_s);
+}
+
 // A paragraph that heads a part ranks below every heading element.
 constexpr int kParagraphLevel = 7;
 // A part begun by the class of the element around it ends with that element, at no heading.
@@ -297,6 +306,12 @@ void startElement(void *context, const xmlChar *name, const xmlChar **attributes
         return;
     }
     readHead(scan, name, attributes);
+    // A step's hidden text stands for an icon it shows ("Linkslauf"), and stays.
+    if (scan.itemDepth > 0 && scan.headed == Headed::Ingredients && isHidden(attributes)) {
+        scan.skippedDepth = 1;
+        scan.open.push_back(element);
+        return;
+    }
     if (const int level = headingLevel(name); level > 0) {
         if (scan.headed != Headed::None && level <= scan.headedLevel)
             scan.headed = Headed::None;

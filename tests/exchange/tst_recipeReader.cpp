@@ -25,6 +25,7 @@ private slots:
     void jsonFileWithList();
     void partsUnderHeadings();
     void partsInParagraphs();
+    void hiddenTextUnderHeadings();
     void shownListSaysMore_data();
     void shownListSaysMore();
     void dataWithAmountsWin();
@@ -324,6 +325,24 @@ void RecipeReaderTest::partsUnderHeadings()
         = onlyRecipe(exchange::readRecipes(page({}, body), u"juha.html"_s, QString()));
     QCOMPARE(unnamed.title, u"Zelenjavna juha"_s);
     QCOMPARE(unnamed.sections.first().lines.size(), 2);
+}
+
+// A line's substitutes wait hidden until asked for; a step's hidden text names the icon it shows.
+void RecipeReaderTest::hiddenTextUnderHeadings()
+{
+    const QByteArray body = R"(<h1>Preliv</h1><h2>Sestavine</h2><ul>
+      <li>¼ cup maple syrup<div class="substitute hidden">agave syrup</div></li>
+      <li>2 tsp <span style="display: none">sweet</span>mustard</li>
+      <li>1 <span hidden>red</span>shallot</li></ul>
+      <h2>Postopek</h2><p>Mešaj <img alt="levo"><b class="icon-name hidden">"levo"</b> 5 s.</p>)";
+    const auto recipe
+        = onlyRecipe(exchange::readRecipes(page({}, body), u"preliv.html"_s, QString()));
+    const exchange::ImportedSection &section = recipe.sections.first();
+    QStringList names;
+    for (const exchange::ImportedLine &line : section.lines)
+        names.append(line.ingredient);
+    QCOMPARE(names, QStringList({ u"maple syrup"_s, u"mustard"_s, u"shallot"_s }));
+    QCOMPARE(section.instructions, u"Mešaj \"levo\" 5 s."_s);
 }
 
 void RecipeReaderTest::partsInParagraphs()
