@@ -262,7 +262,7 @@ std::optional<ImportedLine> exactLine(Amount amount, const Unit &unit, const QSt
 
 std::optional<ImportedLine> readIngredientLine(const QString &line)
 {
-    const QStringView text = QStringView(line).mid(listMarkLength(line));
+    const QStringView text = withoutListMark(line);
     qsizetype at = 0;
     const auto amount = amountAtStart(text, &at);
     if (!amount)
@@ -288,6 +288,11 @@ std::optional<ImportedLine> readIngredientLine(const QString &line)
         return exactLine(*amount, *unit, withMeasureLast(withoutJoiningWord(rest)));
     }
     return exactLine(*amount, pieceUnit(), rest.toString());
+}
+
+QStringView withoutListMark(QStringView text)
+{
+    return text.mid(listMarkLength(text));
 }
 
 bool isAmountAlone(QStringView text)

@@ -8,6 +8,7 @@
 #include "exchange/MicrodataRecipes.h"
 #include "exchange/PlainText.h"
 #include "exchange/RecipeAssembly.h"
+#include "exchange/ShownWording.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -188,6 +189,8 @@ ReadResult readPage(const QByteArray &bytes, const QString &address)
             recipe.ingredients = page.headedIngredients;
         else if (const auto shown = shownWhereRicher(recipe.ingredients, page.headedIngredients))
             recipe.ingredients = *shown;
+        else
+            recipe.ingredients = inShownWording(recipe.ingredients, page.headedIngredients);
         if (recipe.instructions.isEmpty() && !page.headedSteps.isEmpty())
             recipe.instructions.append(InstructionGroup { QString(), page.headedSteps });
     }

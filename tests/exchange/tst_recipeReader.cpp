@@ -399,6 +399,45 @@ void RecipeReaderTest::shownListSaysMore_data()
         << QStringList(
                { u"verse ravioli"_s, u"roomboter"_s, u"verse salie"_s, u"Parmezaanse kaas"_s })
         << QStringList { u"bakvorm"_s };
+    const auto shownList = [](const QStringList &items) -> QByteArray {
+        return "<h2>Ingredients</h2><ul><li>" + items.join(u"</li><li>"_s).toUtf8() + "</li></ul>";
+    };
+    QTest::newRow("the data cut a line short")
+        << QByteArray(R"("4 medium tart","1 cup sugar")")
+        << shownList({ u"4 medium tart apples, peeled"_s, u"1 cup sugar"_s })
+        << QStringList({ u"medium tart apples, peeled"_s, u"sugar"_s }) << QStringList();
+    QTest::newRow("the page adds another choice")
+        << QByteArray(R"("1 tsp miso paste")") << shownList({ u"1 tsp miso paste or tahini"_s })
+        << QStringList { u"miso paste"_s } << QStringList();
+    QTest::newRow("a line that starts another")
+        << QByteArray(R"("1 egg","1 egg yolk")") << shownList({ u"1 egg"_s, u"1 egg yolk"_s })
+        << QStringList({ u"egg"_s, u"egg yolk"_s }) << QStringList();
+    QTest::newRow("two lines of the data the page shows as one")
+        << QByteArray(R"("2 eggs","Salt","Pepper")")
+        << shownList({ u"2 eggs"_s, u"Salt and pepper"_s }) << QStringList { u"eggs"_s }
+        << QStringList { u"Salt and pepper"_s };
+    QTest::newRow("the author's notes")
+        << QByteArray(R"j("1½ tsp oregano (dried)","½ tsp salt","2 tbsp oil")j")
+        << shownList(
+               { u"1½ teaspoon oregano dried"_s, u"½ teaspoon salt"_s, u"2 tablespoon oil"_s })
+        << QStringList { u"oil"_s }
+        << QStringList({ u"1½ teaspoon oregano dried"_s, u"½ teaspoon salt"_s });
+    QTest::newRow("only the unit spelled otherwise")
+        << QByteArray(R"("½ tsp salt","2 tbsp oil")")
+        << shownList({ u"½ teaspoon salt"_s, u"2 tablespoon oil"_s }) << QStringList { u"oil"_s }
+        << QStringList { u"½ tsp salt"_s };
+    const QByteArray five = R"("2 eggs","1 cup milk","1 tbsp oil","200 g flour","1 tsp salt")";
+    const QStringList fiveNames { u"eggs"_s, u"milk"_s, u"oil"_s, u"flour"_s, u"salt"_s };
+    QTest::newRow("a line the data skip")
+        << five
+        << shownList({ u"2 eggs"_s, u"1 cup milk"_s, u"All of the above"_s, u"1 tbsp oil"_s,
+               u"200 g flour"_s, u"1 tsp salt"_s })
+        << fiveNames << QStringList { u"All of the above"_s };
+    QTest::newRow("lines after the data's last")
+        << five
+        << shownList({ u"2 eggs"_s, u"1 cup milk"_s, u"1 tbsp oil"_s, u"200 g flour"_s,
+               u"1 tsp salt"_s, u"Dinner"_s })
+        << fiveNames << QStringList();
     QTest::newRow("no heading of the part")
         << reversed << "<h2>Ingrediënten van het seizoen</h2>" + list << QStringList()
         << QStringList({ u"verse ravioli 500gr"_s, u"roomboter 75gr"_s });
