@@ -1,5 +1,7 @@
 #include "exchange/HtmlPage.h"
 
+#include "exchange/IngredientLine.h"
+
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
@@ -37,6 +39,10 @@ struct Scan
     Headed headed = Headed::None;
     Headed lastHeaded = Headed::None; // the part begun last, which a named part of it goes on
     int headedLevel = 0; // the level of the heading that began the part
+    int ingredientsLevel = 0; // the level of the heading of the ingredients
+    // Where the parts that headings of the ingredients' level begin after them start in the list
+    // ("Glaze"); they are the ingredients' only where the steps' heading comes next. -1: none.
+    qsizetype furtherPartsFrom = -1;
     int headingLevel = 0; // of the heading being read, 0 outside any
     QByteArray headingText;
     int itemDepth = 0; // <li> or <p> elements open within the part
@@ -192,6 +198,40 @@ Headed headedPart(const QString &heading, QString *name = nullptr)
         return part;
     }
     return Headed::None;
+}
+
+// The parts after the ingredients that no steps' heading follows: the page's other lists.
+void dropFurtherParts(Scan &scan)
+{
+    if (scan.furtherPartsFrom < 0)
+        return;
+    scan.page.headedIngredients.resize(scan.furtherPartsFrom);
+    scan.furtherPartsFrom = -1;
+    // As though the part had ended at the first of its headings.
+    scan.headed = Headed::None;
+    scan.lastHeaded = Headed::None;
+}
+
+// The further parts that the steps' heading follows are the ingredients' where they are a few
+// lists of lines with amounts; others are the page's notes and lists of other recipes.
+void keepOrDropFurtherParts(Scan &scan)
+{
+    if (scan.furtherPartsFrom < 0)
+        return;
+    const QStringList &lines = scan.page.headedIngredients;
+    int parts = 0;
+    bool ingredients = true;
+    for (qsizetype i = scan.furtherPartsFrom; i < lines.size() && ingredients; ++i) {
+        qsizetype length = 0;
+        if (lines[i].endsWith(u':'))
+            ingredients = ++parts <= 3 && i + 1 < lines.size() && !lines[i + 1].endsWith(u':');
+        else
+            ingredients = amountAtStart(withoutListMark(lines[i]), &length).has_value();
+    }
+    if (ingredients)
+        scan.furtherPartsFrom = -1;
+    else
+        dropFurtherParts(scan);
 }
 
 void appendToCollectors(Scan &scan, const QString &part)
@@ -406,12 +446,27 @@ void endElement(void *context, const xmlChar *name)
             : part == Headed::Steps                      ? &scan.page.headedSteps
                                                          : nullptr;
         if (part != Headed::None && partName.isEmpty()) {
+            if (part == Headed::Steps)
+                keepOrDropFurtherParts(scan);
+            else
+                dropFurtherParts(scan);
             // The first such part of the page is the recipe's; later ones are other recipes'.
             if (lines->isEmpty()) {
                 scan.headed = part;
                 scan.headedLevel = level;
                 scan.lastHeaded = part;
+                if (part == Headed::Ingredients)
+                    scan.ingredientsLevel = level;
             }
+        } else if (part == Headed::None && scan.headed == Headed::None && !heading.isEmpty()
+            && scan.lastHeaded == Headed::Ingredients && level == scan.ingredientsLevel
+            && scan.page.headedSteps.isEmpty() && !scan.page.headedIngredients.isEmpty()) {
+            // "Crosses", "Glaze": further parts of the ingredients, each under its own heading.
+            if (scan.furtherPartsFrom < 0)
+                scan.furtherPartsFrom = scan.page.headedIngredients.size();
+            scan.headed = Headed::Ingredients;
+            scan.headedLevel = level;
+            scan.page.headedIngredients.append(heading.endsWith(u':') ? heading : heading + u':');
         } else if (part != Headed::None && scan.headed == Headed::None && !lines->isEmpty()
             && scan.lastHeaded == part) {
             // "Ingrediënten topping" right after the part goes on with it.
@@ -425,6 +480,8 @@ void endElement(void *context, const xmlChar *name)
         } else if (scan.headed == Headed::None) {
             scan.lastHeaded = Headed::None;
         }
+        if (scan.lastHeaded != Headed::Ingredients)
+            dropFurtherParts(scan);
     } else if (element.item && --scan.itemDepth == 0) {
         endItem(scan, is(name, "p"));
     } else if (element.nestedLine) {
@@ -499,6 +556,7 @@ HtmlPage readHtmlPage(const QByteArray &utf8)
             | HTML_PARSE_IGNORE_ENC);
     htmlParseChunk(parser, utf8.constData(), int(utf8.size()), 1);
     htmlFreeParserCtxt(parser);
+    dropFurtherParts(scan);
     return std::move(scan.page);
 }
 

@@ -26,6 +26,8 @@ private slots:
     void partsUnderHeadings();
     void partsInParagraphs();
     void hiddenTextUnderHeadings();
+    void furtherPartsOfTheList_data();
+    void furtherPartsOfTheList();
     void shownListSaysMore_data();
     void shownListSaysMore();
     void dataWithAmountsWin();
@@ -343,6 +345,47 @@ void RecipeReaderTest::hiddenTextUnderHeadings()
         names.append(line.ingredient);
     QCOMPARE(names, QStringList({ u"maple syrup"_s, u"mustard"_s, u"shallot"_s }));
     QCOMPARE(section.instructions, u"Mešaj \"levo\" 5 s."_s);
+}
+
+void RecipeReaderTest::furtherPartsOfTheList_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("ingredients");
+    QTest::addColumn<QStringList>("asText");
+    const QByteArray list = "<h2>Sestavine</h2><ul><li>200 g moke</li><li>2 jajci</li></ul>";
+    const QStringList named { u"moke"_s, u"jajci"_s };
+    QTest::newRow("parts under headings of their own before the steps")
+        << list
+            + "<p> </p><h2>Posip</h2><ul><li>2 žlici sladkorja</li></ul><h2>Glazura</h2>"
+              "<ul><ul><li>50 g čokolade</li></ul></ul><h2>Postopek</h2><p>Speci.</p>"
+        << QStringList({ u"moke"_s, u"jajci"_s, u"sladkorja"_s, u"čokolade"_s })
+        << QStringList({ u"Posip:"_s, u"Glazura:"_s });
+    QTest::newRow("a list of tips is no part")
+        << list + "<h2>Nasveti</h2><ul><li>Moka naj bo sveža.</li></ul><h2>Postopek</h2>" << named
+        << QStringList();
+    QTest::newRow("no steps after them")
+        << list + "<h2>Podobni recepti</h2><ul><li>2 torti</li></ul><h2>Komentarji</h2>" << named
+        << QStringList();
+    QTest::newRow("a recipe card after the page's notes") << list
+            + "<h2>O receptu</h2><ul><li>3 nasveti</li></ul><h3>Sestavine</h3>"
+              "<ul><li>1 l mleka</li></ul><h3>Postopek</h3>"
+                                                          << named << QStringList();
+}
+
+void RecipeReaderTest::furtherPartsOfTheList()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, ingredients);
+    QFETCH(QStringList, asText);
+    const auto recipe = onlyRecipe(exchange::readRecipes(
+        page(jsonLd(R"({"@type":"Recipe","name":"Kolač","recipeInstructions":"Speci."})"), body),
+        u"kolac.html"_s, QString()));
+    const exchange::ImportedSection &section = recipe.sections.first();
+    QStringList names;
+    for (const exchange::ImportedLine &line : section.lines)
+        names.append(line.ingredient);
+    QCOMPARE(names, ingredients);
+    QCOMPARE(section.textLines, asText);
 }
 
 void RecipeReaderTest::partsInParagraphs()
