@@ -361,9 +361,9 @@ void startElement(void *context, const xmlChar *name, const xmlChar **attributes
         // A list inside an item ("Seasonings" and its lines) gives a line for each of its items.
         ++scan.itemDepth;
         element.item = true;
-        element.nestedLine = isItem(name);
-        if (element.nestedLine)
-            scan.itemText.append('\n');
+        // A note in a list of its own under the line ("roughly 1 large onion") goes on with it.
+        element.nestedLine = isItem(name) && !hasClass(attributes, u"note");
+        scan.itemText.append(element.nestedLine ? '\n' : ' ');
     } else if (is(name, "p")
         || (scan.headed != Headed::None && (isItem(name) || namesAnIngredient(scan, attributes)))) {
         // Every paragraph is read: a paragraph "Ingredientes:" heads a part as a heading does.

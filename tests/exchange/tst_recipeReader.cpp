@@ -433,6 +433,11 @@ void RecipeReaderTest::shownListSaysMore_data()
                       "<ul><li>75 gr roomboter</li>\n<li>zout</li></ul></li></ul>")
         << QStringList({ u"verse ravioli"_s, u"roomboter"_s })
         << QStringList({ u"Saus"_s, u"zout"_s });
+    QTest::newRow("a note in a list under its line")
+        << QByteArray(R"("onion","eggs")")
+        << QByteArray("<h2>Ingredients</h2><ul><li>150 g onion, diced<ul><li class=\"note\">"
+                      "about 1 large onion</li></ul></li><li>2 eggs</li></ul>")
+        << QStringList({ u"onion, diced about 1 large onion"_s, u"eggs"_s }) << QStringList();
     QTest::newRow("a line the list leaves out comes after it")
         << QByteArray(R"("verse ravioli 500gr","roomboter 75gr","verse salie 10gr",)"
                       R"("Parmezaanse kaas 100gr","bakvorm")")
