@@ -5,9 +5,8 @@
 #include "core/Errors.h"
 #include "core/Settings.h"
 #include "data/modDatabase.h"
-#include "exchange/RecipeDraft.h"
 #include "exchange/ImportTarget.h"
-#include "exchange/RecipeDraftStore.h"
+#include "exchange/RecipeDraft.h"
 #include "exchange/RecipeExport.h"
 #include "exchange/RecipeFile.h"
 #include "safety/Backups.h"
@@ -125,33 +124,29 @@ int Import(const Arguments &arguments, QTextStream &out, QTextStream &err)
     OpenCookbook(arguments.files.first());
     bool everyOne = true;
     bool copyTried = false;
+    const exchange::ImportTarget target { .groupName = arguments.group,
+        .typeName = arguments.subgroup };
     for (const QString &source : arguments.files.mid(1)) {
-        const exchange::ReadResult read = exchange::ReadRecipeSource(source);
-        QString why = read.whyNone;
-        int textLines = 0;
-        if (!read.recipes.isEmpty()) {
-            if (!copyTried) {
+        // Asked once the source is read and before anything of it is stored.
+        const auto copyFirst = [&](qsizetype stored, qsizetype) {
+            if (stored == 0 && !copyTried) {
                 CopyBeforeImport(arguments.files.first(), err);
                 copyTried = true;
             }
-            try {
-                // The subgroup is made with the first recipes that go into it, or not at all.
-                modDatabase::Transaction transaction;
-                const qint64 typeID = exchange::SubgroupOf(
-                    { .groupName = arguments.group, .typeName = arguments.subgroup });
-                exchange::storeRecipes(read.recipes, typeID, &textLines);
-                transaction.commit();
-            } catch (const AppError &error) {
-                why = InnermostText(error);
-            }
-        }
-        if (why.isEmpty() && !read.recipes.isEmpty()) {
-            out << source << u": receptov: "_s << read.recipes.size()
-                << u", vrstic sestavin v poteku dela: "_s << textLines << u'\n';
+            return true;
+        };
+        const exchange::StoredSource stored
+            = exchange::ImportRecipeSource(source, target, copyFirst);
+        // The store's message is the last link of its chain.
+        const QString why = stored.error.isEmpty()
+            ? stored.whyNone
+            : stored.error.mid(stored.error.lastIndexOf(u"->"_s) + 2);
+        if (stored.recipes > 0) {
+            out << source << u": receptov: "_s << stored.recipes
+                << u", vrstic sestavin v poteku dela: "_s << stored.textLines << u'\n';
         } else {
             everyOne = false;
-            out << source << u": ni receptov: "_s << (why.isEmpty() ? u"V viru ni recepta."_s : why)
-                << u'\n';
+            out << source << u": ni receptov: "_s << why << u'\n';
         }
         out.flush();
     }

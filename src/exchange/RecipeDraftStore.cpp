@@ -50,15 +50,22 @@ qint64 StoreRecipe(Inserts &inserts, const RecipeDraft &draft, qint64 typeID)
 QList<qint64> storeRecipes(const QList<ImportedRecipe> &recipes, qint64 typeID, int *textLines,
     const std::function<bool(qsizetype stored)> &goOn)
 {
+    qsizetype next = 0;
+    return storeRecipes([&]() { return next == recipes.size() ? nullptr : &recipes.at(next++); },
+        typeID, textLines, goOn);
+}
+
+QList<qint64> storeRecipes(const std::function<const ImportedRecipe *()> &next, qint64 typeID,
+    int *textLines, const std::function<bool(qsizetype stored)> &goOn)
+{
     return passOn("RecipeDraftStore:storeRecipes", [&] {
         modDatabase::Transaction transaction;
         QList<qint64> stored;
-        stored.reserve(recipes.size());
         {
             Inserts inserts;
             int written = 0;
-            for (const ImportedRecipe &recipe : recipes) {
-                const RecipeDraft draft = PrepareRecipe(recipe);
+            while (const ImportedRecipe *recipe = next()) {
+                const RecipeDraft draft = PrepareRecipe(*recipe);
                 written += draft.textLines;
                 stored.append(StoreRecipe(inserts, draft, typeID));
                 if (goOn && !goOn(stored.size()))

@@ -16,4 +16,9 @@ namespace exchange {
 QList<qint64> storeRecipes(const QList<ImportedRecipe> &recipes, qint64 typeID,
     int *textLines = nullptr, const std::function<bool(qsizetype stored)> &goOn = {});
 
+// The same for recipes read while they are stored: next gives one recipe at a time, valid until
+// it is called again, and null after the last.
+QList<qint64> storeRecipes(const std::function<const ImportedRecipe *()> &next, qint64 typeID,
+    int *textLines = nullptr, const std::function<bool(qsizetype stored)> &goOn = {});
+
 } // namespace exchange

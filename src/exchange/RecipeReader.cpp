@@ -205,19 +205,26 @@ ReadResult readPage(const QByteArray &bytes, const QString &address)
                : u"Na strani ni recepta: nima podatkov schema.org Recipe."_s);
 }
 
-ReadResult readJson(const QByteArray &bytes, const QString &address)
+// place: where the bytes start in their file, counted from 0.
+ReadResult readJson(const QByteArray &bytes, const QString &address, qint64 place = 0)
 {
     QJsonParseError error;
     const auto value = parseJson(decodeText(bytes).toUtf8(), &error);
     if (!value)
         return { {},
-            u"Datoteka JSON je pokvarjena (napaka pri znaku %1)."_s.arg(error.offset + 1) };
+            u"Datoteka JSON je pokvarjena (napaka pri znaku %1)."_s.arg(place + error.offset + 1),
+            true };
     const JsonLdFind jsonLd = findJsonLdRecipes({ *value });
     return assembled(jsonLd.recipes, { address, jsonLd.siteName },
         u"V datoteki ni recepta: nima podatkov schema.org Recipe."_s);
 }
 
 } // namespace
+
+ReadResult readJsonElement(const QByteArray &bytes, qint64 place)
+{
+    return readJson(bytes, QString(), place);
+}
 
 ReadResult readRecipes(const QByteArray &bytes, const QString &fileName, const QString &address)
 {

@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
 #include <memory>
@@ -32,6 +34,19 @@ const QByteArray kRecipes
       "[\"20000 g sol\"], \"supply\": [{\"name\": \"sol\", "
       "\"requiredQuantity\": {\"value\": 20000, \"unitText\": \"g\"}}], "
       "\"recipeInstructions\": \"\"}]";
+
+// The recipes with blanks between them, so that the file is larger than a file read whole.
+void WriteLargeList(const QString &path, const QByteArray &recipes)
+{
+    const qsizetype between = recipes.indexOf("},{") + 2;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(recipes.left(between));
+    const QByteArray blanks(1024 * 1024, ' ');
+    for (qint64 written = 0; written <= exchange::kLargestImport; written += blanks.size())
+        QVERIFY(file.write(blanks) == blanks.size());
+    file.write(recipes.mid(between));
+}
 
 } // namespace
 
@@ -142,8 +157,7 @@ private slots:
             << u"Uvoženi recepti"_s << u"Uvoženo"_s
             << QStringList { u"Kruh/Beli kruh"_s, u"Uvoženi recepti/Uvoženo"_s };
         QTest::newRow("new subgroup in the group")
-            << QString() << u"Uvoženo"_s
-            << QStringList { u"Kruh/Beli kruh"_s, u"Kruh/Uvoženo"_s };
+            << QString() << u"Uvoženo"_s << QStringList { u"Kruh/Beli kruh"_s, u"Kruh/Uvoženo"_s };
         QTest::newRow("existing names in another case")
             << u"KRUH"_s << u"beli KRUH"_s << QStringList { u"Kruh/Beli kruh"_s };
     }
@@ -159,8 +173,9 @@ private slots:
             .typeID = -1, .groupID = -1, .groupName = group, .typeName = subgroup
         };
         if (group.isEmpty())
-            target.groupID = Single(u"SELECT groupID FROM [Type] WHERE typeID = "_s
-                % QString::number(m_typeID)).toLongLong();
+            target.groupID = Single(
+                u"SELECT groupID FROM [Type] WHERE typeID = "_s % QString::number(m_typeID))
+                                 .toLongLong();
         const StoredSource none
             = ImportRecipeSource(QDir(m_folders->workDir()).filePath(u"ni.json"_s), target);
         QCOMPARE(none.recipes, 0);
@@ -170,7 +185,8 @@ private slots:
         QCOMPARE(first.recipes + second.recipes, 4);
         QCOMPARE(second.typeID, first.typeID);
         QCOMPARE(Single(u"SELECT COUNT(*) FROM [Recipe] WHERE typeID = "_s
-                     % QString::number(first.typeID)).toInt(),
+                     % QString::number(first.typeID))
+                     .toInt(),
             4);
         QStringList names;
         Recordset rs = modDatabase::GetRecordset(
@@ -185,15 +201,21 @@ private slots:
     void stoppedImportLeavesNothingOfTheFile_data()
     {
         QTest::addColumn<int>("stopAt"); // the number of recipes stored when goOn says no
-        QTest::newRow("before the first") << 0;
-        QTest::newRow("after the first") << 1;
+        QTest::addColumn<bool>("large"); // read one element at a time
+        QTest::newRow("before the first") << 0 << false;
+        QTest::newRow("after the first") << 1 << false;
+        QTest::newRow("large, after the first") << 1 << true;
     }
 
     void stoppedImportLeavesNothingOfTheFile()
     {
         QFETCH(int, stopAt);
+        QFETCH(bool, large);
         const QString path = QDir(m_folders->workDir()).filePath(u"recepti.json"_s);
-        WriteFile(path, kRecipes);
+        if (large)
+            WriteLargeList(path, kRecipes);
+        else
+            WriteFile(path, kRecipes);
         QList<qsizetype> asked;
         const StoredSource stored = ImportRecipeSource(path,
             { .typeID = -1, .groupID = -1, .groupName = u"Nova"_s, .typeName = u"Nova"_s },
@@ -211,6 +233,50 @@ private slots:
             QCOMPARE(RowCount(table), 0);
         QCOMPARE(RowCount(u"Group"_s), 1);
         QCOMPARE(RowCount(u"Type"_s), 1);
+    }
+
+    // The export of a big cookbook is larger than a file read whole: its list is read one
+    // element at a time while the recipes are stored, and still all or nothing.
+    void importsALargeListElementByElement_data()
+    {
+        QTest::addColumn<QByteArray>("recipes");
+        QTest::addColumn<int>("stored");
+        // <place>: where the reader stopped in the file; <file>: the file's path
+        QTest::addColumn<QString>("why");
+        QTest::newRow("two recipes") << kRecipes << 2 << QString();
+        QByteArray broken = kRecipes;
+        broken.replace("\"name\": \"Sol\"", "\"name\": Sol");
+        QTest::newRow("second broken")
+            << broken << 0 << u"Datoteka JSON je pokvarjena (napaka pri znaku <place>)."_s;
+        QTest::newRow("list left open") << kRecipes.chopped(
+            1) << 0 << u"Datoteka JSON je pokvarjena: seznam receptov se ne konča."_s;
+        QTest::newRow("no list") << u"{\"a\": [{\"b\": 1},{}]}"_s.toUtf8() << 0
+                                 << u"Datoteka <file> je večja od 128 MB."_s;
+    }
+
+    void importsALargeListElementByElement()
+    {
+        QFETCH(QByteArray, recipes);
+        QFETCH(int, stored);
+        QFETCH(QString, why);
+        const QString path = QDir(m_folders->workDir()).filePath(u"izvoz.json"_s);
+        WriteLargeList(path, recipes);
+        const StoredSource result = ImportRecipeSource(path, { .typeID = m_typeID });
+        QCOMPARE(result.recipes, stored);
+        QCOMPARE(RowCount(u"Recipe"_s), stored);
+        QCOMPARE(result.textLines, stored == 2 ? 1 : 0);
+        why.replace(u"<file>"_s, path);
+        if (why.contains(u"<place>"_s)) {
+            // The place the reader stopped at lies inside the broken recipe, counted in the file.
+            const QRegularExpressionMatch place
+                = QRegularExpression(u"znaku (\\d+)\\)"_s).match(result.whyNone);
+            QVERIFY2(place.hasMatch(), qPrintable(result.whyNone));
+            const qint64 at = place.captured(1).toLongLong();
+            QVERIFY2(at > exchange::kLargestImport && at < QFileInfo(path).size(),
+                qPrintable(result.whyNone));
+            why.replace(u"<place>"_s, QString::number(at));
+        }
+        QCOMPARE(result.whyNone, why);
     }
 
 private:
