@@ -46,6 +46,7 @@ struct Scan
     int headingLevel = 0; // of the heading being read, 0 outside any
     QByteArray headingText;
     int itemDepth = 0; // <li> or <p> elements open within the part
+    bool itemIsListItem = false; // whether the outermost of them is a <li>
     QByteArray itemText;
     HtmlPage page;
     std::vector<OpenElement> open;
@@ -352,7 +353,13 @@ void startElement(void *context, const xmlChar *name, const xmlChar **attributes
         scan.open.push_back(element);
         return;
     }
-    if (const int level = headingLevel(name); level > 0) {
+    // A heading inside an item of the list that would end the list (the name of a product the
+    // line offers) is the line's text; an element named for an ingredient may hold the heading
+    // of a part.
+    const int level = headingLevel(name);
+    const bool textOfTheLine = scan.itemDepth > 0 && scan.itemIsListItem
+        && scan.headed == Headed::Ingredients && level <= scan.headedLevel;
+    if (level > 0 && !textOfTheLine) {
         if (scan.headed != Headed::None && level <= scan.headedLevel)
             scan.headed = Headed::None;
         scan.headingLevel = level;
@@ -368,6 +375,7 @@ void startElement(void *context, const xmlChar *name, const xmlChar **attributes
         || (scan.headed != Headed::None && (isItem(name) || namesAnIngredient(scan, attributes)))) {
         // Every paragraph is read: a paragraph "Ingredientes:" heads a part as a heading does.
         scan.itemDepth = 1;
+        scan.itemIsListItem = is(name, "li");
         scan.itemText.clear();
         element.item = true;
     } else if (scan.headed == Headed::None

@@ -360,6 +360,10 @@ void RecipeReaderTest::furtherPartsOfTheList_data()
               "<ul><ul><li>50 g čokolade</li></ul></ul><h2>Postopek</h2><p>Speci.</p>"
         << QStringList({ u"moke"_s, u"jajci"_s, u"sladkorja"_s, u"čokolade"_s })
         << QStringList({ u"Posip:"_s, u"Glazura:"_s });
+    QTest::newRow("a heading inside a line of the list")
+        << QByteArray("<h2>Sestavine</h2><ul><li>1 žlička začimbe<div><h2>Mešanica za tacos</h2>"
+                      "</div></li><li>200 g moke</li></ul><h2>Postopek</h2>")
+        << QStringList({ u"začimbe Mešanica za tacos"_s, u"moke"_s }) << QStringList();
     QTest::newRow("a list of tips is no part")
         << list + "<h2>Nasveti</h2><ul><li>Moka naj bo sveža.</li></ul><h2>Postopek</h2>" << named
         << QStringList();
