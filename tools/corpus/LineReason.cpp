@@ -25,7 +25,8 @@ QString whyNotExact(const QString &line)
         return kRange.match(text).hasMatch() ? u"range"_s : u"number not read"_s;
     }
     QString rest = text.mid(at).trimmed();
-    if (rest.startsWith(u'x') || rest.startsWith(u'×'))
+    if (rest.startsWith(u"x "_s) || rest.startsWith(u'×')
+        || (rest.size() > 1 && rest[0] == u'x' && rest[1].isDigit()))
         return u"multiplied"_s;
     if (rest.startsWith(u'('))
         return u"measure in brackets first"_s;

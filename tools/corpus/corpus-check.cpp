@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QMap>
 #include <QTextStream>
+#include <algorithm>
 #include <exception>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -41,9 +43,8 @@ int main(int argc, char *argv[])
     }
     QTextStream out(stdout);
     if (arguments.isEmpty()) {
-        out << "usage: jedilko-corpus-check PAGES.tar.xz|FOLDER [--misses] [--reasons] [--text] "
-               "[--show "
-               "NAME]\n";
+        out << "usage: jedilko-corpus-check PAGES.tar.xz|FOLDER [--misses] [--reasons] [--text]"
+               " [--show NAME]\n";
         return 2;
     }
     try {
