@@ -347,7 +347,8 @@ void startElement(void *context, const xmlChar *name, const xmlChar **attributes
         return;
     }
     readHead(scan, name, attributes);
-    // A step's hidden text stands for an icon it shows ("Linkslauf"), and stays.
+    // What a line of the ingredients hides is its substitutes, shown when asked for; a step's
+    // hidden text names the icon it shows ("Linkslauf") and stays.
     if (scan.itemDepth > 0 && scan.headed == Headed::Ingredients && isHidden(attributes)) {
         scan.skippedDepth = 1;
         scan.open.push_back(element);

@@ -284,7 +284,7 @@ std::optional<ImportedLine> readIngredientLine(const QString &line)
         if (const qsizetype alternative = alternativeLength(rest); alternative > 0)
             return exactLine(*amount, *unit,
                 withMeasureLast(QString(u'(' + rest.mid(1, alternative - 1).trimmed() + u") "
-                    + rest.mid(alternative).trimmed())));
+                    + withoutJoiningWord(rest.mid(alternative).trimmed()))));
         return exactLine(*amount, *unit, withMeasureLast(withoutJoiningWord(rest)));
     }
     return exactLine(*amount, pieceUnit(), rest.toString());

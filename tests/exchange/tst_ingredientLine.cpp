@@ -68,7 +68,7 @@ void IngredientLineTest::exactLines_data()
     QTest::newRow("two units after the slash")
         << u"600g/1lb 5oz cream cheese"_s << 600 << u"g"_s << u"cream cheese (1lb 5oz)"_s;
     QTest::newRow("blanks around the slash")
-        << u"250 ml / 1 cup mleka"_s << 250 << u"ml"_s << u"mleka (1 cup)"_s;
+        << u"250 ml / 1 cup of milk"_s << 250 << u"ml"_s << u"milk (1 cup)"_s;
     QTest::newRow("fraction before the slash")
         << u"1/2 cup / 100g brown sugar"_s << 8 << u"žlica"_s << u"brown sugar (100g)"_s;
 }
