@@ -1,7 +1,9 @@
 // What a user waits for in the search window, each beside its floor on a connection without the
 // program's Slovenian text rules: the same statement run by SQLite alone, its rows read into
-// nothing; the same search through the window, and the same rows of available values, beside
-// those rows' texts put into the same list in one insertion.
+// nothing; the same search through the window beside those rows' texts put into the same list
+// in one insertion. The window reads the values of every field as it opens: a field change
+// and a letter of the filter are set beside the same rows, already in memory, put into the same
+// list; a field chosen the moment the window opens beside its statement run by SQLite alone.
 #include "BenchDatabase.h"
 #include "Require.h"
 #include "app/controls/ListView.h"
@@ -78,7 +80,7 @@ QString Text(sqlite3_stmt *query, int column)
 
 // The texts of the statement's rows straight from SQLite, for the list's own rows: they cost
 // less than plain tree widget items, and the list's one insertion selects the first row as the
-// windows show it. No column is measured.
+// window shows it. No column is measured.
 QList<QStringList> TextRows(sqlite3_stmt *query, int columns)
 {
     QList<QStringList> rows;
@@ -307,17 +309,12 @@ QString CookbookWithIngredients()
 
 const char *const kFilters[] = { "", "ra", "ča 1" };
 
-QString AvailableSql(const char *filter)
-{
-    return u"SELECT DISTINCT [name] FROM [Ingredient] WHERE [name] LIKE '%"_s
-        + QString::fromUtf8(filter) + u"%' ORDER BY [name];"_s;
-}
-
 // The search window on "Sestavine", its filter box typed into.
 void BM_AvailableValues(benchmark::State &state)
 {
     bench::UseCookbook(CookbookWithIngredients());
     frmFind window;
+    window.show();
     auto *criteria = window.findChild<ListView *>(u"lstCriteria"_s);
     auto *filter = window.findChild<TextBox *>(u"txtFilter"_s);
     auto *available = window.findChild<ListView *>(u"lstAvailable"_s);
@@ -325,6 +322,7 @@ void BM_AvailableValues(benchmark::State &state)
     const QString text = QString::fromUtf8(kFilters[state.range(0)]);
     filter->setText(u"x"_s);
     emit criteria->itemClick(criteria->topLevelItem(fldIngredient));
+    QApplication::processEvents();
     for (auto _ : state) {
         state.PauseTiming();
         filter->blockSignals(true);
@@ -332,51 +330,225 @@ void BM_AvailableValues(benchmark::State &state)
         filter->blockSignals(false);
         state.ResumeTiming();
         filter->setText(text);
+        QApplication::processEvents();
     }
     state.counters["rows"] = available->topLevelItemCount();
 }
 
-void BM_AvailableValues_Floor(benchmark::State &state)
+// The values of the field as the search window shows them: the rows of its statement through the
+// program's connection, read once before the timing.
+QStringList StatementValues(Field field, const QString &filter)
 {
-    PlainConnection connection(CookbookWithIngredients());
-    const QString sql = AvailableSql(kFilters[state.range(0)]);
-    ListView list;
-    list.addColumn({}, 3900);
-    for (auto _ : state) {
-        sqlite3_stmt *query = connection.prepare(sql);
-        list.clear();
-        list.addItems({}, TextRows(query, 1));
-    }
+    const Statement statement = AvailableStatement(field, filter);
+    QStringList values;
+    for (Recordset rs = modDatabase::GetRecordset(statement.sql, statement.params); !rs.isEOF();
+         rs.moveNext())
+        values.append(rs.field(0).toString());
+    return values;
 }
 
-// A field change in the search window of a big cookbook: its values read into the value list.
+// The floor's list, shown as the window shows its own.
+struct FloorList
+{
+    FloorList()
+    {
+        list.addColumn({}, 3900);
+        list.show();
+        QApplication::processEvents();
+    }
+    // Plain items straight into the tree widget, the first one selected as the window shows it,
+    // painted: nothing of the list view's own in between.
+    void fill(const QStringList &values)
+    {
+        list.clear();
+        QList<QTreeWidgetItem *> items;
+        items.reserve(values.size());
+        for (const QString &value : values)
+            items.append(new QTreeWidgetItem(QStringList { value }));
+        list.addTopLevelItems(items);
+        if (!items.isEmpty())
+            list.setCurrentItem(items.first());
+        QApplication::processEvents();
+    }
+    ListView list;
+};
+
+// The search window on a big cookbook, shown, with each field's values read once: the reads it
+// began on opening have ended.
+struct ShownWindow
+{
+    explicit ShownWindow(int recipes)
+    {
+        bench::UseCookbook(bench::CookbookWithRecipes(recipes));
+        window = std::make_unique<frmFind>();
+        window->show();
+        criteria = window->findChild<ListView *>(u"lstCriteria"_s);
+        filter = window->findChild<TextBox *>(u"txtFilter"_s);
+        available = window->findChild<ListView *>(u"lstAvailable"_s);
+        Require(criteria && filter && available, "no search controls");
+        for (int field = 0; field < kFieldCount; ++field)
+            pick(field);
+    }
+    void pick(int field)
+    {
+        emit criteria->itemClick(criteria->topLevelItem(field));
+        QApplication::processEvents();
+    }
+    std::unique_ptr<frmFind> window;
+    ListView *criteria = nullptr;
+    TextBox *filter = nullptr;
+    ListView *available = nullptr;
+};
+
+// A field change in the search window of a big cookbook: its values into the value list.
 void BM_FieldValues(benchmark::State &state)
 {
-    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
-    frmFind window;
-    auto *criteria = window.findChild<ListView *>(u"lstCriteria"_s);
-    auto *available = window.findChild<ListView *>(u"lstAvailable"_s);
-    Require(criteria && available, "no search controls");
+    ShownWindow shown(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        emit criteria->itemClick(criteria->topLevelItem(fldGroup));
+        shown.pick(fldGroup);
         state.ResumeTiming();
-        emit criteria->itemClick(criteria->topLevelItem(int(state.range(1))));
+        shown.pick(int(state.range(1)));
     }
-    state.counters["rows"] = available->topLevelItemCount();
+    state.counters["rows"] = shown.available->topLevelItemCount();
 }
 
+// The same values, already in memory, into the same list.
 void BM_FieldValues_Floor(benchmark::State &state)
+{
+    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    const QStringList values = StatementValues(Field(state.range(1)), QString());
+    FloorList floor;
+    for (auto _ : state) {
+        state.PauseTiming();
+        floor.fill({});
+        state.ResumeTiming();
+        floor.fill(values);
+    }
+    state.counters["rows"] = floor.list.topLevelItemCount();
+}
+
+// The worst case: the field chosen the moment the window has opened, before the reads it began
+// have ended.
+void BM_FieldValuesOnOpening(benchmark::State &state)
+{
+    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<frmFind>();
+        window->show();
+        auto *criteria = window->findChild<ListView *>(u"lstCriteria"_s);
+        auto *available = window->findChild<ListView *>(u"lstAvailable"_s);
+        Require(criteria && available, "no search controls");
+        state.ResumeTiming();
+        emit criteria->itemClick(criteria->topLevelItem(int(state.range(1))));
+        QApplication::processEvents();
+        state.PauseTiming();
+        rows = available->topLevelItemCount();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+
+// The field's statement run by SQLite alone, its rows straight into the same list.
+void BM_FieldValuesOnOpening_Floor(benchmark::State &state)
 {
     PlainConnection connection(bench::CookbookWithRecipes(int(state.range(0))));
     const Statement statement = AvailableStatement(Field(state.range(1)), QString());
-    ListView list;
-    list.addColumn({}, 3900);
+    FloorList floor;
     for (auto _ : state) {
+        state.PauseTiming();
+        floor.fill({});
+        state.ResumeTiming();
         sqlite3_stmt *query = connection.prepare(statement.sql, statement.params);
-        list.clear();
-        list.addItems({}, TextRows(query, 1));
+        QStringList values;
+        while (sqlite3_step(query) == SQLITE_ROW)
+            values.append(Text(query, 0));
+        sqlite3_finalize(query);
+        floor.fill(values);
     }
+    state.counters["rows"] = floor.list.topLevelItemCount();
+}
+
+// The rows of the statement for that filter, already in memory, into the same list.
+void BM_AvailableValues_Floor(benchmark::State &state)
+{
+    bench::UseCookbook(CookbookWithIngredients());
+    const QStringList values
+        = StatementValues(fldIngredient, QString::fromUtf8(kFilters[state.range(0)]));
+    FloorList floor;
+    for (auto _ : state) {
+        state.PauseTiming();
+        floor.fill({});
+        state.ResumeTiming();
+        floor.fill(values);
+    }
+    state.counters["rows"] = floor.list.topLevelItemCount();
+}
+
+// The letters a user types into the filter box of a field with many values, and takes back.
+const std::pair<const char16_t *, const char16_t *> kLetters[] = {
+    { u"", u"k" },
+    { u"k", u"ko" },
+    { u"ko", u"kor" },
+    { u"kor", u"koro" },
+    { u"", u"č" },
+    { u"k", u"" },
+};
+
+std::string LetterLabel(int step)
+{
+    const QString label = u'"' + QString::fromUtf16(kLetters[step].first) + u"\" → \""_s
+        + QString::fromUtf16(kLetters[step].second) + u'"';
+    return label.toStdString();
+}
+
+// A letter typed into (or taken from) the filter box of the search window on a big cookbook.
+void BM_FilterLetter(benchmark::State &state)
+{
+    ShownWindow shown(int(state.range(0)));
+    const auto &step = kLetters[state.range(2)];
+    shown.pick(int(state.range(1)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.filter->setText(QString::fromUtf16(step.first));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        shown.filter->setText(QString::fromUtf16(step.second));
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = shown.available->topLevelItemCount();
+    state.SetLabel(LetterLabel(int(state.range(2))));
+}
+
+// The rows of the field's statement for the new text, already in memory, into the same list.
+void BM_FilterLetter_Floor(benchmark::State &state)
+{
+    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    const auto &step = kLetters[state.range(2)];
+    const Field field = Field(state.range(1));
+    const QStringList before = StatementValues(field, QString::fromUtf16(step.first));
+    const QStringList after = StatementValues(field, QString::fromUtf16(step.second));
+    FloorList floor;
+    for (auto _ : state) {
+        state.PauseTiming();
+        floor.fill(before);
+        state.ResumeTiming();
+        floor.fill(after);
+    }
+    state.counters["rows"] = floor.list.topLevelItemCount();
+    state.SetLabel(LetterLabel(int(state.range(2))));
+}
+
+void Letters(benchmark::internal::Benchmark *b)
+{
+    for (int field : { fldRecipeTitle, fldSectionTitle })
+        for (int step = 0; step < int(std::size(kLetters)); ++step)
+            b->Args({ 250000, field, step });
+    b->ArgNames({ "recipes", "field", "letter" });
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 void Searches(benchmark::internal::Benchmark *b)
@@ -422,5 +594,17 @@ BENCHMARK(BM_FieldValues_Floor)
     ->ArgNames({ "recipes", "field" })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_FieldValuesOnOpening)
+    ->ArgsProduct({ { 250000 }, { fldRecipeTitle, fldSectionTitle } })
+    ->ArgNames({ "recipes", "field" })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FieldValuesOnOpening_Floor)
+    ->ArgsProduct({ { 250000 }, { fldRecipeTitle, fldSectionTitle } })
+    ->ArgNames({ "recipes", "field" })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_AvailableValues)->Apply(Filters);
 BENCHMARK(BM_AvailableValues_Floor)->Apply(Filters);
+BENCHMARK(BM_FilterLetter)->Apply(Letters);
+BENCHMARK(BM_FilterLetter_Floor)->Apply(Letters);

@@ -308,6 +308,8 @@ const std::array<std::string, 128> &leadsFoldingToAscii()
     return leads;
 }
 
+} // namespace
+
 // A LIKE pattern cut at its percent signs; in each piece kAnyOne stands for "_". A pattern
 // without "_" is also kept as UTF-8, which is compared byte by byte: UTF-8 never matches in the
 // middle of a letter.
@@ -323,6 +325,8 @@ struct LikePattern
     // that may stand for its second letter. Empty otherwise.
     std::string secondStarts;
 };
+
+namespace {
 
 // The ASCII characters that fold to c, an ASCII character: c and its other case.
 std::string foldingToAscii(char c)
@@ -531,6 +535,20 @@ bool isContainsShape(const LikePattern &pattern)
         && pattern.bytePieces.back().empty();
 }
 
+// Whether the UTF-8 text, which ends in a zero byte, is matched by the pattern.
+bool matches(const LikePattern &pattern, const unsigned char *text, int length)
+{
+    if (isContainsShape(pattern))
+        return containsFolded(text, length, pattern);
+    if (!pattern.bytePieces.empty()) {
+        thread_local std::string buffer;
+        return matches(pattern.bytePieces, pattern.percent, foldUtf8(text, length, buffer));
+    }
+    thread_local std::u32string letters;
+    decodeFolded(text, length, letters);
+    return matches(pattern.pieces, pattern.percent, std::u32string_view(letters));
+}
+
 void deletePattern(void *pattern)
 {
     delete static_cast<LikePattern *>(pattern);
@@ -567,23 +585,34 @@ void like(sqlite3_context *context, int argc, sqlite3_value **argv)
             return;
         }
     }
-    const unsigned char *text = sqlite3_value_text(argv[1]);
-    const int length = sqlite3_value_bytes(argv[1]);
-    bool found;
-    if (isContainsShape(*pattern)) {
-        found = containsFolded(text, length, *pattern);
-    } else if (!pattern->bytePieces.empty()) {
-        thread_local std::string buffer;
-        found = matches(pattern->bytePieces, pattern->percent, foldUtf8(text, length, buffer));
-    } else {
-        thread_local std::u32string letters;
-        decodeFolded(text, length, letters);
-        found = matches(pattern->pieces, pattern->percent, std::u32string_view(letters));
-    }
+    const bool found = matches(*pattern, sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]));
     sqlite3_result_int(context, found ? 1 : 0);
 }
 
 } // namespace
+
+Like::Like(const QString &pattern)
+{
+    const QByteArray bytes = pattern.toUtf8();
+    std::u32string text;
+    decodeFolded(reinterpret_cast<const unsigned char *>(bytes.constData()),
+        static_cast<int>(bytes.size()), text);
+    m_pattern = std::make_unique<LikePattern>(compile(text, 0, false));
+}
+
+Like::~Like() = default;
+
+bool Like::matches(const QByteArray &utf8) const
+{
+    return slovenianText::matches(*m_pattern,
+        reinterpret_cast<const unsigned char *>(utf8.constData()), static_cast<int>(utf8.size()));
+}
+
+int CompareNoCase(std::string_view left, std::string_view right)
+{
+    return order().compare(
+        left.data(), static_cast<int>(left.size()), right.data(), static_cast<int>(right.size()));
+}
 
 int Register(sqlite3 *db)
 {

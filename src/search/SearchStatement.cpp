@@ -216,6 +216,16 @@ Statement AvailableStatement(Field field, const QString &strFilter)
         { Pattern(strFilter) } };
 }
 
+QString StoredValuesStatement(Field field)
+{
+    const ValueSource &source = kValueSources.at(field);
+    if (!source.column)
+        return {};
+    const QString column = QString::fromUtf16(source.column);
+    return u"SELECT "_s + column + u" FROM "_s + QString::fromUtf16(source.table) + u" WHERE "_s
+        + column + u" IS NOT NULL ORDER BY rowid;"_s;
+}
+
 qint16 SortStateAfterClick(qint16 sortState, int p)
 {
     return p == std::abs(sortState) ? static_cast<qint16>(-sortState) : static_cast<qint16>(p);
