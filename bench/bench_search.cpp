@@ -9,6 +9,7 @@
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
 #include "browser/frmMain.h"
+#include "data/NoCaseIndexes.h"
 #include "data/modDatabase.h"
 #include "search/SearchStatement.h"
 #include "search/frmFind.h"
@@ -33,17 +34,25 @@ namespace {
 
 using bench::Require;
 
-// A read-only connection with nothing of ours registered: SQLite's own LIKE and NOCASE. Its
-// page cache is as big as the program's on the same file, or a big cookbook would be read
-// from disk again and again where the program reads it once.
+// A read-only connection of SQLite's own. Its page cache is as big as the program's on the same
+// file, or a big cookbook would be read from disk again and again where the program reads it
+// once.
 class PlainConnection
 {
 public:
-    explicit PlainConnection(const QString &path)
+    // SQLite's own LIKE and NOCASE, or the program's Slovenian ones, which give the rows and
+    // the order the program shows.
+    enum class TextRules { Sqlite, Program };
+
+    explicit PlainConnection(const QString &path, TextRules rules = TextRules::Sqlite)
     {
         Require(sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr)
                 == SQLITE_OK,
             "cannot open the cookbook");
+        QStringList keptIndexes;
+        Require(rules == TextRules::Sqlite
+                || noCaseIndexes::RegisterTextRules(m_db, keptIndexes) == SQLITE_OK,
+            "cannot register the text rules");
         bench::UseCookbook(path);
         const QByteArray cacheSize = u"PRAGMA cache_size = "_s.toUtf8()
             + modDatabase::GetRecordset(u"PRAGMA cache_size;"_s).field(0).toByteArray();
@@ -266,7 +275,7 @@ void BM_MemoryAfterSearches(benchmark::State &state)
 
 void BM_SearchWindow_Floor(benchmark::State &state)
 {
-    PlainConnection connection(CookbookFor(state));
+    PlainConnection connection(CookbookFor(state), PlainConnection::TextRules::Program);
     const Statement statement = GenerateStatement(Search(int(state.range(1))));
     ListView list;
     for (int column = 0; column < 4; ++column)
@@ -452,10 +461,12 @@ void BM_FieldValuesOnOpening(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 
-// The field's statement run by SQLite alone, its rows straight into the same list.
-void BM_FieldValuesOnOpening_Floor(benchmark::State &state)
+// Not a floor: the window picks up reads it began on opening, so no plain work does the same.
+// For scale, the field's statement run by SQLite alone, its rows straight into the same list.
+void BM_FieldStatementAlone(benchmark::State &state)
 {
-    PlainConnection connection(bench::CookbookWithRecipes(int(state.range(0))));
+    PlainConnection connection(
+        bench::CookbookWithRecipes(int(state.range(0))), PlainConnection::TextRules::Program);
     const Statement statement = AvailableStatement(Field(state.range(1)), QString());
     FloorList floor;
     for (auto _ : state) {
@@ -599,7 +610,7 @@ BENCHMARK(BM_FieldValuesOnOpening)
     ->ArgNames({ "recipes", "field" })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_FieldValuesOnOpening_Floor)
+BENCHMARK(BM_FieldStatementAlone)
     ->ArgsProduct({ { 250000 }, { fldRecipeTitle, fldSectionTitle } })
     ->ArgNames({ "recipes", "field" })
     ->Unit(benchmark::kMillisecond)
