@@ -1,12 +1,15 @@
 // What a user waits for in the search window, each beside its floor on a connection without the
 // program's Slovenian text rules: the same statement run by SQLite alone, its rows read into
-// nothing; the same search through the window, and the same rows of available values, beside
-// those rows put into the same list as plain items in one insertion.
+// nothing; the same search through the window beside those rows' texts put into the same list
+// in one insertion. The window reads the values of every field as it opens: a field change
+// and a letter of the filter are set beside the same rows, already in memory, put into the same
+// list; a field chosen the moment the window opens beside its statement run by SQLite alone.
 #include "BenchDatabase.h"
 #include "Require.h"
 #include "app/controls/ListView.h"
 #include "app/controls/TextBox.h"
 #include "browser/frmMain.h"
+#include "data/NoCaseIndexes.h"
 #include "data/modDatabase.h"
 #include "search/SearchStatement.h"
 #include "search/frmFind.h"
@@ -31,17 +34,25 @@ namespace {
 
 using bench::Require;
 
-// A read-only connection with nothing of ours registered: SQLite's own LIKE and NOCASE. Its
-// page cache is as big as the program's on the same file, or a big cookbook would be read
-// from disk again and again where the program reads it once.
+// A read-only connection of SQLite's own. Its page cache is as big as the program's on the same
+// file, or a big cookbook would be read from disk again and again where the program reads it
+// once.
 class PlainConnection
 {
 public:
-    explicit PlainConnection(const QString &path)
+    // SQLite's own LIKE and NOCASE, or the program's Slovenian ones, which give the rows and
+    // the order the program shows.
+    enum class TextRules { Sqlite, Program };
+
+    explicit PlainConnection(const QString &path, TextRules rules = TextRules::Sqlite)
     {
         Require(sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr)
                 == SQLITE_OK,
             "cannot open the cookbook");
+        QStringList keptIndexes;
+        Require(rules == TextRules::Sqlite
+                || noCaseIndexes::RegisterTextRules(m_db, keptIndexes) == SQLITE_OK,
+            "cannot register the text rules");
         bench::UseCookbook(path);
         const QByteArray cacheSize = u"PRAGMA cache_size = "_s.toUtf8()
             + modDatabase::GetRecordset(u"PRAGMA cache_size;"_s).field(0).toByteArray();
@@ -74,6 +85,23 @@ QString Text(sqlite3_stmt *query, int column)
 {
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(query, column)),
         sqlite3_column_bytes(query, column));
+}
+
+// The texts of the statement's rows straight from SQLite, for the list's own rows: they cost
+// less than plain tree widget items, and the list's one insertion selects the first row as the
+// window shows it. No column is measured.
+QList<QStringList> TextRows(sqlite3_stmt *query, int columns)
+{
+    QList<QStringList> rows;
+    while (sqlite3_step(query) == SQLITE_ROW) {
+        QStringList texts;
+        texts.reserve(columns);
+        for (int column = 0; column < columns; ++column)
+            texts.append(Text(query, column));
+        rows.append(std::move(texts));
+    }
+    sqlite3_finalize(query);
+    return rows;
 }
 
 void ReadIntoNothing(PlainConnection &connection, const Statement &statement)
@@ -247,7 +275,7 @@ void BM_MemoryAfterSearches(benchmark::State &state)
 
 void BM_SearchWindow_Floor(benchmark::State &state)
 {
-    PlainConnection connection(CookbookFor(state));
+    PlainConnection connection(CookbookFor(state), PlainConnection::TextRules::Program);
     const Statement statement = GenerateStatement(Search(int(state.range(1))));
     ListView list;
     for (int column = 0; column < 4; ++column)
@@ -255,19 +283,7 @@ void BM_SearchWindow_Floor(benchmark::State &state)
     for (auto _ : state) {
         sqlite3_stmt *query = connection.prepare(statement.sql, statement.params);
         list.clear();
-        // Plain items straight into the tree widget, the first one selected as the window shows
-        // it: nothing of the list view's own in between.
-        QList<QTreeWidgetItem *> items;
-        while (sqlite3_step(query) == SQLITE_ROW) {
-            QStringList texts;
-            for (int column = 0; column < 4; ++column)
-                texts.append(Text(query, column));
-            items.append(new QTreeWidgetItem(texts));
-        }
-        sqlite3_finalize(query);
-        list.addTopLevelItems(items);
-        if (!items.isEmpty())
-            list.setCurrentItem(items.first());
+        list.addItems({}, TextRows(query, 4));
     }
 }
 
@@ -302,17 +318,12 @@ QString CookbookWithIngredients()
 
 const char *const kFilters[] = { "", "ra", "ča 1" };
 
-QString AvailableSql(const char *filter)
-{
-    return u"SELECT DISTINCT [name] FROM [Ingredient] WHERE [name] LIKE '%"_s
-        + QString::fromUtf8(filter) + u"%' ORDER BY [name];"_s;
-}
-
 // The search window on "Sestavine", its filter box typed into.
 void BM_AvailableValues(benchmark::State &state)
 {
     bench::UseCookbook(CookbookWithIngredients());
     frmFind window;
+    window.show();
     auto *criteria = window.findChild<ListView *>(u"lstCriteria"_s);
     auto *filter = window.findChild<TextBox *>(u"txtFilter"_s);
     auto *available = window.findChild<ListView *>(u"lstAvailable"_s);
@@ -320,6 +331,7 @@ void BM_AvailableValues(benchmark::State &state)
     const QString text = QString::fromUtf8(kFilters[state.range(0)]);
     filter->setText(u"x"_s);
     emit criteria->itemClick(criteria->topLevelItem(fldIngredient));
+    QApplication::processEvents();
     for (auto _ : state) {
         state.PauseTiming();
         filter->blockSignals(true);
@@ -327,65 +339,227 @@ void BM_AvailableValues(benchmark::State &state)
         filter->blockSignals(false);
         state.ResumeTiming();
         filter->setText(text);
+        QApplication::processEvents();
     }
     state.counters["rows"] = available->topLevelItemCount();
 }
 
-void BM_AvailableValues_Floor(benchmark::State &state)
+// The values of the field as the search window shows them: the rows of its statement through the
+// program's connection, read once before the timing.
+QStringList StatementValues(Field field, const QString &filter)
 {
-    PlainConnection connection(CookbookWithIngredients());
-    const QString sql = AvailableSql(kFilters[state.range(0)]);
-    ListView list;
-    list.addColumn({}, 3900);
-    for (auto _ : state) {
-        sqlite3_stmt *query = connection.prepare(sql);
+    const Statement statement = AvailableStatement(field, filter);
+    QStringList values;
+    for (Recordset rs = modDatabase::GetRecordset(statement.sql, statement.params); !rs.isEOF();
+         rs.moveNext())
+        values.append(rs.field(0).toString());
+    return values;
+}
+
+// The floor's list, shown as the window shows its own.
+struct FloorList
+{
+    FloorList()
+    {
+        list.addColumn({}, 3900);
+        list.show();
+        QApplication::processEvents();
+    }
+    // Plain items straight into the tree widget, the first one selected as the window shows it,
+    // painted: nothing of the list view's own in between.
+    void fill(const QStringList &values)
+    {
         list.clear();
-        // Plain items straight into the tree widget, the first one selected as the window shows
-        // it: nothing of the list view's own in between.
         QList<QTreeWidgetItem *> items;
-        while (sqlite3_step(query) == SQLITE_ROW)
-            items.append(new QTreeWidgetItem(QStringList { Text(query, 0) }));
-        sqlite3_finalize(query);
+        items.reserve(values.size());
+        for (const QString &value : values)
+            items.append(new QTreeWidgetItem(QStringList { value }));
         list.addTopLevelItems(items);
         if (!items.isEmpty())
             list.setCurrentItem(items.first());
+        QApplication::processEvents();
     }
-}
+    ListView list;
+};
 
-// A field change in the search window of a big cookbook: its values read into the value list.
+// The search window on a big cookbook, shown, with each field's values read once: the reads it
+// began on opening have ended.
+struct ShownWindow
+{
+    explicit ShownWindow(int recipes)
+    {
+        bench::UseCookbook(bench::CookbookWithRecipes(recipes));
+        window = std::make_unique<frmFind>();
+        window->show();
+        criteria = window->findChild<ListView *>(u"lstCriteria"_s);
+        filter = window->findChild<TextBox *>(u"txtFilter"_s);
+        available = window->findChild<ListView *>(u"lstAvailable"_s);
+        Require(criteria && filter && available, "no search controls");
+        for (int field = 0; field < kFieldCount; ++field)
+            pick(field);
+    }
+    void pick(int field)
+    {
+        emit criteria->itemClick(criteria->topLevelItem(field));
+        QApplication::processEvents();
+    }
+    std::unique_ptr<frmFind> window;
+    ListView *criteria = nullptr;
+    TextBox *filter = nullptr;
+    ListView *available = nullptr;
+};
+
+// A field change in the search window of a big cookbook: its values into the value list.
 void BM_FieldValues(benchmark::State &state)
 {
-    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
-    frmFind window;
-    auto *criteria = window.findChild<ListView *>(u"lstCriteria"_s);
-    auto *available = window.findChild<ListView *>(u"lstAvailable"_s);
-    Require(criteria && available, "no search controls");
+    ShownWindow shown(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        emit criteria->itemClick(criteria->topLevelItem(fldGroup));
+        shown.pick(fldGroup);
         state.ResumeTiming();
-        emit criteria->itemClick(criteria->topLevelItem(int(state.range(1))));
+        shown.pick(int(state.range(1)));
     }
-    state.counters["rows"] = available->topLevelItemCount();
+    state.counters["rows"] = shown.available->topLevelItemCount();
 }
 
+// The same values, already in memory, into the same list.
 void BM_FieldValues_Floor(benchmark::State &state)
 {
-    PlainConnection connection(bench::CookbookWithRecipes(int(state.range(0))));
-    const Statement statement = AvailableStatement(Field(state.range(1)), QString());
-    ListView list;
-    list.addColumn({}, 3900);
+    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    const QStringList values = StatementValues(Field(state.range(1)), QString());
+    FloorList floor;
     for (auto _ : state) {
-        sqlite3_stmt *query = connection.prepare(statement.sql, statement.params);
-        list.clear();
-        QList<QTreeWidgetItem *> items;
-        while (sqlite3_step(query) == SQLITE_ROW)
-            items.append(new QTreeWidgetItem(QStringList { Text(query, 0) }));
-        sqlite3_finalize(query);
-        list.addTopLevelItems(items);
-        if (!items.isEmpty())
-            list.setCurrentItem(items.first());
+        state.PauseTiming();
+        floor.fill({});
+        state.ResumeTiming();
+        floor.fill(values);
     }
+    state.counters["rows"] = floor.list.topLevelItemCount();
+}
+
+// The worst case: the field chosen the moment the window has opened, before the reads it began
+// have ended.
+void BM_FieldValuesOnOpening(benchmark::State &state)
+{
+    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<frmFind>();
+        window->show();
+        auto *criteria = window->findChild<ListView *>(u"lstCriteria"_s);
+        auto *available = window->findChild<ListView *>(u"lstAvailable"_s);
+        Require(criteria && available, "no search controls");
+        state.ResumeTiming();
+        emit criteria->itemClick(criteria->topLevelItem(int(state.range(1))));
+        QApplication::processEvents();
+        state.PauseTiming();
+        rows = available->topLevelItemCount();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+
+// Not a floor: the window picks up reads it began on opening, so no plain work does the same.
+// For scale, the field's statement run by SQLite alone, its rows straight into the same list.
+void BM_FieldStatementAlone(benchmark::State &state)
+{
+    PlainConnection connection(
+        bench::CookbookWithRecipes(int(state.range(0))), PlainConnection::TextRules::Program);
+    const Statement statement = AvailableStatement(Field(state.range(1)), QString());
+    FloorList floor;
+    for (auto _ : state) {
+        state.PauseTiming();
+        floor.fill({});
+        state.ResumeTiming();
+        sqlite3_stmt *query = connection.prepare(statement.sql, statement.params);
+        QStringList values;
+        while (sqlite3_step(query) == SQLITE_ROW)
+            values.append(Text(query, 0));
+        sqlite3_finalize(query);
+        floor.fill(values);
+    }
+    state.counters["rows"] = floor.list.topLevelItemCount();
+}
+
+// The rows of the statement for that filter, already in memory, into the same list.
+void BM_AvailableValues_Floor(benchmark::State &state)
+{
+    bench::UseCookbook(CookbookWithIngredients());
+    const QStringList values
+        = StatementValues(fldIngredient, QString::fromUtf8(kFilters[state.range(0)]));
+    FloorList floor;
+    for (auto _ : state) {
+        state.PauseTiming();
+        floor.fill({});
+        state.ResumeTiming();
+        floor.fill(values);
+    }
+    state.counters["rows"] = floor.list.topLevelItemCount();
+}
+
+// The letters a user types into the filter box of a field with many values, and takes back.
+const std::pair<const char16_t *, const char16_t *> kLetters[] = {
+    { u"", u"k" },
+    { u"k", u"ko" },
+    { u"ko", u"kor" },
+    { u"kor", u"koro" },
+    { u"", u"č" },
+    { u"k", u"" },
+};
+
+std::string LetterLabel(int step)
+{
+    const QString label = u'"' + QString::fromUtf16(kLetters[step].first) + u"\" → \""_s
+        + QString::fromUtf16(kLetters[step].second) + u'"';
+    return label.toStdString();
+}
+
+// A letter typed into (or taken from) the filter box of the search window on a big cookbook.
+void BM_FilterLetter(benchmark::State &state)
+{
+    ShownWindow shown(int(state.range(0)));
+    const auto &step = kLetters[state.range(2)];
+    shown.pick(int(state.range(1)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.filter->setText(QString::fromUtf16(step.first));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        shown.filter->setText(QString::fromUtf16(step.second));
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = shown.available->topLevelItemCount();
+    state.SetLabel(LetterLabel(int(state.range(2))));
+}
+
+// The rows of the field's statement for the new text, already in memory, into the same list.
+void BM_FilterLetter_Floor(benchmark::State &state)
+{
+    bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
+    const auto &step = kLetters[state.range(2)];
+    const Field field = Field(state.range(1));
+    const QStringList before = StatementValues(field, QString::fromUtf16(step.first));
+    const QStringList after = StatementValues(field, QString::fromUtf16(step.second));
+    FloorList floor;
+    for (auto _ : state) {
+        state.PauseTiming();
+        floor.fill(before);
+        state.ResumeTiming();
+        floor.fill(after);
+    }
+    state.counters["rows"] = floor.list.topLevelItemCount();
+    state.SetLabel(LetterLabel(int(state.range(2))));
+}
+
+void Letters(benchmark::internal::Benchmark *b)
+{
+    for (int field : { fldRecipeTitle, fldSectionTitle })
+        for (int step = 0; step < int(std::size(kLetters)); ++step)
+            b->Args({ 250000, field, step });
+    b->ArgNames({ "recipes", "field", "letter" });
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 void Searches(benchmark::internal::Benchmark *b)
@@ -431,5 +605,17 @@ BENCHMARK(BM_FieldValues_Floor)
     ->ArgNames({ "recipes", "field" })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_FieldValuesOnOpening)
+    ->ArgsProduct({ { 250000 }, { fldRecipeTitle, fldSectionTitle } })
+    ->ArgNames({ "recipes", "field" })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FieldStatementAlone)
+    ->ArgsProduct({ { 250000 }, { fldRecipeTitle, fldSectionTitle } })
+    ->ArgNames({ "recipes", "field" })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_AvailableValues)->Apply(Filters);
 BENCHMARK(BM_AvailableValues_Floor)->Apply(Filters);
+BENCHMARK(BM_FilterLetter)->Apply(Letters);
+BENCHMARK(BM_FilterLetter_Floor)->Apply(Letters);

@@ -5,7 +5,6 @@
 #include "core/Settings.h"
 #include "data/NoCaseIndexes.h"
 #include "data/ServerDriver.h"
-#include "data/SlovenianText.h"
 #include "data/SqliteFile.h"
 
 #include <QAtomicInt>
@@ -83,12 +82,10 @@ Connection::Dialect odbcDialect(const QSqlDatabase &database)
 int registerTextRules(sqlite3 *db, const QString &path)
 {
     QStringList indexes;
-    if (const int rc = noCaseIndexes::Find(db, indexes); rc != SQLITE_OK)
-        return rc;
-    if (indexes.isEmpty())
-        return slovenianText::Register(db);
-    LogError(noCaseIndexes::LogEntry(path, indexes));
-    return slovenianText::RegisterLike(db);
+    const int rc = noCaseIndexes::RegisterTextRules(db, indexes);
+    if (rc == SQLITE_OK && !indexes.isEmpty())
+        LogError(noCaseIndexes::LogEntry(path, indexes));
+    return rc;
 }
 
 // SQLite's default page cache (2 MB) no longer holds the recipe table and its indexes once a
@@ -202,6 +199,11 @@ void Connection::close()
         m_database.close();
 }
 
+sqlite3 *Connection::sqliteHandle() const
+{
+    return isOpen() ? ::sqliteHandle(m_database) : nullptr;
+}
+
 AppError Connection::error(const QSqlError &sqlError) const
 {
     const QString source
@@ -220,12 +222,25 @@ AppError::Cause Connection::fileCause(const QSqlError &sqlError) const
         return Cause::Unexpected;
     // The handle's extended code belongs to this error only when it extends the same code.
     int extended = primary;
-    if (sqlite3 *db = sqliteHandle(m_database);
+    if (sqlite3 *db = ::sqliteHandle(m_database);
         db && (sqlite3_extended_errcode(db) & 0xff) == primary)
         extended = sqlite3_extended_errcode(db);
     if (fileGone())
         return AppError::Cause::FileGone;
     return sqliteFile::CauseOf(extended);
+}
+
+std::optional<Connection::ChangeStamp> Connection::changeStamp()
+{
+    sqlite3 *db = m_kind == Kind::File && isOpen() ? ::sqliteHandle(m_database) : nullptr;
+    if (!db)
+        return std::nullopt;
+    // data_version counts the commits of other connections only, total_changes this one's rows.
+    QSqlQuery version(m_database);
+    if (!version.exec(QStringLiteral("PRAGMA data_version")) || !version.next())
+        throw error(version.lastError());
+    return ChangeStamp { m_database.connectionName(), version.value(0).toLongLong(),
+        sqlite3_total_changes64(db) };
 }
 
 void Connection::rememberFile(const QString &path)

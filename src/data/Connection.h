@@ -5,9 +5,11 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QSqlError;
 struct Settings;
+struct sqlite3;
 
 // One open (or failed) database connection under its own Qt connection name. Closed and
 // removed when the last owner lets go of it.
@@ -37,6 +39,9 @@ public:
     Kind kind() const { return m_kind; }
     Dialect dialect() const { return m_dialect; }
     QSqlDatabase &database() { return m_database; }
+    // The open file's SQLite connection; null for a server, also when SQLite is reached
+    // through ODBC.
+    sqlite3 *sqliteHandle() const;
     void close();
 
     // The error as the program raises it: the driver's name as source, its text as description,
@@ -49,6 +54,18 @@ public:
     // True when the file at filePath() is no longer the one this connection opened: removed,
     // moved away or replaced by another file.
     bool fileGone() const;
+
+    // Two stamps of a file connection differ when rows of the file were written in between,
+    // through this connection or any other, and stamps of two connections always differ. None
+    // for a server, which cannot tell as cheaply.
+    struct ChangeStamp
+    {
+        QString connection;
+        qint64 othersCommits = 0;
+        qint64 ownChanges = 0;
+        bool operator==(const ChangeStamp &) const = default;
+    };
+    std::optional<ChangeStamp> changeStamp();
 
     // How many Transaction guards are open on this connection; only the outermost is real.
     int transactionDepth() const { return m_transactionDepth; }

@@ -1,5 +1,7 @@
 #include "data/NoCaseIndexes.h"
 
+#include "data/SlovenianText.h"
+
 #include <QDir>
 #include <sqlite3.h>
 
@@ -25,6 +27,13 @@ int Find(sqlite3 *db, QStringList &indexes)
     }
     sqlite3_finalize(statement);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int RegisterTextRules(sqlite3 *db, QStringList &keptIndexes)
+{
+    if (const int rc = Find(db, keptIndexes); rc != SQLITE_OK)
+        return rc;
+    return keptIndexes.isEmpty() ? slovenianText::Register(db) : slovenianText::RegisterLike(db);
 }
 
 QString LogEntry(const QString &path, const QStringList &indexes)

@@ -13,6 +13,10 @@ namespace noCaseIndexes {
 // the failing SQLite result code (for a file that is not a database, for example).
 int Find(sqlite3 *db, QStringList &indexes);
 
+// Registers the Slovenian text rules the file can take: all of them, or LIKE alone when it has
+// such indexes, whose names are put into keptIndexes. Returns SQLITE_OK or the failing code.
+int RegisterTextRules(sqlite3 *db, QStringList &keptIndexes);
+
 // The entry for errors.log when a file keeps SQLite's own NOCASE.
 QString LogEntry(const QString &path, const QStringList &indexes);
 

@@ -133,13 +133,13 @@ private:
         const auto plain = [](const char *text, int length, int at) {
             return at >= length || static_cast<unsigned char>(text[at]) < 0x80;
         };
+        const int shorter = std::min(leftLength, rightLength);
         for (int k = 0;; ++k) {
+            k = firstDifference(left, right, k, shorter);
             const bool leftEnds = k == leftLength;
             const bool rightEnds = k == rightLength;
             if (leftEnds && rightEnds)
                 return 0;
-            if (!leftEnds && !rightEnds && left[k] == right[k])
-                continue;
             if (!plain(left, leftLength, k) || !plain(right, rightLength, k))
                 return kUndecided;
             const quint8 a = leftEnds ? 0 : weight(left[k]);
@@ -154,6 +154,25 @@ private:
                 return a < b ? -1 : 1;
             }
         }
+    }
+
+    // The first position from k on where the bytes differ, or the end: a sort compares many
+    // texts that start alike, and equal titles (there are many) to their end.
+    static int firstDifference(const char *left, const char *right, int k, int length)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; k + 8 <= length; k += 8) {
+                quint64 a = 0;
+                quint64 b = 0;
+                std::memcpy(&a, left + k, 8);
+                std::memcpy(&b, right + k, 8);
+                if (a != b)
+                    return k + std::countr_zero(a ^ b) / 8;
+            }
+        }
+        while (k < length && left[k] == right[k])
+            ++k;
+        return k;
     }
 
     quint8 weight(char c) const { return m_asciiWeight[static_cast<unsigned char>(c)]; }
@@ -587,6 +606,12 @@ bool Like::matches(const QByteArray &utf8) const
 {
     return slovenianText::matches(*m_pattern,
         reinterpret_cast<const unsigned char *>(utf8.constData()), static_cast<int>(utf8.size()));
+}
+
+int CompareNoCase(std::string_view left, std::string_view right)
+{
+    return order().compare(
+        left.data(), static_cast<int>(left.size()), right.data(), static_cast<int>(right.size()));
 }
 
 int Register(sqlite3 *db)

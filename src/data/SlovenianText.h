@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <string_view>
 
 struct sqlite3;
 
@@ -26,6 +27,10 @@ public:
 private:
     std::unique_ptr<LikePattern> m_pattern;
 };
+
+// Below zero, zero or above as left comes before, with or after right in the order NOCASE
+// stands for once registered; both UTF-8.
+int CompareNoCase(std::string_view left, std::string_view right);
 
 // Returns SQLITE_OK or the first failing SQLite result code.
 int Register(sqlite3 *db);

@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "data/Connection.h"
 #include "data/RecordsetLoader.h"
+#include "data/SqliteTextRows.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -81,6 +82,25 @@ Recordset GetForwardRecordset(const QString &strSQL, const QVariantList &params)
 {
     return passOn("modDatabase:GetForwardRecordset",
         [&] { return RecordsetLoader::open(openedSharedConnection(), strSQL, params); });
+}
+
+QList<QStringList> GetTextRows(const QString &strSQL, const QVariantList &params)
+{
+    return passOn("modDatabase:GetTextRows", [&] {
+        const std::shared_ptr<Connection> connection = openedSharedConnection();
+        if (sqlite3 *db = connection->sqliteHandle())
+            return sqliteTextRows::Read(*connection, db, strSQL, params);
+        QList<QStringList> rows;
+        for (Recordset rs = RecordsetLoader::open(connection, strSQL, params); !rs.isEOF();
+             rs.moveNext()) {
+            QStringList texts;
+            texts.reserve(rs.fieldCount());
+            for (int column = 0; column < rs.fieldCount(); ++column)
+                texts.append(NullToStr(rs.field(column)));
+            rows.append(std::move(texts));
+        }
+        return rows;
+    });
 }
 
 void DeleteRecordset(Recordset &rs)

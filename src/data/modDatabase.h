@@ -2,7 +2,9 @@
 
 #include "data/Recordset.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
@@ -29,6 +31,11 @@ Recordset GetRecordset(const QString &strSQL, const QVariantList &params = {});
 // for a long read that goes through its rows once. Until it reaches its end (or is closed), a
 // server connection runs no other query.
 Recordset GetForwardRecordset(const QString &strSQL, const QVariantList &params = {});
+
+// The rows of a query as a list shows them: every value as its text (a number in digits), a
+// null as an empty text, in the order returned. On a file the values are read straight from
+// SQLite, without a variant for each; a result of tens of thousands of rows reads markedly sooner.
+QList<QStringList> GetTextRows(const QString &strSQL, const QVariantList &params = {});
 
 // Deletes every row of rs from its current row to its end, one at a time.
 void DeleteRecordset(Recordset &rs);

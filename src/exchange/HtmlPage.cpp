@@ -1,5 +1,7 @@
 #include "exchange/HtmlPage.h"
 
+#include "exchange/IngredientLine.h"
+
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
@@ -37,9 +39,14 @@ struct Scan
     Headed headed = Headed::None;
     Headed lastHeaded = Headed::None; // the part begun last, which a named part of it goes on
     int headedLevel = 0; // the level of the heading that began the part
+    int ingredientsLevel = 0; // the level of the heading of the ingredients
+    // Where the parts that headings of the ingredients' level begin after them start in the list
+    // ("Glaze"); they are the ingredients' only where the steps' heading comes next. -1: none.
+    qsizetype furtherPartsFrom = -1;
     int headingLevel = 0; // of the heading being read, 0 outside any
     QByteArray headingText;
     int itemDepth = 0; // <li> or <p> elements open within the part
+    bool itemIsListItem = false; // whether the outermost of them is a <li>
     QByteArray itemText;
     HtmlPage page;
     std::vector<OpenElement> open;
@@ -121,6 +128,15 @@ bool hasClass(const xmlChar **attributes, QStringView name)
     return false;
 }
 
+// What the page does not show: the substitutes a line keeps hidden until asked for them.
+bool isHidden(const xmlChar **attributes)
+{
+    bool hidden = false;
+    attribute(attributes, "hidden", &hidden);
+    const QString style = text(attribute(attributes, "style")).remove(u' ').toLower();
+    return hidden || hasClass(attributes, u"hidden") || style.contains(u"display:none"_s);
+}
+
 // A paragraph that heads a part ranks below every heading element.
 constexpr int kParagraphLevel = 7;
 // A part begun by the class of the element around it ends with that element, at no heading.
@@ -183,6 +199,40 @@ Headed headedPart(const QString &heading, QString *name = nullptr)
         return part;
     }
     return Headed::None;
+}
+
+// The parts after the ingredients that no steps' heading follows: the page's other lists.
+void dropFurtherParts(Scan &scan)
+{
+    if (scan.furtherPartsFrom < 0)
+        return;
+    scan.page.headedIngredients.resize(scan.furtherPartsFrom);
+    scan.furtherPartsFrom = -1;
+    // As though the part had ended at the first of its headings.
+    scan.headed = Headed::None;
+    scan.lastHeaded = Headed::None;
+}
+
+// The further parts that the steps' heading follows are the ingredients' where they are a few
+// lists of lines with amounts; others are the page's notes and lists of other recipes.
+void keepOrDropFurtherParts(Scan &scan)
+{
+    if (scan.furtherPartsFrom < 0)
+        return;
+    const QStringList &lines = scan.page.headedIngredients;
+    int parts = 0;
+    bool ingredients = true;
+    for (qsizetype i = scan.furtherPartsFrom; i < lines.size() && ingredients; ++i) {
+        qsizetype length = 0;
+        if (lines[i].endsWith(u':'))
+            ingredients = ++parts <= 3 && i + 1 < lines.size() && !lines[i + 1].endsWith(u':');
+        else
+            ingredients = amountAtStart(withoutListMark(lines[i]), &length).has_value();
+    }
+    if (ingredients)
+        scan.furtherPartsFrom = -1;
+    else
+        dropFurtherParts(scan);
 }
 
 void appendToCollectors(Scan &scan, const QString &part)
@@ -297,7 +347,20 @@ void startElement(void *context, const xmlChar *name, const xmlChar **attributes
         return;
     }
     readHead(scan, name, attributes);
-    if (const int level = headingLevel(name); level > 0) {
+    // What a line of the ingredients hides is its substitutes, shown when asked for; a step's
+    // hidden text names the icon it shows ("Linkslauf") and stays.
+    if (scan.itemDepth > 0 && scan.headed == Headed::Ingredients && isHidden(attributes)) {
+        scan.skippedDepth = 1;
+        scan.open.push_back(element);
+        return;
+    }
+    // A heading inside an item of the list that would end the list (the name of a product the
+    // line offers) is the line's text; an element named for an ingredient may hold the heading
+    // of a part.
+    const int level = headingLevel(name);
+    const bool textOfTheLine = scan.itemDepth > 0 && scan.itemIsListItem
+        && scan.headed == Headed::Ingredients && level <= scan.headedLevel;
+    if (level > 0 && !textOfTheLine) {
         if (scan.headed != Headed::None && level <= scan.headedLevel)
             scan.headed = Headed::None;
         scan.headingLevel = level;
@@ -306,13 +369,14 @@ void startElement(void *context, const xmlChar *name, const xmlChar **attributes
         // A list inside an item ("Seasonings" and its lines) gives a line for each of its items.
         ++scan.itemDepth;
         element.item = true;
-        element.nestedLine = isItem(name);
-        if (element.nestedLine)
-            scan.itemText.append('\n');
+        // A note in a list of its own under the line ("roughly 1 large onion") goes on with it.
+        element.nestedLine = isItem(name) && !hasClass(attributes, u"note");
+        scan.itemText.append(element.nestedLine ? '\n' : ' ');
     } else if (is(name, "p")
         || (scan.headed != Headed::None && (isItem(name) || namesAnIngredient(scan, attributes)))) {
         // Every paragraph is read: a paragraph "Ingredientes:" heads a part as a heading does.
         scan.itemDepth = 1;
+        scan.itemIsListItem = is(name, "li");
         scan.itemText.clear();
         element.item = true;
     } else if (scan.headed == Headed::None
@@ -357,6 +421,8 @@ void startElement(void *context, const xmlChar *name, const xmlChar **attributes
     element.lineBreaks = breaksLines(name);
     if (element.lineBreaks)
         appendToCollectors(scan, QStringLiteral("\n"));
+    else if (is(name, "td") || is(name, "th"))
+        appendToCollectors(scan, QStringLiteral(" "));
     if (element.collector >= 0)
         scan.collecting.push_back(element.collector);
     scan.open.push_back(element);
@@ -389,12 +455,27 @@ void endElement(void *context, const xmlChar *name)
             : part == Headed::Steps                      ? &scan.page.headedSteps
                                                          : nullptr;
         if (part != Headed::None && partName.isEmpty()) {
+            if (part == Headed::Steps)
+                keepOrDropFurtherParts(scan);
+            else
+                dropFurtherParts(scan);
             // The first such part of the page is the recipe's; later ones are other recipes'.
             if (lines->isEmpty()) {
                 scan.headed = part;
                 scan.headedLevel = level;
                 scan.lastHeaded = part;
+                if (part == Headed::Ingredients)
+                    scan.ingredientsLevel = level;
             }
+        } else if (part == Headed::None && scan.headed == Headed::None && !heading.isEmpty()
+            && scan.lastHeaded == Headed::Ingredients && level == scan.ingredientsLevel
+            && scan.page.headedSteps.isEmpty() && !scan.page.headedIngredients.isEmpty()) {
+            // "Crosses", "Glaze": further parts of the ingredients, each under its own heading.
+            if (scan.furtherPartsFrom < 0)
+                scan.furtherPartsFrom = scan.page.headedIngredients.size();
+            scan.headed = Headed::Ingredients;
+            scan.headedLevel = level;
+            scan.page.headedIngredients.append(heading.endsWith(u':') ? heading : heading + u':');
         } else if (part != Headed::None && scan.headed == Headed::None && !lines->isEmpty()
             && scan.lastHeaded == part) {
             // "Ingrediënten topping" right after the part goes on with it.
@@ -408,6 +489,8 @@ void endElement(void *context, const xmlChar *name)
         } else if (scan.headed == Headed::None) {
             scan.lastHeaded = Headed::None;
         }
+        if (scan.lastHeaded != Headed::Ingredients)
+            dropFurtherParts(scan);
     } else if (element.item && --scan.itemDepth == 0) {
         endItem(scan, is(name, "p"));
     } else if (element.nestedLine) {
@@ -452,8 +535,9 @@ void characters(void *context, const xmlChar *characters, int length)
         std::replace(scan.itemText.begin() + from, scan.itemText.end(), '\n', ' ');
     }
     if (!scan.collecting.empty())
-        appendToCollectors(
-            scan, QString::fromUtf8(reinterpret_cast<const char *>(characters), length));
+        appendToCollectors(scan,
+            QString::fromUtf8(reinterpret_cast<const char *>(characters), length)
+                .replace(u'\n', u' '));
 }
 
 void ignoreError(void *, xmlErrorPtr) { }
@@ -481,6 +565,7 @@ HtmlPage readHtmlPage(const QByteArray &utf8)
             | HTML_PARSE_IGNORE_ENC);
     htmlParseChunk(parser, utf8.constData(), int(utf8.size()), 1);
     htmlFreeParserCtxt(parser);
+    dropFurtherParts(scan);
     return std::move(scan.page);
 }
 

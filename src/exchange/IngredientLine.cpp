@@ -192,6 +192,30 @@ QString withMeasureLast(QStringView text)
     return after.toString() + u' ' + text.left(close + 1).toString();
 }
 
+// A measure of the same amount in other units ("100g/3½oz butter", "1 lb 5 oz"): where it
+// ends, 0 where text does not start with a slash and such a measure.
+qsizetype alternativeLength(QStringView text)
+{
+    if (!text.startsWith(u'/'))
+        return 0;
+    qsizetype end = 0;
+    for (qsizetype at = 1, measures = 0; measures < 2; ++measures) {
+        while (at < text.size() && text[at] == u' ')
+            ++at;
+        qsizetype length = 0;
+        if (!amountAtStart(text.mid(at), &length))
+            break;
+        at += length;
+        while (at < text.size() && text[at] == u' ')
+            ++at;
+        if (unitAtStart(text.mid(at), &length) == nullptr)
+            break;
+        at += length;
+        end = at;
+    }
+    return end;
+}
+
 // The mark a list puts before its items ("- 300 g", "• 2 eggs", "▢ 1 cup"), with the blanks
 // after it; 0 where the line starts with none.
 qsizetype listMarkLength(QStringView text)
@@ -238,7 +262,7 @@ std::optional<ImportedLine> exactLine(Amount amount, const Unit &unit, const QSt
 
 std::optional<ImportedLine> readIngredientLine(const QString &line)
 {
-    const QStringView text = QStringView(line).mid(listMarkLength(line));
+    const QStringView text = withoutListMark(line);
     qsizetype at = 0;
     const auto amount = amountAtStart(text, &at);
     if (!amount)
@@ -256,9 +280,31 @@ std::optional<ImportedLine> readIngredientLine(const QString &line)
                 rest = rest.mid(ending.size());
                 break;
             }
-        return exactLine(*amount, *unit, withMeasureLast(withoutJoiningWord(rest.trimmed())));
+        rest = rest.trimmed();
+        if (const qsizetype alternative = alternativeLength(rest); alternative > 0)
+            return exactLine(*amount, *unit,
+                withMeasureLast(QString(u'(' + rest.mid(1, alternative - 1).trimmed() + u") "
+                    + withoutJoiningWord(rest.mid(alternative).trimmed()))));
+        return exactLine(*amount, *unit, withMeasureLast(withoutJoiningWord(rest)));
     }
     return exactLine(*amount, pieceUnit(), rest.toString());
+}
+
+QStringView withoutListMark(QStringView text)
+{
+    return text.mid(listMarkLength(text));
+}
+
+bool isAmountAlone(QStringView text)
+{
+    text = text.trimmed();
+    qsizetype at = 0;
+    if (!amountAtStart(text, &at))
+        return false;
+    const QStringView rest = text.mid(at).trimmed();
+    qsizetype unitLength = 0;
+    return rest.isEmpty()
+        || (unitAtStart(rest, &unitLength) != nullptr && unitLength == rest.size());
 }
 
 } // namespace exchange

@@ -31,4 +31,11 @@ std::optional<ImportedLine> exactLine(Amount amount, const Unit &unit, const QSt
 
 std::optional<ImportedLine> readIngredientLine(const QString &line);
 
+// The text without the mark a list puts before its items ("- ", "• ", "▢ ").
+QStringView withoutListMark(QStringView text);
+
+// Whether the text is an amount with at most a unit and nothing else ("40 gr", "2"): the start of
+// a line whose ingredient a page writes apart from it.
+bool isAmountAlone(QStringView text);
+
 } // namespace exchange

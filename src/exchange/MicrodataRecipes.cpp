@@ -1,5 +1,7 @@
 #include "exchange/MicrodataRecipes.h"
 
+#include "exchange/IngredientLine.h"
+
 using namespace Qt::StringLiterals;
 
 namespace exchange {
@@ -27,6 +29,25 @@ QString firstText(const HtmlPage &page, const MicrodataItem &item, const QString
                 return inner.text;
     }
     return {};
+}
+
+// The lines of an ingredient value; an amount in a block of its own ("<dt>40 gr</dt>
+// <dd>ontbijtspek</dd>") starts the line of the ingredient after it.
+QStringList ingredientLines(const QString &value)
+{
+    QStringList lines;
+    bool joinNext = false;
+    for (const QString &line : value.split(u'\n')) {
+        const QString text = line.simplified();
+        if (text.isEmpty())
+            continue;
+        if (joinNext)
+            lines.last() += u' ' + text;
+        else
+            lines.append(text);
+        joinNext = isAmountAlone(lines.last());
+    }
+    return lines;
 }
 
 // The steps of an instruction value: the lines of a text, or the texts of HowToStep items.
@@ -58,7 +79,7 @@ FoundRecipe recipeFrom(const HtmlPage &page, const MicrodataItem &item)
     recipe.instructions.append(InstructionGroup());
     for (const MicrodataProperty &p : item.properties) {
         if (p.name == u"recipeIngredient"_s || p.name == u"ingredients"_s)
-            recipe.ingredients += p.text.split(u'\n');
+            recipe.ingredients += ingredientLines(p.text);
         else if (p.name == u"recipeInstructions"_s)
             addSteps(page, p, recipe.instructions);
     }

@@ -2,11 +2,13 @@
 
 #include "exchange/ByteText.h"
 #include "exchange/HtmlPage.h"
+#include "exchange/IngredientLine.h"
 #include "exchange/JsonLdRecipes.h"
 #include "exchange/MealMaster.h"
 #include "exchange/MicrodataRecipes.h"
 #include "exchange/PlainText.h"
 #include "exchange/RecipeAssembly.h"
+#include "exchange/ShownWording.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -105,6 +107,25 @@ void withoutFormatting(FoundRecipe &recipe)
     }
 }
 
+// A list given as one line, its lines joined by commas ("125ml milk, 1 tsp vinegar, 60ml oil"):
+// split only where every part starts with an amount, so that "1 onion, chopped" stays whole, and
+// only at a comma and a blank, which no decimal comma ("1,5 dl") has.
+QStringList splitJoinedList(const QStringList &lines)
+{
+    if (lines.size() != 1)
+        return lines;
+    QStringList parts = lines.first().split(u", "_s);
+    if (parts.size() < 3)
+        return lines;
+    for (QString &part : parts) {
+        part = part.trimmed();
+        qsizetype at = 0;
+        if (!amountAtStart(part, &at))
+            return lines;
+    }
+    return parts;
+}
+
 // The list a page shows under its heading where it says more than the page's data: the data
 // name the same ingredients, but most of them without an amount in front ("verse ravioli
 // 500gr", "popping corn" beside "½ cup popping corn"). A line of the data that the list leaves
@@ -153,8 +174,10 @@ ReadResult readPage(const QByteArray &bytes, const QString &address)
     QList<FoundRecipe> found = jsonLd.recipes;
     if (found.isEmpty())
         found = findMicrodataRecipes(page);
-    for (FoundRecipe &recipe : found)
+    for (FoundRecipe &recipe : found) {
         withoutFormatting(recipe);
+        recipe.ingredients = splitJoinedList(recipe.ingredients);
+    }
     // A page whose data name the recipe but leave out its parts, or that has no data at all
     // but shows both parts under their headings.
     if (found.isEmpty() && !page.headedIngredients.isEmpty() && !page.headedSteps.isEmpty())
@@ -166,6 +189,8 @@ ReadResult readPage(const QByteArray &bytes, const QString &address)
             recipe.ingredients = page.headedIngredients;
         else if (const auto shown = shownWhereRicher(recipe.ingredients, page.headedIngredients))
             recipe.ingredients = *shown;
+        else
+            recipe.ingredients = inShownWording(recipe.ingredients, page.headedIngredients);
         if (recipe.instructions.isEmpty() && !page.headedSteps.isEmpty())
             recipe.instructions.append(InstructionGroup { QString(), page.headedSteps });
     }

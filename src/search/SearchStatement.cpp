@@ -32,10 +32,16 @@ const QString kRecipesOfSections
     = u"[Recipe].[recipeID] IN (SELECT [RecipeSection].[recipeID] FROM [RecipeSection] "
       "WHERE [RecipeSection].[sectionID] IN (SELECT [Section].[sectionID] FROM [Section] WHERE "_s;
 
+// The index of the ingredient lines by ingredient holds only their keys. The keys are gathered
+// first and the lines then read in the order of their keys, in one pass over the table, instead
+// of in one pass per ingredient found: a common ingredient such as "skuta" reaches lines on
+// nearly every page of the table, and each further pass would read those pages again.
 const QString kRecipesOfIngredients
     = u"[Recipe].[recipeID] IN (SELECT [RecipeSection].[recipeID] FROM [RecipeSection] "
       "WHERE [RecipeSection].[sectionID] IN (SELECT [SectionIngredient].[sectionID] "
-      "FROM [SectionIngredient] WHERE [SectionIngredient].[ingredientID] IN "
+      "FROM [SectionIngredient] WHERE [SectionIngredient].[sectionIngredientID] IN "
+      "(SELECT [SectionIngredient].[sectionIngredientID] FROM [SectionIngredient] "
+      "WHERE [SectionIngredient].[ingredientID] IN "
       "(SELECT [Ingredient].[ingredientID] FROM [Ingredient] WHERE "_s;
 
 // Where the values that exist for each field come from; none for the instructions.
@@ -117,7 +123,7 @@ QString GenerateIngredientQuery(
     const QString &strOperator, const QStringList &values, QVariantList &params)
 {
     return GenerateKeyQuery(
-        kRecipesOfIngredients, u"[Ingredient].[name]"_s, 3, strOperator, values, params);
+        kRecipesOfIngredients, u"[Ingredient].[name]"_s, 4, strOperator, values, params);
 }
 
 QString GenerateInstructionsQuery(
@@ -208,6 +214,16 @@ Statement AvailableStatement(Field field, const QString &strFilter)
             + u" IN (SELECT min("_s + key + u") FROM "_s + table + u" WHERE "_s + column
             + u" LIKE ? GROUP BY "_s + column + u" COLLATE BINARY) ORDER BY "_s + column + u';',
         { Pattern(strFilter) } };
+}
+
+QString StoredValuesStatement(Field field)
+{
+    const ValueSource &source = kValueSources.at(field);
+    if (!source.column)
+        return {};
+    const QString column = QString::fromUtf16(source.column);
+    return u"SELECT "_s + column + u" FROM "_s + QString::fromUtf16(source.table) + u" WHERE "_s
+        + column + u" IS NOT NULL ORDER BY rowid;"_s;
 }
 
 qint16 SortStateAfterClick(qint16 sortState, int p)

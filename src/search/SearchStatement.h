@@ -44,6 +44,10 @@ Statement GenerateStatement(const Criteria &criteria);
 // each once, in order; none for the instructions, whose values can only be typed.
 Statement AvailableStatement(Field field, const QString &strFilter);
 
+// Every value stored for the field in a file cookbook, row by row in the order of their keys;
+// empty for the instructions.
+QString StoredValuesStatement(Field field);
+
 // After a click on the header of result column p (1 to 4): that column ascending, or the same
 // column in the other direction.
 qint16 SortStateAfterClick(qint16 sortState, int p);

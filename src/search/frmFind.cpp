@@ -9,6 +9,7 @@
 #include "app/ui/Ui.h"
 #include "core/Errors.h"
 #include "data/modDatabase.h"
+#include "search/ValuesAhead.h"
 
 #include <QActionGroup>
 #include <QGridLayout>
@@ -67,6 +68,19 @@ auto Unpainted(QWidget &list)
 {
     list.setUpdatesEnabled(false);
     return qScopeGuard([&list] { list.setUpdatesEnabled(true); });
+}
+
+// The field's values that hold the filter text, as the database gives them.
+QStringList ReadAvailable(Field field, const QString &filter)
+{
+    const Statement statement = AvailableStatement(field, filter);
+    Recordset rs = modDatabase::GetRecordset(statement.sql, statement.params);
+    QStringList values;
+    values.reserve(rs.recordCount());
+    for (; !rs.isEOF(); rs.moveNext())
+        values.append(modDatabase::NullToStr(rs.field(0)));
+    rs.close();
+    return values;
 }
 
 bool IsEnter(const QKeyEvent &event)
@@ -170,6 +184,7 @@ frmFind::~frmFind()
     // Tens of thousands of small result items leave the heap's free lists holding their pages;
     // a user who closes the window expects the program to shrink again.
     m_lstResults->removeAll();
+    m_valuesAhead.reset();
     // The search read pages of the cookbook that the tree and the pages seldom need again.
     modDatabase::ReleaseCachedPages();
     malloc_trim(0);
@@ -194,6 +209,7 @@ void frmFind::Form_Load()
         m_cmbField->addEntry(u"vse vrednosti"_s, 0);
         m_cmbField->addEntry(u"vsaj eno vrednost!"_s, 1);
         m_cmbField->selectIndex(0);
+        m_valuesAhead = std::make_unique<ValuesAhead>();
         m_lstCriteria->selectItem(m_lstCriteria->topLevelItem(0));
         ChangeField(m_lstCriteria->topLevelItem(0));
 
@@ -255,20 +271,23 @@ void frmFind::ChangeField(QTreeWidgetItem *item)
 void frmFind::FillAvailable()
 {
     passOn("frmFind:FillAvailable", [&] {
-        // A big cookbook's titles take a moment, at every letter typed into the filter as well.
+        // A big cookbook's values may still be on their way when the window has just opened.
         const ui::WindowWaitPointer wait(this);
-        const Statement statement = AvailableStatement(
-            Field(m_currentField), modGeneral::RemoveQuotes(m_txtFilter->text()));
-        Recordset rs = modDatabase::GetRecordset(statement.sql, statement.params);
+        const Field field = Field(m_currentField);
+        const QString filter = modGeneral::RemoveQuotes(m_txtFilter->text());
+        std::optional<QStringList> values;
+        if (m_valuesAhead)
+            values = m_valuesAhead->values(field, filter);
+        if (!values)
+            values = ReadAvailable(field, filter);
         QList<QStringList> rows;
-        rows.reserve(rs.recordCount());
-        for (; !rs.isEOF(); rs.moveNext())
-            rows.append({ modDatabase::NullToStr(rs.field(0)) });
+        rows.reserve(values->size());
+        for (const QString &value : *values)
+            rows.append({ value });
         const auto repaint = Unpainted(*m_lstAvailable);
         m_lstAvailable->removeAll();
         m_lstAvailable->addItems({}, rows);
         m_lstAvailable->widenToContents();
-        rs.close();
     });
 }
 
@@ -410,6 +429,8 @@ void frmFind::CookbookChanged()
     passOn("frmFind:CookbookChanged", [&] {
         // Cleared first: should the new search fail, no old result is left to open.
         m_lstResults->removeAll();
+        m_valuesAhead.reset();
+        m_valuesAhead = std::make_unique<ValuesAhead>();
         FillAvailable();
         if (m_searched)
             RunSearch();
@@ -424,18 +445,12 @@ void frmFind::RunSearch()
         StoreSelected();
         m_criteria.condition = m_cmbCondition->currentIndex();
         const Statement statement = GenerateStatement(m_criteria);
-        // Read forward: a result of 50,000 rows is held once, in the list, not twice.
-        Recordset rs = modDatabase::GetForwardRecordset(statement.sql, statement.params);
-        QList<QStringList> rows;
-        for (; !rs.isEOF(); rs.moveNext())
-            rows.append(
-                { modDatabase::NullToStr(rs.field(0)), QString::number(rs.field(1).toLongLong()),
-                    modDatabase::NullToStr(rs.field(2)), modDatabase::NullToStr(rs.field(3)) });
+        // The rows' texts are what the list holds: a result of 50,000 rows is not held twice.
+        const QList<QStringList> rows = modDatabase::GetTextRows(statement.sql, statement.params);
         const auto repaint = Unpainted(*m_lstResults);
         m_lstResults->removeAll();
         m_lstResults->addItems({}, rows);
         m_lstResults->widenToContents();
-        rs.close();
     });
 }
 

@@ -4,6 +4,7 @@
 #include "search/SearchStatement.h"
 
 #include <functional>
+#include <memory>
 
 class ComboBox;
 class ListView;
@@ -11,6 +12,7 @@ class QMenu;
 class QGroupBox;
 class QTreeWidgetItem;
 class TextBox;
+class ValuesAhead;
 
 // The search window: criteria over six fields, the values that exist for each, and the matching
 // recipes. It stays open beside the main window; a double click on a result hands the recipe's
@@ -73,6 +75,8 @@ private:
     QPushButton *m_cmdCancel;
     QMenu *m_mnuResults; // the keyboard's way to the header clicks
 
+    // Null for a server cookbook, and when the reads could not begin.
+    std::unique_ptr<ValuesAhead> m_valuesAhead;
     searchStatement::Criteria m_criteria;
     int m_currentField = -1; // none until the first field change
     int m_searchTextWidth = 0; // of the criteria's second column, in pixels

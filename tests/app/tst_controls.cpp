@@ -137,6 +137,8 @@ private slots:
     void listWidensToLongTextsAndBack();
     void listShowsKeptRowsInPart_data();
     void listShowsKeptRowsInPart();
+    void listWidensToItsWidestTexts_data();
+    void listWidensToItsWidestTexts();
     void listTextsAreTheirOwnTips();
     void listUserClickRaisesItemClick();
     void listColumnClick();
@@ -687,6 +689,60 @@ void TestControls::listWidensToLongTextsAndBack()
     QVERIFY(list.columnWidth(0) > list.fontMetrics().horizontalAdvance(name));
     list.removeAll();
     QCOMPARE(list.columnWidth(0), 40);
+}
+
+void TestControls::listWidensToItsWidestTexts_data()
+{
+    QTest::addColumn<QString>("widest");
+    QTest::addColumn<QString>("others"); // the other rows' texts are shorter pieces of it
+    QTest::addColumn<int>("at");
+    QTest::addColumn<bool>("plainItem");
+    const QString latin = u"sveže nastrgana muškatna orehova kaša iz Prekmurja"_s;
+    QTest::newRow("first row") << latin << latin << 0 << false;
+    QTest::newRow("last row") << latin << latin << 2999 << false;
+    // Kerning may draw these closer than their letters' widths add up to.
+    QTest::newRow("letters kerned together")
+        << u"AVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAV To"_s << latin << 1500 << false;
+    QTest::newRow("letters beyond Latin")
+        << u"Ωμέγα ψητό καλαμάρι με λεμόνι, ρίγανη και ελαιόλαδο"_s << latin << 1500 << false;
+    QTest::newRow("row added as a plain item") << latin << latin << 1500 << true;
+}
+
+// The same widths as widening to each item in turn, in both visible columns: no text is cut off
+// and none is given more room than widening to it alone would.
+void TestControls::listWidensToItsWidestTexts()
+{
+    QFETCH(QString, widest);
+    QFETCH(QString, others);
+    QFETCH(int, at);
+    QFETCH(bool, plainItem);
+    ListView list;
+    ListView oneByOne;
+    for (ListView *view : { &list, &oneByOne }) {
+        view->addColumn(QString(), 600);
+        view->addColumn(QString(), 0);
+        view->addColumn(QString(), 300);
+    }
+    QList<QStringList> rows;
+    for (int row = 0; row < 3000; ++row) {
+        // Many texts nearly as wide as the widest, so that not every one of them is laid out.
+        const QString text = row == at
+            ? widest
+            : others.left(others.size() - 8 - row % 7) + QString::number(row % 10);
+        rows.append({ text, widest + widest, row == at ? widest : QString::number(row) });
+    }
+    for (int row = 0; row < rows.size(); ++row) {
+        if (plainItem && row == at)
+            list.addTopLevelItem(new QTreeWidgetItem(rows.at(row)));
+        else
+            list.addItems({}, { rows.at(row) });
+        oneByOne.widenToItem(oneByOne.addItem({}, rows.at(row)));
+    }
+    list.widenToContents();
+    QCOMPARE(list.columnWidth(0), oneByOne.columnWidth(0));
+    QCOMPARE(list.columnWidth(2), oneByOne.columnWidth(2));
+    QVERIFY(list.isColumnHidden(1));
+    QVERIFY(list.columnWidth(0) > list.fontMetrics().horizontalAdvance(widest));
 }
 
 void TestControls::listTextsAreTheirOwnTips()

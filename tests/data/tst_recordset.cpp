@@ -54,6 +54,11 @@ private slots:
     void emptyForwardRecordsetIsAtEndAtOnce();
     void forwardRecordsetCannotBeChangedCountedOrRewound();
     void failedForwardStatementCarriesDriverErrorAndTag();
+    void textRowsHoldEachValueAsItsText();
+    void textRowsBindValues_data();
+    void textRowsBindValues();
+    void failedTextRowsReadAsTheDriversError_data();
+    void failedTextRowsReadAsTheDriversError();
     void transactionFailingHalfWayLeavesNoRow();
     void nestedTransactionCommitsWithOuter();
     void abandonedInnerTransactionStopsOuterCommit();
@@ -492,6 +497,80 @@ void tst_Recordset::failedForwardStatementCarriesDriverErrorAndTag()
         QCOMPARE(e.source(), u"modDatabase:GetForwardRecordset"_s);
         QVERIFY2(e.description().contains(u"NoSuchTable"_s), qPrintable(e.description()));
     }
+}
+
+void tst_Recordset::textRowsHoldEachValueAsItsText()
+{
+    const int soups = insertGroup(u"Čežana juha"_s, u"Tople in hladne"_s);
+    const int cakes = insertGroup(u"Pecivo"_s);
+    const QList<QStringList> expected = {
+        { QString::number(soups), u"Čežana juha"_s, u"Tople in hladne"_s },
+        { QString::number(cakes), u"Pecivo"_s, QString() },
+    };
+    QCOMPARE(GetTextRows(u"SELECT groupID, name, description FROM [Group] ORDER BY groupID"_s),
+        expected);
+    QCOMPARE(GetTextRows(u"SELECT name FROM [Group] WHERE groupID = -1"_s), {});
+    // The same texts as the recordset's values give.
+    Recordset rs
+        = GetRecordset(u"SELECT groupID, name, description FROM [Group] ORDER BY groupID"_s);
+    for (const QStringList &row : expected) {
+        for (int column = 0; column < row.size(); ++column)
+            QCOMPARE(NullToStr(rs.field(column)), row.at(column));
+        rs.moveNext();
+    }
+}
+
+void tst_Recordset::textRowsBindValues_data()
+{
+    boundValuesRoundTrip_data();
+}
+
+void tst_Recordset::textRowsBindValues()
+{
+    QFETCH(QString, value);
+    insertGroup(u"Drugo"_s);
+    const int id = insertGroup(value, value);
+    QCOMPARE(
+        GetTextRows(u"SELECT name FROM [Group] WHERE name = ? AND groupID = ?"_s, { value, id }),
+        QList<QStringList> { { value } });
+    QCOMPARE(GetTextRows(u"SELECT groupID FROM [Group] WHERE description = ?"_s, { value }),
+        QList<QStringList> { { QString::number(id) } });
+    QCOMPARE(GetRecordset(u"SELECT * FROM [Group]"_s).recordCount(), 2);
+}
+
+void tst_Recordset::failedTextRowsReadAsTheDriversError_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("params");
+    QTest::newRow("missing table") << u"SELECT * FROM [NoSuchTable]"_s << QVariantList();
+    QTest::newRow("value without a marker")
+        << u"SELECT name FROM [Group] WHERE groupID = 1"_s << QVariantList { 1 };
+    QTest::newRow("two statements")
+        << u"SELECT name FROM [Group]; DELETE FROM [Group]"_s << QVariantList();
+}
+
+// Word for word the error of the same statement through the driver, under the caller's tag.
+void tst_Recordset::failedTextRowsReadAsTheDriversError()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, params);
+    insertGroup(u"Juhe"_s);
+    QString driverError;
+    try {
+        GetRecordset(sql, params);
+    } catch (const AppError &e) {
+        driverError = e.description();
+    }
+    if (driverError.isEmpty())
+        QSKIP("This driver runs the statement.");
+    try {
+        GetTextRows(sql, params);
+        QFAIL("the statement ran");
+    } catch (const AppError &e) {
+        QCOMPARE(e.source(), u"modDatabase:GetTextRows"_s);
+        QCOMPARE(e.description(), driverError);
+    }
+    QCOMPARE(Column(u"SELECT name FROM [Group]"_s), QStringList { u"Juhe"_s });
 }
 
 void tst_Recordset::transactionFailingHalfWayLeavesNoRow()

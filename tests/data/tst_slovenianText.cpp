@@ -124,29 +124,38 @@ void tst_SlovenianText::orderOfPairs()
 
 void tst_SlovenianText::comparisonIsTheCollatorsOrder_data()
 {
-    // Random texts of up to six characters from the letters of each row: many ties, shared
-    // starts and case-only differences.
+    // Random texts of up to six characters from the letters of each row, between the row's
+    // start and end if it has them: many ties, shared starts and case-only differences.
     QTest::addColumn<QString>("letters");
+    QTest::addColumn<QString>("around"); // the start and the end of every text
     QString ascii;
     for (char16_t c = 1; c < 128; ++c)
         ascii += QChar(c);
-    QTest::newRow("plain ASCII, control characters included") << ascii;
-    QTest::newRow("Slovenian letters") << QStringLiteral("aAbcCčČćĆdDđĐsSšŠzZžŽ -'.0129");
-    QTest::newRow("accents and other scripts") << QStringLiteral("aeEÉéèêë\u0301ßæÆøΩω日本🍰 ,x");
-    QTest::newRow("ASCII beside other letters") << QStringLiteral("aAcčeé-. 1");
+    QTest::newRow("plain ASCII, control characters included") << ascii << QString();
+    QTest::newRow("Slovenian letters")
+        << QStringLiteral("aAbcCčČćĆdDđĐsSšŠzZžŽ -'.0129") << QString();
+    QTest::newRow("accents and other scripts")
+        << QStringLiteral("aeEÉéèêë\u0301ßæÆøΩω日本🍰 ,x") << QString();
+    QTest::newRow("ASCII beside other letters") << QStringLiteral("aAcčeé-. 1") << QString();
     QString printable;
     for (char16_t c = 32; c < 127; ++c)
         printable += QChar(c);
     QTest::newRow("plain ASCII start, letters beyond it later")
-        << printable + QStringLiteral("čŠžé\u030C\u00B7");
-    QTest::newRow("shared starts with Slovenian letters") << QStringLiteral("aAčČcs\u030C ");
+        << printable + QStringLiteral("čŠžé\u030C\u00B7") << QString();
+    QTest::newRow("shared starts with Slovenian letters")
+        << QStringLiteral("aAčČcs\u030C ") << QString();
     QTest::newRow("combining marks and contractions after ASCII")
-        << QStringLiteral("cCsSlLzZa \u0001\u030C\u0301\u00B7");
+        << QStringLiteral("cCsSlLzZa \u0001\u030C\u0301\u00B7") << QString();
+    // Long titles alike but for a few letters, as a sort of recipes compares them.
+    QTest::newRow("long titles") << QStringLiteral("aAcčČsšS -.'1\u030C")
+                                 << QStringLiteral("Kuhan kompot iz pečice ");
+    QTest::newRow("eight bytes around") << QStringLiteral("aAbBčČ -") << QStringLiteral("Kompot, ");
 }
 
 void tst_SlovenianText::comparisonIsTheCollatorsOrder()
 {
     QFETCH(QString, letters);
+    QFETCH(QString, around);
     const QList<uint> codes = letters.toUcs4();
     QCollator collator(QLocale(QLocale::Slovenian, QLocale::Slovenia));
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -155,8 +164,10 @@ void tst_SlovenianText::comparisonIsTheCollatorsOrder()
         QList<uint> picked(random() % 7);
         for (uint &code : picked)
             code = codes.at(random() % codes.size());
-        QString made = QString::fromUcs4(
-            reinterpret_cast<const char32_t *>(picked.constData()), picked.size());
+        QString made = around
+            + QString::fromUcs4(
+                reinterpret_cast<const char32_t *>(picked.constData()), picked.size())
+            + around;
         return made.isNull() ? QStringLiteral("") : made; // a null text would be bound as NULL
     };
     for (int i = 0; i < 1500; ++i) {

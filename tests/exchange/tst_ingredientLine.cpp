@@ -63,6 +63,14 @@ void IngredientLineTest::exactLines_data()
     QTest::newRow("bullet before a fraction")
         << u"•  ½ L de bouillon"_s << 5 << u"dl"_s << u"bouillon"_s;
     QTest::newRow("glued to CJK") << u"120g淡奶油"_s << 120 << u"g"_s << u"淡奶油"_s;
+    QTest::newRow("other units after a slash go last")
+        << u"100g/3½oz butter, softened"_s << 100 << u"g"_s << u"butter, softened (3½oz)"_s;
+    QTest::newRow("two units after the slash")
+        << u"600g/1lb 5oz cream cheese"_s << 600 << u"g"_s << u"cream cheese (1lb 5oz)"_s;
+    QTest::newRow("blanks around the slash")
+        << u"250 ml / 1 cup of milk"_s << 250 << u"ml"_s << u"milk (1 cup)"_s;
+    QTest::newRow("fraction before the slash")
+        << u"1/2 cup / 100g brown sugar"_s << 8 << u"žlica"_s << u"brown sugar (100g)"_s;
 }
 
 void IngredientLineTest::exactLines()
@@ -99,6 +107,8 @@ void IngredientLineTest::keptAsText_data()
     QTest::newRow("zero") << u"0 g salt"_s;
     QTest::newRow("minus glued to the number") << u"-2 g salt"_s;
     QTest::newRow("only a list mark") << u"- ščepec soli"_s;
+    QTest::newRow("slash without a measure after it") << u"200 g / po okusu sladkor"_s;
+    QTest::newRow("slash and a number without a unit") << u"2 cups/4 eggs"_s;
 }
 
 void IngredientLineTest::keptAsText()

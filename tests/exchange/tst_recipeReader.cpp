@@ -20,9 +20,14 @@ private slots:
     void sourceFromSiteOrHost();
     void microdataRecipe();
     void microdataSteps();
+    void microdataIngredients_data();
+    void microdataIngredients();
     void jsonFileWithList();
     void partsUnderHeadings();
     void partsInParagraphs();
+    void hiddenTextUnderHeadings();
+    void furtherPartsOfTheList_data();
+    void furtherPartsOfTheList();
     void shownListSaysMore_data();
     void shownListSaysMore();
     void dataWithAmountsWin();
@@ -242,6 +247,53 @@ void RecipeReaderTest::microdataSteps()
     QCOMPARE(recipe.sections.first().instructions, u"Zamesi.\r\nPeci."_s);
 }
 
+void RecipeReaderTest::microdataIngredients_data()
+{
+    QTest::addColumn<QByteArray>("ingredients");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("asText");
+    QTest::newRow("amount and name in blocks of their own")
+        << QByteArray(R"(<dl><div itemprop="recipeIngredient"><dt>40 gr </dt>
+             <dd>slanine</dd></div><div itemprop="recipeIngredient"><dt>1</dt><dd>čebula</dd>
+             </div></dl>)")
+        << QStringList({ u"40 g slanine"_s, u"1 kos čebula"_s }) << QStringList();
+    QTest::newRow("cells of a row, the source's line breaks inside them")
+        << QByteArray(R"(<table><tr itemprop="recipeIngredient"><td><span>150</span><span>
+             g</span></td><th>riža za rižoto</th></tr><tr itemprop="recipeIngredient">
+             <td><span>½</span></td><th>čebule, sesekljane</th></tr></table>)")
+        << QStringList { u"150 g riža za rižoto"_s } << QStringList { u"½ čebule, sesekljane"_s };
+    QTest::newRow("a value of several lines keeps them")
+        << QByteArray(R"(<div itemprop="ingredients"><p>200 g moke</p><p>2 jajci</p>
+             <p>sol</p></div>)")
+        << QStringList({ u"200 g moke"_s, u"2 kos jajci"_s }) << QStringList { u"sol"_s };
+    QTest::newRow("a list joined by commas")
+        << QByteArray(R"(<meta itemprop="recipeIngredient"
+             content="1,5 dl mleka, 2 žlici kisa, 1 lupinica limone">)")
+        << QStringList({ u"150 ml mleka"_s, u"2 žlica kisa"_s, u"1 kos lupinica limone"_s })
+        << QStringList();
+    QTest::newRow("commas within a line")
+        << QByteArray(R"(<meta itemprop="recipeIngredient"
+             content="2 zreli papriki, olupljeni, narezani">)")
+        << QStringList { u"2 kos zreli papriki, olupljeni, narezani"_s } << QStringList();
+}
+
+void RecipeReaderTest::microdataIngredients()
+{
+    QFETCH(QByteArray, ingredients);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, asText);
+    const QByteArray body = R"(<div itemscope itemtype="http://schema.org/Recipe">
+      <h1 itemprop="name">Rižota</h1>)"
+        + ingredients + R"(<p itemprop="recipeInstructions">Kuhaj.</p></div>)";
+    const auto recipe
+        = onlyRecipe(exchange::readRecipes(page({}, body), u"rizota.html"_s, QString()));
+    QStringList held;
+    for (const exchange::ImportedLine &line : recipe.sections.first().lines)
+        held.append(u"%1 %2 %3"_s.arg(line.amount).arg(line.unit, line.ingredient));
+    QCOMPARE(held, lines);
+    QCOMPARE(recipe.sections.first().textLines, asText);
+}
+
 void RecipeReaderTest::jsonFileWithList()
 {
     const QByteArray file = R"([{"@type":"Recipe","name":"Prva","recipeIngredient":["1 jajce"]},
@@ -275,6 +327,69 @@ void RecipeReaderTest::partsUnderHeadings()
         = onlyRecipe(exchange::readRecipes(page({}, body), u"juha.html"_s, QString()));
     QCOMPARE(unnamed.title, u"Zelenjavna juha"_s);
     QCOMPARE(unnamed.sections.first().lines.size(), 2);
+}
+
+// A line's substitutes wait hidden until asked for; a step's hidden text names the icon it shows.
+void RecipeReaderTest::hiddenTextUnderHeadings()
+{
+    const QByteArray body = R"(<h1>Preliv</h1><h2>Sestavine</h2><ul>
+      <li>¼ cup maple syrup<div class="substitute hidden">agave syrup</div></li>
+      <li>2 tsp <span style="display: none">sweet</span>mustard</li>
+      <li>1 <span hidden>red</span>shallot</li></ul>
+      <h2>Postopek</h2><p>Mešaj <img alt="levo"><b class="icon-name hidden">"levo"</b> 5 s.</p>)";
+    const auto recipe
+        = onlyRecipe(exchange::readRecipes(page({}, body), u"preliv.html"_s, QString()));
+    const exchange::ImportedSection &section = recipe.sections.first();
+    QStringList names;
+    for (const exchange::ImportedLine &line : section.lines)
+        names.append(line.ingredient);
+    QCOMPARE(names, QStringList({ u"maple syrup"_s, u"mustard"_s, u"shallot"_s }));
+    QCOMPARE(section.instructions, u"Mešaj \"levo\" 5 s."_s);
+}
+
+void RecipeReaderTest::furtherPartsOfTheList_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("ingredients");
+    QTest::addColumn<QStringList>("asText");
+    const QByteArray list = "<h2>Sestavine</h2><ul><li>200 g moke</li><li>2 jajci</li></ul>";
+    const QStringList named { u"moke"_s, u"jajci"_s };
+    QTest::newRow("parts under headings of their own before the steps")
+        << list
+            + "<p> </p><h2>Posip</h2><ul><li>2 žlici sladkorja</li></ul><h2>Glazura</h2>"
+              "<ul><ul><li>50 g čokolade</li></ul></ul><h2>Postopek</h2><p>Speci.</p>"
+        << QStringList({ u"moke"_s, u"jajci"_s, u"sladkorja"_s, u"čokolade"_s })
+        << QStringList({ u"Posip:"_s, u"Glazura:"_s });
+    QTest::newRow("a heading inside a line of the list")
+        << QByteArray("<h2>Sestavine</h2><ul><li>1 žlička začimbe<div><h2>Mešanica za tacos</h2>"
+                      "</div></li><li>200 g moke</li></ul><h2>Postopek</h2>")
+        << QStringList({ u"začimbe Mešanica za tacos"_s, u"moke"_s }) << QStringList();
+    QTest::newRow("a list of tips is no part")
+        << list + "<h2>Nasveti</h2><ul><li>Moka naj bo sveža.</li></ul><h2>Postopek</h2>" << named
+        << QStringList();
+    QTest::newRow("no steps after them")
+        << list + "<h2>Podobni recepti</h2><ul><li>2 torti</li></ul><h2>Komentarji</h2>" << named
+        << QStringList();
+    QTest::newRow("a recipe card after the page's notes") << list
+            + "<h2>O receptu</h2><ul><li>3 nasveti</li></ul><h3>Sestavine</h3>"
+              "<ul><li>1 l mleka</li></ul><h3>Postopek</h3>"
+                                                          << named << QStringList();
+}
+
+void RecipeReaderTest::furtherPartsOfTheList()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, ingredients);
+    QFETCH(QStringList, asText);
+    const auto recipe = onlyRecipe(exchange::readRecipes(
+        page(jsonLd(R"({"@type":"Recipe","name":"Kolač","recipeInstructions":"Speci."})"), body),
+        u"kolac.html"_s, QString()));
+    const exchange::ImportedSection &section = recipe.sections.first();
+    QStringList names;
+    for (const exchange::ImportedLine &line : section.lines)
+        names.append(line.ingredient);
+    QCOMPARE(names, ingredients);
+    QCOMPARE(section.textLines, asText);
 }
 
 void RecipeReaderTest::partsInParagraphs()
@@ -322,6 +437,11 @@ void RecipeReaderTest::shownListSaysMore_data()
                       "<ul><li>75 gr roomboter</li>\n<li>zout</li></ul></li></ul>")
         << QStringList({ u"verse ravioli"_s, u"roomboter"_s })
         << QStringList({ u"Saus"_s, u"zout"_s });
+    QTest::newRow("a note in a list under its line")
+        << QByteArray(R"("onion","eggs")")
+        << QByteArray("<h2>Ingredients</h2><ul><li>150 g onion, diced<ul><li class=\"note\">"
+                      "about 1 large onion</li></ul></li><li>2 eggs</li></ul>")
+        << QStringList({ u"onion, diced about 1 large onion"_s, u"eggs"_s }) << QStringList();
     QTest::newRow("a line the list leaves out comes after it")
         << QByteArray(R"("verse ravioli 500gr","roomboter 75gr","verse salie 10gr",)"
                       R"("Parmezaanse kaas 100gr","bakvorm")")
@@ -331,6 +451,45 @@ void RecipeReaderTest::shownListSaysMore_data()
         << QStringList(
                { u"verse ravioli"_s, u"roomboter"_s, u"verse salie"_s, u"Parmezaanse kaas"_s })
         << QStringList { u"bakvorm"_s };
+    const auto shownList = [](const QStringList &items) -> QByteArray {
+        return "<h2>Ingredients</h2><ul><li>" + items.join(u"</li><li>"_s).toUtf8() + "</li></ul>";
+    };
+    QTest::newRow("the data cut a line short")
+        << QByteArray(R"("4 medium tart","1 cup sugar")")
+        << shownList({ u"4 medium tart apples, peeled"_s, u"1 cup sugar"_s })
+        << QStringList({ u"medium tart apples, peeled"_s, u"sugar"_s }) << QStringList();
+    QTest::newRow("the page adds another choice")
+        << QByteArray(R"("1 tsp miso paste")") << shownList({ u"1 tsp miso paste or tahini"_s })
+        << QStringList { u"miso paste"_s } << QStringList();
+    QTest::newRow("a line that starts another")
+        << QByteArray(R"("1 egg","1 egg yolk")") << shownList({ u"1 egg"_s, u"1 egg yolk"_s })
+        << QStringList({ u"egg"_s, u"egg yolk"_s }) << QStringList();
+    QTest::newRow("two lines of the data the page shows as one")
+        << QByteArray(R"("2 eggs","Salt","Pepper")")
+        << shownList({ u"2 eggs"_s, u"Salt and pepper"_s }) << QStringList { u"eggs"_s }
+        << QStringList { u"Salt and pepper"_s };
+    QTest::newRow("the author's notes")
+        << QByteArray(R"j("1½ tsp oregano (dried)","½ tsp salt","2 tbsp oil")j")
+        << shownList(
+               { u"1½ teaspoon oregano dried"_s, u"½ teaspoon salt"_s, u"2 tablespoon oil"_s })
+        << QStringList { u"oil"_s }
+        << QStringList({ u"1½ teaspoon oregano dried"_s, u"½ teaspoon salt"_s });
+    QTest::newRow("only the unit spelled otherwise")
+        << QByteArray(R"("½ tsp salt","2 tbsp oil")")
+        << shownList({ u"½ teaspoon salt"_s, u"2 tablespoon oil"_s }) << QStringList { u"oil"_s }
+        << QStringList { u"½ tsp salt"_s };
+    const QByteArray five = R"("2 eggs","1 cup milk","1 tbsp oil","200 g flour","1 tsp salt")";
+    const QStringList fiveNames { u"eggs"_s, u"milk"_s, u"oil"_s, u"flour"_s, u"salt"_s };
+    QTest::newRow("a line the data skip")
+        << five
+        << shownList({ u"2 eggs"_s, u"1 cup milk"_s, u"All of the above"_s, u"1 tbsp oil"_s,
+               u"200 g flour"_s, u"1 tsp salt"_s })
+        << fiveNames << QStringList { u"All of the above"_s };
+    QTest::newRow("lines after the data's last")
+        << five
+        << shownList({ u"2 eggs"_s, u"1 cup milk"_s, u"1 tbsp oil"_s, u"200 g flour"_s,
+               u"1 tsp salt"_s, u"Dinner"_s })
+        << fiveNames << QStringList();
     QTest::newRow("no heading of the part")
         << reversed << "<h2>Ingrediënten van het seizoen</h2>" + list << QStringList()
         << QStringList({ u"verse ravioli 500gr"_s, u"roomboter 75gr"_s });
@@ -476,7 +635,8 @@ void RecipeReaderTest::badInput_data()
         {}, QByteArray("<p>Dolga stran brez recepta.</p>\n").repeated(50 * 1024 * 1024 / 34));
     QTest::newRow("50 MB page without recipe")
         << large << u"a.html"_s << u"Na strani ni recepta: nima podatkov schema.org Recipe."_s;
-    QTest::newRow("too large") << QByteArray(exchange::kLargestImport, ' ').append("x") << u"a.html"_s
+    QTest::newRow("too large") << QByteArray(exchange::kLargestImport, ' ').append("x")
+                               << u"a.html"_s
                                << u"Datoteka je prevelika za uvoz (več kot 128 MB)."_s;
 }
 

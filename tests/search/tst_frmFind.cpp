@@ -15,6 +15,7 @@
 #include <QAbstractItemDelegate>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMenu>
@@ -90,6 +91,9 @@ private slots:
     void resultHandsItsKeyToTheOpener();
     void failingSearchKeepsTheResults();
     void failingAvailableValuesKeepTheList();
+    void valuesFollowChangesWhileOpen_data();
+    void valuesFollowChangesWhileOpen();
+    void valuesFollowAFileOpenedAnew();
     void closes_data();
     void closes();
 
@@ -721,6 +725,54 @@ void tst_frmFind::failingAvailableValuesKeepTheList()
     QVERIFY(window.cursor().shape() != Qt::WaitCursor);
     QVERIFY(
         ErrorLog(*m_folders).contains(u"frmFind:lstCriteria_ItemClick->frmFind:FillAvailable->"_s));
+}
+
+void tst_frmFind::valuesFollowChangesWhileOpen_data()
+{
+    QTest::addColumn<bool>("byThisProgram");
+    QTest::newRow("this program") << true;
+    QTest::newRow("another program") << false;
+}
+
+// The window stays open beside the main window: what is written meanwhile shows at the next
+// field change and letter.
+void tst_frmFind::valuesFollowChangesWhileOpen()
+{
+    QFETCH(bool, byThisProgram);
+    frmFind &window = open();
+    PickField(window, rowIngredient);
+    QVERIFY(!Texts(list(u"lstAvailable"_s)).contains(u"bazilika"_s));
+    if (byThisProgram) {
+        Recordset rs = modDatabase::GetRecordset(u"SELECT * FROM [Ingredient] WHERE 0 = 1;"_s);
+        rs.addNew();
+        rs.setField(u"name"_s, u"bazilika"_s);
+        rs.update();
+    } else {
+        AddIngredients(m_path, { u"bazilika"_s });
+    }
+    PickField(window, rowGroup);
+    PickField(window, rowIngredient);
+    QVERIFY(Texts(list(u"lstAvailable"_s)).contains(u"bazilika"_s));
+    Cookbook(m_path).exec(u"UPDATE [Ingredient] SET name = 'bazilikin list' "
+                          "WHERE name = 'bazilika'"_s);
+    TypeText(Find<TextBox>(window, u"txtFilter"_s), u"bazil"_s);
+    QCOMPARE(Texts(list(u"lstAvailable"_s)), QStringList { u"bazilikin list"_s });
+}
+
+// A file that another program replaced is opened anew when an error names it gone: the values are
+// then the new file's.
+void tst_frmFind::valuesFollowAFileOpenedAnew()
+{
+    frmFind &window = open();
+    PickField(window, rowIngredient);
+    const QString other = m_folders->makeDatabase(u"Nova.mdb"_s);
+    AddIngredients(other, { u"bazilika"_s });
+    QVERIFY(QFile::remove(m_path));
+    QVERIFY(QFile::rename(other, m_path));
+    QVERIFY(modDatabase::ReopenReplacedFile());
+    PickField(window, rowGroup);
+    PickField(window, rowIngredient);
+    QCOMPARE(Texts(list(u"lstAvailable"_s)), QStringList { u"bazilika"_s });
 }
 
 void tst_frmFind::closes_data()

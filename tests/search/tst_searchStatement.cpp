@@ -48,8 +48,10 @@ const QString kSectionIn = u"[Recipe].[recipeID] IN (SELECT [RecipeSection].[rec
 const QString kIngredientIn
     = u"[Recipe].[recipeID] IN (SELECT [RecipeSection].[recipeID] FROM [RecipeSection] WHERE "
       "[RecipeSection].[sectionID] IN (SELECT [SectionIngredient].[sectionID] FROM "
-      "[SectionIngredient] WHERE [SectionIngredient].[ingredientID] IN (SELECT "
-      "[Ingredient].[ingredientID] FROM [Ingredient] WHERE [Ingredient].[name] LIKE ?)))"_s;
+      "[SectionIngredient] WHERE [SectionIngredient].[sectionIngredientID] IN (SELECT "
+      "[SectionIngredient].[sectionIngredientID] FROM [SectionIngredient] WHERE "
+      "[SectionIngredient].[ingredientID] IN (SELECT [Ingredient].[ingredientID] FROM "
+      "[Ingredient] WHERE [Ingredient].[name] LIKE ?))))"_s;
 // Equal sort values come by key.
 const QString kByKey = u", [Recipe].[recipeID] ASC;"_s;
 

@@ -1,5 +1,6 @@
 #include "CorpusComparison.h"
 
+#include "LineReason.h"
 #include "exchange/ByteText.h"
 #include "exchange/HtmlPage.h"
 #include "exchange/PlainText.h"
@@ -136,7 +137,10 @@ bool saysTheSame(const exchange::ImportedLine &line, const QString &expectedLine
         if (unitWords.endsWith(plural))
             unitWords.chop(plural.size());
     unitWords = unitWords.trimmed();
-    unitWords = unitWords.trimmed();
+    // "100g/3½oz butter": the slash joins the unit to the same measure in other units, which
+    // the reader writes in brackets after the ingredient.
+    if (unitWords.endsWith(u'/'))
+        unitWords = unitWords.chopped(1).trimmed();
     const exchange::Unit *pageUnit = &exchange::pieceUnit();
     if (!unitWords.isEmpty()) {
         qsizetype length = 0;
@@ -241,8 +245,14 @@ PageComparison comparePage(const QJsonObject &expected, const exchange::Imported
             ++result.presentLines;
         } else if (allText.contains(key(line))) {
             ++result.presentLines;
+            result.notExact.append({ whyNotExact(line), line });
         } else {
-            result.misses.append(u"missing line: "_s + line);
+            const bool inData = std::any_of(pageLines.begin(), pageLines.end(),
+                [&](const QString &e) { return key(e) == key(line); });
+            const QString kind = inData ? u"missing, in the page's data"_s
+                                        : u"missing, worded otherwise on the page"_s;
+            result.notExact.append({ kind, line });
+            result.misses.append(kind + u": "_s + line);
         }
     }
     const QStringList expectedLines = texts(expected.value(u"ingredients"_s));

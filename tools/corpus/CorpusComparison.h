@@ -18,6 +18,8 @@ struct PageComparison
     int expectedSteps = 0;
     int presentSteps = 0;
     QStringList misses; // what is missing or wrong, one line each, for the one who mends the reader
+    // Every expected line not held exactly, missing ones included, with the kind of its miss.
+    QList<std::pair<QString, QString>> notExact; // kind, line
 };
 
 // The ingredient lines as the page's own data and lists write them, whatever the reader made of

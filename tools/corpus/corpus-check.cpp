@@ -1,7 +1,8 @@
 // Imports every saved page of the corpus into a fresh cookbook as the program does and compares
 // each stored recipe with what a careful reader took from the page; prints the figures and, with
-// --misses, what is missing or wrong on each page, with --text the lines it keeps as text, with
-// --show NAME what was stored from the pages whose name holds NAME.
+// --misses, what is missing or wrong on each page, with --reasons every line not held exactly
+// and why, with --text the lines it keeps as text, with --show NAME what was stored from the
+// pages whose name holds NAME; last, how many lines miss for each reason.
 #include "CorpusComparison.h"
 #include "CorpusPages.h"
 #include "FreshCookbook.h"
@@ -11,8 +12,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMap>
 #include <QTextStream>
+#include <algorithm>
 #include <exception>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +35,7 @@ int main(int argc, char *argv[])
     QStringList arguments = application.arguments().mid(1);
     const bool misses = arguments.removeAll(u"--misses"_s) > 0;
     const bool asText = arguments.removeAll(u"--text"_s) > 0;
+    const bool reasons = arguments.removeAll(u"--reasons"_s) > 0;
     QString shown;
     if (const qsizetype at = arguments.indexOf(u"--show"_s); at >= 0 && at + 1 < arguments.size()) {
         shown = arguments.at(at + 1);
@@ -38,8 +43,8 @@ int main(int argc, char *argv[])
     }
     QTextStream out(stdout);
     if (arguments.isEmpty()) {
-        out << "usage: jedilko-corpus-check PAGES.tar.xz|FOLDER [--misses] [--text] [--show "
-               "NAME]\n";
+        out << "usage: jedilko-corpus-check PAGES.tar.xz|FOLDER [--misses] [--reasons] [--text]"
+               " [--show NAME]\n";
         return 2;
     }
     try {
@@ -47,6 +52,7 @@ int main(int argc, char *argv[])
         FreshCookbook cookbook(QDir::currentPath());
         int withRecipe = 0, gave = 0, titles = 0, allLines = 0, allSteps = 0;
         int expectedLines = 0, exactLines = 0, otherLines = 0, wrongLines = 0;
+        QMap<QString, int> reasonCounts;
         for (const CorpusPage &page : corpus.pages()) {
             if (page.expected.value(u"title"_s).toString().isEmpty())
                 continue;
@@ -98,6 +104,11 @@ int main(int argc, char *argv[])
             if (misses)
                 for (const QString &miss : c.misses)
                     out << page.name << ": " << miss << '\n';
+            for (const auto &[reason, line] : c.notExact) {
+                ++reasonCounts[reason];
+                if (reasons)
+                    out << page.name << ": not exact [" << reason << "]: " << line << '\n';
+            }
         }
         out << "pages with a recipe:                  " << withRecipe << '\n'
             << "pages that gave a recipe:             " << gave << " (" << percent(gave, withRecipe)
@@ -112,7 +123,15 @@ int main(int argc, char *argv[])
             << otherLines << '\n'
             << "lines held that the page does not say: " << wrongLines << '\n'
             << "every instruction step present:       " << allSteps << " ("
-            << percent(allSteps, withRecipe) << ")\n";
+            << percent(allSteps, withRecipe) << ")\n"
+            << "lines not held exactly, by reason:\n";
+        QList<std::pair<int, QString>> byCount;
+        for (auto i = reasonCounts.cbegin(); i != reasonCounts.cend(); ++i)
+            byCount.append({ i.value(), i.key() });
+        std::sort(byCount.begin(), byCount.end(), std::greater<>());
+        for (const auto &[count, reason] : byCount)
+            out << "  " << qSetFieldWidth(5) << count << qSetFieldWidth(0) << "  " << reason
+                << '\n';
     } catch (const AppError &error) {
         QTextStream(stderr) << "jedilko-corpus-check: " << error.source() << ": "
                             << error.description() << '\n';

@@ -63,10 +63,22 @@ namespace {
 class ListRow : public QTreeWidgetItem
 {
 public:
-    ListRow(const QStringList &texts, int type)
-        : QTreeWidgetItem(type)
+    static constexpr int kType = QTreeWidgetItem::UserType + 1;
+
+    ListRow(const QStringList &texts, bool kept)
+        : QTreeWidgetItem(kType)
         , m_texts(texts)
+        , m_kept(kept)
     { }
+
+    // Whether the list keeps the row to show it again (showKeptRows).
+    bool kept() const { return m_kept; }
+
+    const QString &text(int column) const
+    {
+        static const QString none;
+        return column >= 0 && column < m_texts.size() ? m_texts.at(column) : none;
+    }
 
     QVariant data(int column, int role) const override
     {
@@ -109,10 +121,26 @@ public:
     QTreeWidgetItem *clone() const override { return new ListRow(*this); }
 
 private:
-    ListRow(const ListRow &) = default;
+    // A copy is never among the rows a list keeps.
+    ListRow(const ListRow &other)
+        : QTreeWidgetItem(other)
+        , m_texts(other.m_texts)
+    { }
 
     QStringList m_texts;
+    bool m_kept = false;
 };
+
+// The text an item shows in the column, read from the row itself where it is one of ours:
+// measuring a long list asks for every text, and the way through the item's data makes and
+// drops a variant for each.
+const QString &shownText(const QTreeWidgetItem *item, int column, QString &other)
+{
+    if (item->type() == ListRow::kType)
+        return static_cast<const ListRow *>(item)->text(column);
+    other = item->text(column);
+    return other;
+}
 
 } // namespace
 
@@ -121,12 +149,9 @@ Qt::Alignment ListView::columnAlignment(int column) const
     return m_alignments.value(column, Qt::AlignLeft);
 }
 
-// Kept rows are told apart from the items added one by one by their type.
-constexpr int kKeptRow = QTreeWidgetItem::UserType;
-
-QTreeWidgetItem *ListView::newItem(const QString &key, const QStringList &texts, int type) const
+QTreeWidgetItem *ListView::newItem(const QString &key, const QStringList &texts, bool kept) const
 {
-    auto *item = new ListRow(texts, type);
+    auto *item = new ListRow(texts, kept);
     // No key is what an item shows unless told otherwise; a long fill spends much of its time
     // storing them.
     if (!key.isEmpty())
@@ -136,7 +161,7 @@ QTreeWidgetItem *ListView::newItem(const QString &key, const QStringList &texts,
 
 QTreeWidgetItem *ListView::addItem(const QString &key, const QStringList &texts)
 {
-    QTreeWidgetItem *item = newItem(key, texts, QTreeWidgetItem::Type);
+    QTreeWidgetItem *item = newItem(key, texts, false);
     const bool wasEmpty = topLevelItemCount() == 0;
     addTopLevelItem(item);
     if (wasEmpty)
@@ -151,7 +176,7 @@ void ListView::addItems(const QStringList &keys, const QList<QStringList> &rows)
     QList<QTreeWidgetItem *> items;
     items.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
-        items.append(newItem(keys.value(i), rows.at(i), QTreeWidgetItem::Type));
+        items.append(newItem(keys.value(i), rows.at(i), false));
     const bool wasEmpty = topLevelItemCount() == 0;
     addTopLevelItems(items);
     if (wasEmpty)
@@ -181,13 +206,13 @@ void ListView::keepRows(const QStringList &keys, const QList<QStringList> &rows)
     removeAll();
     m_keptRows.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
-        m_keptRows.append(newItem(keys.value(i), rows.at(i), kKeptRow));
+        m_keptRows.append(newItem(keys.value(i), rows.at(i), true));
 }
 
 void ListView::showKeptRows(const QList<qsizetype> &positions)
 {
     for (QTreeWidgetItem *item : invisibleRootItem()->takeChildren())
-        if (item->type() != kKeptRow)
+        if (item->type() != ListRow::kType || !static_cast<ListRow *>(item)->kept())
             delete item;
     resetColumnWidths();
     QList<QTreeWidgetItem *> rows;
@@ -213,66 +238,122 @@ void ListView::widenToItem(QTreeWidgetItem *item)
     }
 }
 
+namespace {
+
+// Laying out every text costs more than reading the rows from the database. A text's summed
+// letter advances are never less than its laid-out width (kerning only draws Latin letters
+// together), so only the texts of the widest sums are laid out, from the widest down until no
+// sum left can beat the widest laid out; texts beyond the Latin letters are always laid out.
+class WidestText
+{
+public:
+    static constexpr char16_t kSummed = 0x0250;
+    using Advances = std::array<qreal, kSummed>; // of each letter once measured, else -1
+
+    WidestText(const QFontMetricsF &metrics, Advances &advances)
+        : m_metrics(metrics)
+        , m_advances(advances)
+    { }
+
+    void add(const QString &text, int row)
+    {
+        qreal sum = 0;
+        for (const QChar letter : text) {
+            if (letter.unicode() >= kSummed) {
+                m_widest = std::max(m_widest, m_metrics.horizontalAdvance(text));
+                return;
+            }
+            qreal &advance = m_advances[letter.unicode()];
+            if (advance < 0)
+                advance = m_metrics.horizontalAdvance(letter);
+            sum += advance;
+        }
+        // Only the widest sums can be laid out; the narrowest of those kept is at the front.
+        if (m_widestSums.size() <= kMostLaidOut) {
+            m_widestSums.emplace_back(sum, row);
+            std::push_heap(m_widestSums.begin(), m_widestSums.end(), wider);
+        } else if (sum > m_widestSums.front().first) {
+            std::pop_heap(m_widestSums.begin(), m_widestSums.end(), wider);
+            m_widestSums.back() = { sum, row };
+            std::push_heap(m_widestSums.begin(), m_widestSums.end(), wider);
+        }
+    }
+
+    // textOf(row) gives a row's text again, to be laid out.
+    template <typename TextOf> int widest(const TextOf &textOf)
+    {
+        std::sort_heap(m_widestSums.begin(), m_widestSums.end(), wider);
+        qreal widest = m_widest;
+        for (std::size_t laidOut = 0;
+             laidOut < m_widestSums.size() && m_widestSums[laidOut].first > widest; ++laidOut) {
+            if (laidOut == kMostLaidOut) {
+                // Many texts that kerning narrows: the next sum still covers every one left.
+                widest = m_widestSums[laidOut].first;
+                break;
+            }
+            widest = std::max(
+                widest, m_metrics.horizontalAdvance(textOf(m_widestSums[laidOut].second)));
+        }
+        return qCeil(widest);
+    }
+
+private:
+    static constexpr std::size_t kMostLaidOut = 16;
+    // Of equal sums the first row counts as the wider, so that the same rows are laid out.
+    static bool wider(const std::pair<qreal, int> &a, const std::pair<qreal, int> &b)
+    {
+        return a.first > b.first || (a.first == b.first && a.second < b.second);
+    }
+
+    const QFontMetricsF &m_metrics;
+    Advances &m_advances;
+    qreal m_widest = 0;
+    std::vector<std::pair<qreal, int>> m_widestSums; // at most kMostLaidOut + 1, a heap
+};
+
+} // namespace
+
 void ListView::widenToContents()
 {
+    const std::vector<int> widest = widestTexts();
     for (int column = 0; column < columnCount(); ++column) {
         if (isColumnHidden(column))
             continue;
-        int needed = std::max(m_designedWidths.value(column), widestText(column) + textMargins());
+        int needed = std::max(m_designedWidths.value(column), widest.at(column) + textMargins());
         if (!isHeaderHidden())
             needed = std::max(needed, header()->sectionSizeHint(column));
         setColumnWidth(column, needed);
     }
 }
 
-int ListView::widestText(int column) const
+std::vector<int> ListView::widestTexts() const
 {
-    // Laying out every text costs more than reading the rows from the database. A text's summed
-    // letter advances are never less than its laid-out width (kerning only draws Latin letters
-    // together), so texts are laid out from the widest sum down until no sum left can beat the
-    // widest laid out; texts beyond the Latin letters are always laid out.
-    constexpr char16_t kSummed = 0x0250;
-    constexpr int kMostLaidOut = 16;
+    // All columns in one pass over the rows: a long list's rows are read from memory once.
     const QFontMetricsF metrics(font());
-    std::array<qreal, kSummed> advances;
+    WidestText::Advances advances;
     advances.fill(-1.0);
-    qreal widest = 0;
+    std::vector<int> shown;
+    std::vector<WidestText> columns;
+    for (int column = 0; column < columnCount(); ++column) {
+        if (!isColumnHidden(column)) {
+            shown.push_back(column);
+            columns.emplace_back(metrics, advances);
+        }
+    }
     const QTreeWidgetItem *root = invisibleRootItem();
     const int rows = root->childCount();
-    std::vector<std::pair<qreal, const QTreeWidgetItem *>> bySum;
-    bySum.reserve(rows);
+    QString other;
     for (int row = 0; row < rows; ++row) {
         const QTreeWidgetItem *item = root->child(row);
-        const QString text = item->text(column);
-        qreal sum = 0;
-        for (const QChar letter : text) {
-            if (letter.unicode() >= kSummed) {
-                sum = -1.0;
-                break;
-            }
-            qreal &advance = advances[letter.unicode()];
-            if (advance < 0)
-                advance = metrics.horizontalAdvance(letter);
-            sum += advance;
-        }
-        if (sum < 0)
-            widest = std::max(widest, metrics.horizontalAdvance(text));
-        else
-            bySum.emplace_back(sum, item);
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            columns[i].add(shownText(item, shown[i], other), row);
     }
-    const auto narrower = [](const auto &a, const auto &b) { return a.first < b.first; };
-    std::make_heap(bySum.begin(), bySum.end(), narrower);
-    for (int laidOut = 0; !bySum.empty() && bySum.front().first > widest; ++laidOut) {
-        if (laidOut == kMostLaidOut) {
-            // Many texts that kerning narrows: the next sum still covers every one left.
-            widest = bySum.front().first;
-            break;
-        }
-        widest = std::max(widest, metrics.horizontalAdvance(bySum.front().second->text(column)));
-        std::pop_heap(bySum.begin(), bySum.end(), narrower);
-        bySum.pop_back();
-    }
-    return qCeil(widest);
+    std::vector<int> widest(columnCount(), 0);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        widest[shown[i]] = columns[i].widest([&](int row) -> const QString & {
+            return shownText(root->child(row), shown[i], other);
+        });
+    return widest;
 }
 
 void ListView::selectItem(QTreeWidgetItem *item)

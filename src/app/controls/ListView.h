@@ -3,6 +3,7 @@
 #include "app/controls/KeyedView.h"
 
 #include <QList>
+#include <vector>
 
 // A list view in report mode: columns with a width in twips (0 hides a column) and an
 // alignment, header captions only where given (setHeaderShown overrides); items with a text key, a
@@ -61,9 +62,10 @@ protected:
     void userSelected(QTreeWidgetItem *item) override { emit itemClick(item); }
 
 private:
-    QTreeWidgetItem *newItem(const QString &key, const QStringList &texts, int type) const;
+    QTreeWidgetItem *newItem(const QString &key, const QStringList &texts, bool kept) const;
     void resetColumnWidths();
-    int widestText(int column) const;
+    // Per column, the width of its widest text; 0 for hidden columns.
+    std::vector<int> widestTexts() const;
 
     QList<Qt::Alignment> m_alignments; // one per column
     QList<int> m_designedWidths; // in pixels, one per column
