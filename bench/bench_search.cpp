@@ -282,7 +282,7 @@ void BM_SearchWindow_Floor(benchmark::State &state)
         list.addColumn(u"Stolpec"_s, 2000);
     for (auto _ : state) {
         sqlite3_stmt *query = connection.prepare(statement.sql, statement.params);
-        list.clear();
+        list.QTreeWidget::clear();
         list.addItems({}, TextRows(query, 4));
     }
 }
@@ -369,7 +369,7 @@ struct FloorList
     // painted: nothing of the list view's own in between.
     void fill(const QStringList &values)
     {
-        list.clear();
+        list.QTreeWidget::clear();
         QList<QTreeWidgetItem *> items;
         items.reserve(values.size());
         for (const QString &value : values)

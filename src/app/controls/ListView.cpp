@@ -190,7 +190,7 @@ void ListView::removeAll()
         if (!row->treeWidget())
             delete row;
     m_keptRows.clear();
-    clear();
+    QTreeWidget::clear();
     resetColumnWidths();
 }
 

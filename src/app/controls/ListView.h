@@ -27,6 +27,8 @@ public:
     void addItems(const QStringList &keys, const QList<QStringList> &rows);
     // Drops the kept rows as well.
     void removeAll();
+    // Qt's own would delete the kept rows that are shown behind the list's back.
+    void clear() = delete;
 
     // Rows made once and shown in part: a filter that narrows a long list on every key then
     // makes no new items. keys[i] belongs to rows[i]; the list is emptied first.
