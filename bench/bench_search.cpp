@@ -571,6 +571,14 @@ void Searches(benchmark::internal::Benchmark *b)
     b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
+// The two fields with the most values, at 250,000 recipes.
+void ManyValues(benchmark::internal::Benchmark *b)
+{
+    b->ArgsProduct({ { 250000 }, { fldRecipeTitle, fldSectionTitle } });
+    b->ArgNames({ "recipes", "field" });
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 void Filters(benchmark::internal::Benchmark *b)
 {
     for (int filter = 0; filter < 3; ++filter)
@@ -595,26 +603,10 @@ BENCHMARK(BM_MemoryAfterSearches)
     ->ArgNames({ "recipes" })
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FieldValues)
-    ->ArgsProduct({ { 250000 }, { fldRecipeTitle, fldSectionTitle } })
-    ->ArgNames({ "recipes", "field" })
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_FieldValues_Floor)
-    ->ArgsProduct({ { 250000 }, { fldRecipeTitle, fldSectionTitle } })
-    ->ArgNames({ "recipes", "field" })
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_FieldValuesOnOpening)
-    ->ArgsProduct({ { 250000 }, { fldRecipeTitle, fldSectionTitle } })
-    ->ArgNames({ "recipes", "field" })
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_FieldStatementAlone)
-    ->ArgsProduct({ { 250000 }, { fldRecipeTitle, fldSectionTitle } })
-    ->ArgNames({ "recipes", "field" })
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_FieldValues)->Apply(ManyValues);
+BENCHMARK(BM_FieldValues_Floor)->Apply(ManyValues);
+BENCHMARK(BM_FieldValuesOnOpening)->Apply(ManyValues);
+BENCHMARK(BM_FieldStatementAlone)->Apply(ManyValues);
 BENCHMARK(BM_AvailableValues)->Apply(Filters);
 BENCHMARK(BM_AvailableValues_Floor)->Apply(Filters);
 BENCHMARK(BM_FilterLetter)->Apply(Letters);
