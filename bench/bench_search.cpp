@@ -382,6 +382,19 @@ struct FloorList
     ListView list;
 };
 
+// On every turn the list shows before, untimed, and is then filled with after.
+void TimeFill(benchmark::State &state, const QStringList &before, const QStringList &after)
+{
+    FloorList floor;
+    for (auto _ : state) {
+        state.PauseTiming();
+        floor.fill(before);
+        state.ResumeTiming();
+        floor.fill(after);
+    }
+    state.counters["rows"] = floor.list.topLevelItemCount();
+}
+
 // The search window on a big cookbook, shown, with each field's values read once: the reads it
 // began on opening have ended.
 struct ShownWindow
@@ -427,14 +440,7 @@ void BM_FieldValues_Floor(benchmark::State &state)
 {
     bench::UseCookbook(bench::CookbookWithRecipes(int(state.range(0))));
     const QStringList values = StatementValues(Field(state.range(1)), QString());
-    FloorList floor;
-    for (auto _ : state) {
-        state.PauseTiming();
-        floor.fill({});
-        state.ResumeTiming();
-        floor.fill(values);
-    }
-    state.counters["rows"] = floor.list.topLevelItemCount();
+    TimeFill(state, {}, values);
 }
 
 // The worst case: the field chosen the moment the window has opened, before the reads it began
@@ -489,14 +495,7 @@ void BM_AvailableValues_Floor(benchmark::State &state)
     bench::UseCookbook(CookbookWithIngredients());
     const QStringList values
         = StatementValues(fldIngredient, QString::fromUtf8(kFilters[state.range(0)]));
-    FloorList floor;
-    for (auto _ : state) {
-        state.PauseTiming();
-        floor.fill({});
-        state.ResumeTiming();
-        floor.fill(values);
-    }
-    state.counters["rows"] = floor.list.topLevelItemCount();
+    TimeFill(state, {}, values);
 }
 
 // The letters a user types into the filter box of a field with many values, and takes back.
@@ -542,14 +541,7 @@ void BM_FilterLetter_Floor(benchmark::State &state)
     const Field field = Field(state.range(1));
     const QStringList before = StatementValues(field, QString::fromUtf16(step.first));
     const QStringList after = StatementValues(field, QString::fromUtf16(step.second));
-    FloorList floor;
-    for (auto _ : state) {
-        state.PauseTiming();
-        floor.fill(before);
-        state.ResumeTiming();
-        floor.fill(after);
-    }
-    state.counters["rows"] = floor.list.topLevelItemCount();
+    TimeFill(state, before, after);
     state.SetLabel(LetterLabel(int(state.range(2))));
 }
 

@@ -232,7 +232,7 @@ AppError::Cause Connection::fileCause(const QSqlError &sqlError) const
 
 std::optional<Connection::ChangeStamp> Connection::changeStamp()
 {
-    sqlite3 *db = m_kind == Kind::File && isOpen() ? ::sqliteHandle(m_database) : nullptr;
+    sqlite3 *db = sqliteHandle();
     if (!db)
         return std::nullopt;
     // data_version counts the commits of other connections only, total_changes this one's rows.

@@ -15,7 +15,8 @@ LikeNarrowing::LikeNarrowing(const QStringList &ordered)
 bool LikeNarrowing::fitsSharedConnection()
 {
     const std::shared_ptr<Connection> connection = modDatabase::SharedConnection();
-    return connection && connection->isOpen() && connection->kind() == Connection::Kind::File;
+    // Our like() is registered on SQLite's own connections only, not on one through ODBC.
+    return connection && connection->sqliteHandle();
 }
 
 QList<qsizetype> LikeNarrowing::matching(const QString &pattern) const

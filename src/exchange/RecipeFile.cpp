@@ -42,7 +42,8 @@ std::unique_ptr<JsonListFile> LargeJsonList(const QString &fileOrAddress)
 }
 
 // Stores the recipes next gives into the target's subgroup, made when missing, in one
-// transaction; stored has the count and why none, and total is what goOn is told.
+// transaction; stored has the count and why none, and total is what goOn is told. whyBroken is
+// looked at once next has given its last recipe: a reason there leaves nothing stored.
 void StoreInto(StoredSource &stored, const ImportTarget &target, qsizetype total,
     const std::function<const ImportedRecipe *()> &next, const QString &whyBroken,
     const std::function<bool(qsizetype stored, qsizetype total)> &goOn)
